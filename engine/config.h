@@ -1,0 +1,13 @@
+// The reader settings kept in "config.txt": text speed and the skipping of click waits.
+// Start-up reads both; the system menu rereads the speed when it opens and writes both
+// when it closes.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t textSpeed;    // characters drawn between two flips; 30 or more: no pacing
+extern int32_t autoAdvance;  // 1: click waits pass at once
+
+void ReadConfig();
+void RereadTextSpeed();
+void WriteConfig();

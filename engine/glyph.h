@@ -1,0 +1,18 @@
+// Vertical glyph placement: one script character into its cell of the page, on the back
+// buffer and on textLayer, with text pacing and the record of page starts.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/filename.h"
+
+extern int32_t charCounter;      // characters since the last paced flip
+extern int32_t textBackVisible;  // 1: a translucent strip behind each character
+extern int32_t textBackAlpha;    // opacity of the strip pieces
+extern int32_t rubyPending;      // 1: the next glyph gets rubySurface beside it
+extern int32_t pageCount;        // index of the last page start in pageStartHistory
+extern int32_t pageStartPos;     // readPos of the current page's first character
+extern FileName pageBackgroundFileName;
+
+void DrawGlyph(int32_t x, int32_t y);
+void DrawTextBack(int32_t x, int32_t y);

@@ -1,0 +1,42 @@
+// The fonts, surfaces and fixed interface pictures that start-up creates once and every
+// other subsystem draws with. Owned by start-up (engine/startup.cpp); handles never change
+// after start-up, only the surfaces' contents do.
+#pragma once
+
+#include <cstdint>
+
+// Fonts.
+extern int32_t mainFont;         // 27, edged: text glyphs and the emphasis mark
+extern int32_t smallKanaFont;    // 25, edged: small kana
+extern int32_t rubyFont;         // 14, edged: ruby characters
+extern int32_t deleteLabelFont;  // 14, no edge: the "Delete" labels of the slot screens
+extern int32_t slotInfoFont;     // 17, no edge: saved-game slot texts
+
+// Offscreen surfaces, all with an alpha channel.
+extern int32_t textLayer;       // 800x600: every glyph of the current page
+extern int32_t glyphScratchA;   // 50x50: 、 and 。, and turning ruby characters
+extern int32_t glyphScratchB;   // 50x50: ordinary glyphs
+extern int32_t rubySurface;     // 50x50: the ruby of the next base character
+extern int32_t captureScreen;   // 800x600: work surface of the screen effects
+extern int32_t effectScreen;    // 800x600: work surface of the screen effects
+extern int32_t displayScreen;   // 800x600: the scene as shown, with the frame
+extern int32_t sceneScreen;     // 800x600: the scene picture without text
+extern int32_t frameScreen;     // 800x600: the frame picture
+
+// Fixed pictures.
+extern int32_t backlogBackPicture;
+extern int32_t fadeMaskPicture;
+extern int32_t fillBlackPicture;
+extern int32_t speedMenuPicture;
+extern int32_t systemLeftPicture;
+extern int32_t textBackPicture;         // text_back.png
+extern int32_t textBackTopPicture;      // text_back_top.png
+extern int32_t textBackBottomPicture;   // text_back_bottom.png
+extern int32_t textBackBottom2Picture;  // text_back_bottom_2.png
+
+// The vertical glyph pictures, in the order of kGlyphPictureFiles (engine/startup.cpp).
+enum GlyphPicture {
+  kKakko01, kKakko02, kKakko03, kKakko04, kKakko05, kKakko06,
+  kChoOn, kChoNyo, kDash, kDash2, kReader, kGlyphPictureCount
+};
+extern int32_t glyphPictures[kGlyphPictureCount];

@@ -1,0 +1,25 @@
+// The script buffer and its loader. The loaded script lives in ScriptBuffer as one-character
+// cells; the reading loop, commands, glyph placement and the backlog read it from there.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/filename.h"
+
+// One script character: its first byte, its second byte or 0, and a terminating zero, so
+// that a cell is a zero-terminated one-character Shift-JIS string.
+struct CharCell {
+  unsigned char bytes[3];
+  const char* text() const { return reinterpret_cast<const char*>(bytes); }
+  bool Is(unsigned char b0, unsigned char b1) const { return bytes[0] == b0 && bytes[1] == b1; }
+};
+
+constexpr int32_t kScriptCells = 100000;      // cells 1 to 100,000 hold a script
+extern CharCell ScriptBuffer[kScriptCells + 1];
+extern int32_t cellCount;    // one past the last loaded cell
+extern int32_t scriptSize;   // size in bytes of the file being loaded
+extern FileName scriptFileName;
+
+// Fills the buffer from path; with showStatus draws the two start-up status lines.
+// Returns true on success; on failure no cell is touched.
+bool LoadScript(const char* path, bool showStatus);

@@ -1,0 +1,25 @@
+// Start-up and the end of the program. RunGame is the program's entry procedure: it sets
+// up the kit, creates every lasting resource, reads the configuration, loads the start
+// script and runs the reading loop. The player's main and the headless runner call it.
+#pragma once
+
+// Thrown by EndProgram and caught by RunGame, so that ending the program unwinds to the
+// entry instead of leaving the process (tests and the runner go on afterwards).
+struct ProgramEnd {
+  int code;
+};
+
+// Runs the program; returns its exit code (0 after a quit or a close, -1 when the kit
+// cannot start, 1 when the start script cannot be opened).
+int RunGame();
+
+// Ends the program: EndKit, then unwinds to RunGame, which returns code.
+[[noreturn]] void EndProgram(int code = 0);
+
+// Gives every piece of engine state its first value. RunGame calls it first; tests call
+// it between runs.
+void ResetEngineState();
+
+// Start-up without the reading loop: steps up to the clear of the start script's status
+// lines. Returns 0, -1 when InitKit fails; ends the program when the start script fails.
+int StartUp();

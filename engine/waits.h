@@ -1,0 +1,14 @@
+// Waits and reader input: the small timing and input procedures every subsystem uses, the
+// click and page waits of the reading loop, and hiding the text over the bare picture.
+#pragma once
+
+#include <cstdint>
+
+void PumpAndFlip();
+void Delay(int32_t ms);
+int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+int32_t WheelStep();
+void WaitMouseRelease();
+void ClickWait();
+void PageWait();
+void HideTextWindow();

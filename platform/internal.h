@@ -1,0 +1,77 @@
+// What the parts of the kit share among themselves, never seen by the engine: the pixel
+// surfaces and their handle table, the screen and the draw target, the device behind the
+// window, the input state the device fills, the idle-pump rule and the trace.
+//
+// Owners: surfaces, drawing state and CP932 decoding live in raster.cpp and text.cpp;
+// the device, input, presenting, the idle rule and the trace in frame.cpp, the device
+// files and trace.cpp; sounds in sound.cpp; files in files.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// ---- Surfaces -------------------------------------------------------------------------
+// Pixels are 0xAARRGGBB with colour premultiplied by alpha. A surface without an alpha
+// channel keeps alpha at 255. A picture loaded from a file remembers its path (the trace
+// names it when it is drawn).
+struct Surface {
+  int width = 0, height = 0;
+  bool hasAlpha = false;   // false: JPEG, MakePicture, the screen; pure black is the key
+  bool drawable = false;   // MakeSurface and the screen
+  std::vector<uint32_t> pixels;
+  std::string path;        // file it was loaded from, or empty
+  uint32_t* Row(int y) { return pixels.data() + size_t(y) * width; }
+  const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * width; }
+};
+
+constexpr int kSoundHandleBase = 1 << 20;  // sound handles are kSoundHandleBase and above
+
+int AddSurface(std::unique_ptr<Surface> surface);  // returns the new handle (>= 1)
+Surface* FindSurface(int handle);                  // null when not a live picture handle
+void ReleaseSurface(int handle);
+void ReleaseAllSurfaces();
+
+Surface& Screen();         // the one screen buffer, 800x600 after InitKit
+int CurrentTarget();       // a surface handle, kBackBuffer or kFrontBuffer
+Surface* TargetSurface();  // the surface the draw target names, or null
+void ResetDrawState();     // target front buffer, blend (1, 255), brightness 255
+
+// ---- Work, presenting and the idle rule (frame.cpp) --------------------------------
+void NoteWork();           // drawing, file or sound work happened since the last pump
+void AfterDraw();          // NoteWork, and a present when the target is the front buffer
+void PresentScreen();      // copies the screen to the device; counts a frame
+
+// ---- Input state, filled by the device's pump (frame.cpp) ---------------------------
+struct InputState {
+  bool keys[256] = {};     // by scan code
+  int buttons = 0;         // bit 1 left, bit 2 right
+  int mouseX = 400, mouseY = 300;
+  double wheel = 0;        // notches not yet read, + away from the reader
+  bool active = true;
+  bool closeRequested = false;
+  bool gone = false;       // the window no longer exists
+};
+InputState& Input();
+
+// ---- CP932 text (text.cpp) ----------------------------------------------------------
+struct DecodedChar {
+  char32_t codepoint = 0;
+  int byteCount = 0;       // bytes of the input this character used (1 or 2)
+  bool valid = false;      // false: the bytes are not CP932; codepoint is 0
+};
+std::vector<DecodedChar> DecodeCp932(const std::string& bytes);
+
+// ---- Trace (trace.cpp) ----------------------------------------------------------------
+bool Tracing();
+// Writes "t=<ms> " + line. Lines of kind sound-volume are coalesced as the trace asks.
+void TraceLine(const std::string& line);
+void TraceVolume(const std::string& path, int volume);
+std::string TraceQuote(const std::string& cp932);   // "..." in UTF-8 with escapes
+std::string TraceTargetName(int target);             // back | front | s<handle>
+std::string TraceFontName(int font);                 // main | small | ... | default
+
+}  // namespace kit

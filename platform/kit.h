@@ -1,0 +1,159 @@
+// The kit: the whole surface through which the engine reaches the window, drawing, text,
+// sound, input, time and files. Everything here is a free procedure over integer handles;
+// a failed creation returns -1 and any operation given an invalid handle does nothing.
+//
+// Behind it sit our own software compositor (premultiplied 32-bit pixels), SDL2_ttf text,
+// SDL2_mixer sound and one of two devices: the SDL window or the headless device of the
+// runner (platform/headless.h). Only files under platform/ may include SDL headers.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------------------
+// Frame. The settings are called before InitKit, in any order; EndKit releases everything.
+
+void SetGraphicsMode(int width, int height, int colourDepth, int refreshRate);
+void SetWindowed(int windowed);
+void SetWaitVSync(int wait);
+void SetAlwaysRun(int alwaysRun);
+void ShowMouseCursor(int show);
+void SetWindowCaption(const char* utf8Caption);
+void SetHardwareDrawing(int on);       // accepted; our surfaces always carry alpha correctly
+void SetPremultipliedGlyphs(int on);   // accepted; text into surfaces is always premultiplied
+void EnableUserClose(int enable);      // 0: the close button only raises CloseRequested
+int InitKit();                         // 0, or -1 when the device or the font face is missing
+void EndKit();                         // releases every handle; InitKit may be called again
+
+int PumpMessages();                    // 0, or -1 once the window is gone
+int CloseRequested(int reset);         // 1 after the close button was pressed
+int IsWindowActive();                  // 1 while the window has the input focus
+int FlipScreen();                      // presents the screen and waits for the next refresh
+
+// ---------------------------------------------------------------------------------------
+// Drawing. The screen is one persistent buffer that is both back and front buffer:
+// drawing while the front buffer is the target shows at once, and leaving the front
+// buffer as target presents once. InitKit leaves the front buffer as draw target.
+
+constexpr int kBackBuffer = -2;
+constexpr int kFrontBuffer = -3;
+
+int SetDrawTarget(int target);         // a surface, kBackBuffer or kFrontBuffer
+int DrawTarget();
+// Copies the draw target's rectangle (x1, y1)-(x2, y2), right and bottom exclusive, into
+// pic at (0, 0); pic must be a picture or surface of at least that size.
+int CaptureDrawTarget(int x1, int y1, int x2, int y2, int pic, int ignored);
+int ClearDrawTarget();                 // the whole target becomes transparent black
+
+int LoadPicture(const char* path, int flags);          // PNG, JPEG or BMP
+int LoadPictureFromMemory(const void* bytes, int size); // the same decoders, from memory
+int MakeSurface(int width, int height, int alpha);      // drawable, transparent black
+int MakePicture(int width, int height);                 // not drawable, opaque black
+int MakeSubPicture(int x, int y, int width, int height, int source);  // a copy of a rect
+int DeletePicture(int handle);         // frees a picture, surface or sound (stops it)
+int GetPictureSize(int pic, int* width, int* height);
+
+int DrawPicture(int x, int y, int pic, int trans);
+int DrawPictureRect(int x, int y, int sx, int sy, int width, int height, int pic, int trans,
+                    int mirrored);
+int DrawPictureStretched(int x1, int y1, int x2, int y2, int pic, int trans);
+// Draws pic scaled and turned clockwise by angle (radians) about its centre, which lands
+// on (cx, cy).
+int DrawPictureRotated(int cx, int cy, double scale, double angle, int pic, int trans,
+                       int mirrored);
+
+// Mode 1 and mode 17 both give dst = src*p/255 + dst*(1 - srcA*p/255) over premultiplied
+// colour; p is 0..255.
+int SetBlendMode(int mode, int param);
+int SetDrawBrightness(int r, int g, int b);  // source colour scaled by r/255, g/255, b/255
+uint32_t MakeColor(int r, int g, int b);
+int DrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int filled);  // right/bottom excl.
+
+// filter 1: blur with a kernel of width a and weights exp(-50*d*d/b), in place.
+// filter 2: reduce by the factor a (2), the result at the picture's top-left.
+int ApplyFilter(int pic, int filter, int a, int b);
+
+// Writes the draw target's rectangle as a 24-bit bottom-up BMP; 0 or -1.
+int SavePictureFile(int x1, int y1, int x2, int y2, const char* path, int type);
+// Writes a picture as PNG (used by the runner's screenshots and the demo generator).
+int SavePicturePng(int pic, const char* path);
+
+// ---------------------------------------------------------------------------------------
+// Text. Strings are CP932 (Shift-JIS); (x, y) is the top-left of the text.
+
+int CreateFont(const char* face, int size, int thickness, int type, int charSet,
+               int edgeSize, int italic, int handle);  // face null: the default face
+int NameFont(int font, const char* traceName);         // the font's name in the trace
+int DeleteFont(int font);
+int SetDefaultFontSize(int size);
+int SetDefaultFontType(int type);
+int DrawTextWithFont(int x, int y, uint32_t colour, int font, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+int DrawText(int x, int y, uint32_t colour, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+int DrawTextWithEdge(int x, int y, const char* text, uint32_t colour, uint32_t edgeColour);
+
+// ---------------------------------------------------------------------------------------
+// Sound. Every sound is decoded whole at load. Volume v of 255 gives the gain (v/255)^2.5.
+
+constexpr int kPlayWait = 0;        // returns when the sound has ended, pumping messages
+constexpr int kPlayBackground = 1;
+constexpr int kPlayLoop = 3;
+
+int LoadSound(const char* path, int bufferType, int unused);  // WAV or MP3
+int PlaySound(int sound, int playType, int fromStart);
+int StopSound(int sound);
+int SetSoundVolume(int volume, int sound);
+int IsSoundPlaying(int sound);
+int SoundLengthMs(int sound);
+
+// ---------------------------------------------------------------------------------------
+// Input. Keys are named by the scan codes of the keyboard table below.
+
+namespace scan {
+constexpr int kEscape = 0x01;
+constexpr int kReturn = 0x1C;
+constexpr int kLeftCtrl = 0x1D;
+constexpr int kLeftShift = 0x2A;
+constexpr int kRightShift = 0x36;
+constexpr int kSpace = 0x39;
+constexpr int kNumpadEnter = 0x9C;
+constexpr int kRightCtrl = 0x9D;
+constexpr int kUp = 0xC8;
+constexpr int kLeft = 0xCB;
+constexpr int kRight = 0xCD;
+constexpr int kDown = 0xD0;
+}  // namespace scan
+
+constexpr int kMouseLeft = 1;
+constexpr int kMouseRight = 2;
+
+int IsKeyDown(int scanCode);
+int MouseButtons();                    // bit 1 left, bit 2 right
+int MousePosition(int* x, int* y);     // client pixels, also outside the window
+int WheelNotches(int reset);           // whole notches, + away from the reader; remainder kept
+int WaitAnyInput();                    // all released, then any pressed (or the close button)
+int Milliseconds();
+
+struct DateTime {
+  int year, month, day, hour, minute, second;
+};
+int LocalDateTime(DateTime* out);
+
+// ---------------------------------------------------------------------------------------
+// Files. A file opened for reading is held whole in memory. Paths are relative to the
+// working folder.
+
+int OpenFile(const char* path, int mode);   // a handle above 0, or 0 on failure
+int CloseFile(int handle);
+int FileSize(const char* path);             // bytes, or -1 when missing
+int SeekFile(int handle, int offset, int origin);
+int ReadByte(int handle);                   // 0..255, or 0xFF past the end
+// Reads up to size-1 bytes of the next line into buf (zero-terminated). A line ends only
+// at CR LF, which is dropped. -1 at the end of the file, with buf untouched.
+int ReadLine(char* buf, int size, int handle);
+
+// Files the engine writes (config, saves) are built in memory and replace the old file
+// only when closed, so a failed write never leaves half a file behind.
+int CreateWriteFile(const char* path);      // a handle above 0, or -1
+int WriteFileText(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int CloseWriteFile(int handle);             // 0, or -1 when the file could not be replaced
