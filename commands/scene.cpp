@@ -1,0 +1,49 @@
+// Scene composition: sceneScreen (the picture), displayScreen (the picture dimmed or not,
+// framed or not) and frameScreen, brought to the screen by the page ends, the picture
+// commands, the screen effects, script chaining and the restore of a saved game.
+#include "commands/scene.h"
+
+#include "engine/resources.h"
+#include "engine/waits.h"
+#include "platform/kit.h"
+
+int32_t dimScene = 1;
+int32_t frameVisible = 1;
+
+void ClearSurface(int32_t surface) {
+  SetDrawTarget(surface);
+  ClearDrawTarget();
+}
+
+// Leaves brightness 255 and blend (1, 255); the target is displayScreen, or the back
+// buffer when the dimmed scene was faded in.
+void ComposeDisplayScreen() {
+  int brightness = dimScene == 1 ? 150 : 255;
+  SetDrawBrightness(brightness, brightness, brightness);
+  SetDrawTarget(displayScreen);
+  SetBlendMode(1, 255);
+  DrawPicture(0, 0, sceneScreen, 0);
+  if (frameVisible == 1) {
+    SetDrawBrightness(255, 255, 255);
+    SetDrawTarget(displayScreen);
+    SetBlendMode(1, 255);
+    DrawPicture(0, 0, frameScreen, 1);
+  }
+  SetDrawBrightness(255, 255, 255);
+  if (dimScene == 1) FadeInDisplayScreen();
+}
+
+// Each step draws over the frame before it, so the fade speeds up towards its end; the
+// last draw is fully opaque. 18 presents; leaves the back buffer, blend (1, 255).
+void FadeInDisplayScreen() {
+  SetDrawBrightness(255, 255, 255);
+  SetDrawTarget(kBackBuffer);
+  for (int a = 1; a <= 255; a += 15) {
+    SetBlendMode(1, a);
+    DrawPicture(0, 0, displayScreen, 0);
+    PumpAndFlip();
+  }
+  SetBlendMode(1, 255);
+  DrawPicture(0, 0, displayScreen, 0);
+  PumpAndFlip();
+}

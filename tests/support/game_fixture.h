@@ -1,0 +1,47 @@
+// Test support: a fresh game folder per test, CP932 conversion, and runs of the engine on
+// the headless device, in-process.
+#pragma once
+
+#include <string>
+
+#include "platform/headless.h"
+
+// UTF-8 text to CP932 bytes; "\n" becomes CR LF when crlf is set.
+std::string Sjis(const std::string& utf8, bool crlf = true);
+
+// A temporary game folder that is the working folder for the test's lifetime; it holds
+// data/ and data/system/, and is removed (and the old working folder restored) at the end.
+class GameDir {
+ public:
+  GameDir();
+  ~GameDir();
+  GameDir(const GameDir&) = delete;
+  GameDir& operator=(const GameDir&) = delete;
+
+  // Writes bytes to a path relative to the folder, creating folders on the way.
+  void Write(const std::string& relativePath, const std::string& bytes) const;
+  // Writes data/<name> from UTF-8 text, converted to CP932 with CR LF.
+  void WriteScript(const std::string& name, const std::string& utf8Text) const;
+  // Writes every picture of data/system/ as a small distinct placeholder of its real size.
+  void WriteSystemPictures() const;
+  std::string Read(const std::string& relativePath) const;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string oldCwd_;
+};
+
+struct HeadlessRun {
+  int code = 0;          // the program's exit code, or 3 when untilMs stopped it
+  std::string trace;     // the whole trace
+  int frames = 0;
+};
+
+// Plays the game in the working folder on the headless device from the first value of
+// every state to the end (or options.untilMs). The trace is kept in memory.
+HeadlessRun RunHeadless(HeadlessOptions options);
+
+// Start-up on the headless device without the reading loop, for tests that call engine
+// procedures directly; returns StartUp's result. Call EndKit (or let the fixture end) after.
+int StartHeadless(HeadlessOptions options = {});
