@@ -51,6 +51,9 @@ int MakePicture(int width, int height);                 // not drawable, opaque 
 int MakeSubPicture(int x, int y, int width, int height, int source);  // a copy of a rect
 int DeletePicture(int handle);         // frees a picture, surface or sound (stops it)
 int GetPictureSize(int pic, int* width, int* height);
+// Reads one stored pixel (0xAARRGGBB, premultiplied) of a picture, a surface or the screen
+// (kBackBuffer / kFrontBuffer); for tests and tools.
+int GetPixel(int pic, int x, int y, uint32_t* argb);
 
 int DrawPicture(int x, int y, int pic, int trans);
 int DrawPictureRect(int x, int y, int sx, int sy, int width, int height, int pic, int trans,
