@@ -1,0 +1,168 @@
+// Start-up and the end of the program. RunGame sets up the kit, creates every font,
+// surface and fixed picture the other subsystems draw with, reads the configuration, loads
+// the start script and runs the reading loop. Called by the player's main and the headless
+// runner; EndProgram unwinds back here from anywhere.
+#include "engine/startup.h"
+
+#include <cstdio>
+
+#include "commands/command.h"
+#include "commands/scene.h"
+#include "engine/config.h"
+#include "engine/glyph.h"
+#include "engine/reading.h"
+#include "engine/resources.h"
+#include "engine/script.h"
+#include "platform/kit.h"
+
+int32_t mainFont = -1, smallKanaFont = -1, rubyFont = -1, deleteLabelFont = -1,
+        slotInfoFont = -1;
+int32_t textLayer = -1, glyphScratchA = -1, glyphScratchB = -1, rubySurface = -1,
+        captureScreen = -1, effectScreen = -1, displayScreen = -1, sceneScreen = -1,
+        frameScreen = -1;
+int32_t backlogBackPicture = -1, fadeMaskPicture = -1, fillBlackPicture = -1,
+        speedMenuPicture = -1, systemLeftPicture = -1, textBackPicture = -1,
+        textBackTopPicture = -1, textBackBottomPicture = -1, textBackBottom2Picture = -1;
+int32_t glyphPictures[kGlyphPictureCount];
+
+namespace {
+
+const char* const kStartScript = "./data/000_0001.txt";
+
+const char* const kGlyphPictureFiles[kGlyphPictureCount] = {
+    "data/system/z_ch_kakko01.png", "data/system/z_ch_kakko02.png",
+    "data/system/z_ch_kakko03.png", "data/system/z_ch_kakko04.png",
+    "data/system/z_ch_kakko05.png", "data/system/z_ch_kakko06.png",
+    "data/system/z_ch_cho_on.png",  "data/system/z_ch_cho_nyo.png",
+    "data/system/z_ch_dash.png",    "data/system/z_ch_dash2.png",
+    "data/system/z_ch_reader.png",
+};
+
+void ApplyKitSettings() {
+  SetGraphicsMode(800, 600, 32, 60);
+  SetWindowed(1);
+  SetWaitVSync(1);
+  SetAlwaysRun(1);
+  ShowMouseCursor(1);
+  SetWindowCaption("ホロヅキミ");
+  SetHardwareDrawing(1);
+  SetPremultipliedGlyphs(1);
+  EnableUserClose(0);
+}
+
+int32_t MakeFont(int size, int thickness, int type, const char* traceName) {
+  int32_t font = CreateFont(nullptr, size, thickness, type, -1, -1, 0, -1);
+  NameFont(font, traceName);
+  return font;
+}
+
+void CreateFonts() {
+  mainFont = MakeFont(27, 5, 35, "main");
+  smallKanaFont = MakeFont(25, 5, 35, "small");
+  rubyFont = MakeFont(14, 6, 35, "ruby");
+  deleteLabelFont = MakeFont(14, 8, 34, "delete");
+  slotInfoFont = MakeFont(17, 6, 34, "slot");
+}
+
+void CreateSurfacesAndPictures() {
+  textLayer = MakeSurface(800, 600, 1);
+  glyphScratchA = MakeSurface(50, 50, 1);
+  glyphScratchB = MakeSurface(50, 50, 1);
+  rubySurface = MakeSurface(50, 50, 1);
+  captureScreen = MakeSurface(800, 600, 1);
+  effectScreen = MakeSurface(800, 600, 1);
+  backlogBackPicture = LoadPicture("data/system/his_2_back.png", 0);
+  displayScreen = MakeSurface(800, 600, 1);
+  sceneScreen = MakeSurface(800, 600, 1);
+  fadeMaskPicture = LoadPicture("data/system/fademask.png", 0);
+  fillBlackPicture = LoadPicture("data/system/fill_black.png", 0);
+  speedMenuPicture = LoadPicture("data/system/system_speed.png", 0);
+  frameScreen = MakeSurface(800, 600, 1);
+}
+
+// The frame picture is drawn once into frameScreen and released.
+void DrawFrame() {
+  int32_t frame = LoadPicture("data/system/frame_nomal.png", 0);
+  SetDrawTarget(frameScreen);
+  DrawPicture(0, 0, frame, 1);
+  DeletePicture(frame);
+  SetDrawTarget(kFrontBuffer);
+}
+
+void LoadFixedPictures() {
+  systemLeftPicture = LoadPicture("data/system/system_left.png", 0);
+  textBackPicture = LoadPicture("data/system/text_back.png", 0);
+  textBackTopPicture = LoadPicture("data/system/text_back_top.png", 0);
+  textBackBottomPicture = LoadPicture("data/system/text_back_bottom.png", 0);
+  textBackBottom2Picture = LoadPicture("data/system/text_back_bottom_2.png", 0);
+  textBackAlpha = 128;
+  restartPage = 0;
+  charCounter = 0;
+  textSpeed = 1;
+  for (int i = 0; i < kGlyphPictureCount; ++i) glyphPictures[i] = LoadPicture(kGlyphPictureFiles[i], 0);
+}
+
+// Without a start script there is nothing to read: the status lines stay on the screen,
+// stderr names the file, and the program ends with code 1 after any input or a close.
+[[noreturn]] void EndWithoutStartScript() {
+  std::fprintf(stderr, "horozukimi: cannot open the start script %s\n", kStartScript);
+  WaitAnyInput();
+  EndProgram(1);
+}
+
+}  // namespace
+
+void ResetEngineState() {
+  readPos = 1;
+  penX = 740;
+  penY = 30;
+  pendingLoadSlot = 0;
+  restartPage = 0;
+  for (int32_t& entry : pageStartHistory) entry = 0;
+  scriptFileName.Set("data/000_0001.txt");
+  pageBackgroundFileName.Set(" ");
+  pageCount = 1;
+  pageStartPos = 1;
+  textBackVisible = 0;
+  textBackAlpha = 128;
+  textSpeed = 1;
+  autoAdvance = 0;
+  charCounter = 0;
+  rubyPending = 0;
+  cellCount = 1;
+  scriptSize = 0;
+  ResetCommandState();
+}
+
+int StartUp() {
+  ApplyKitSettings();
+  if (InitKit() == -1) return -1;
+  frameVisible = 1;
+  dimScene = 1;
+  textBackVisible = 0;
+  autoAdvance = 0;
+  CreateFonts();
+  CreateSurfacesAndPictures();
+  DrawFrame();
+  LoadFixedPictures();
+  ReadConfig();
+  ClearPageHistory();
+  if (!LoadScript(kStartScript, true)) EndWithoutStartScript();
+  ClearDrawTarget();
+  return 0;
+}
+
+void EndProgram(int code) {
+  EndKit();
+  throw ProgramEnd{code};
+}
+
+int RunGame() {
+  ResetEngineState();
+  try {
+    if (StartUp() == -1) return -1;
+    RunReadingLoop();
+  } catch (const ProgramEnd& end) {
+    return end.code;
+  }
+}
