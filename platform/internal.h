@@ -39,6 +39,8 @@ Surface& Screen();         // the one screen buffer, 800x600 after InitKit
 int CurrentTarget();       // a surface handle, kBackBuffer or kFrontBuffer
 Surface* TargetSurface();  // the surface the draw target names, or null
 void ResetDrawState();     // target front buffer, blend (1, 255), brightness 255
+// Gives the screen its size, cleared to opaque black. Called by InitKit (raster.cpp).
+void CreateScreen(int width, int height);
 
 // ---- Work, presenting and the idle rule (frame.cpp) --------------------------------
 void NoteWork();           // drawing, file or sound work happened since the last pump
@@ -64,6 +66,21 @@ struct DecodedChar {
   bool valid = false;      // false: the bytes are not CP932; codepoint is 0
 };
 std::vector<DecodedChar> DecodeCp932(const std::string& bytes);
+
+// ---- Fonts (text.cpp) ----------------------------------------------------------------
+// Finds the Japanese Gothic face and starts the font renderer. InitKit calls it and fails
+// when it returns false; error then says what is missing.
+bool FindDefaultFace(std::string* error);
+void ReleaseAllFonts();    // EndKit: every font and the glyph cache
+
+// ---- Files (files.cpp) ----------------------------------------------------------------
+// Reads a whole file into bytes (notes file work); false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string* bytes);
+// Appends raw bytes to a file made by CreateWriteFile; size, or -1 on a bad handle.
+int WriteFileBytes(int handle, const void* bytes, int size);
+
+// ---- Sounds (sound.cpp) ---------------------------------------------------------------
+void ReleaseSound(int handle);  // DeletePicture of a sound handle: stops and frees it
 
 // ---- Trace (trace.cpp) ----------------------------------------------------------------
 bool Tracing();
