@@ -1,0 +1,27 @@
+// Script chaining: a command of kind "txt" replaces the current script with the file it
+// names and makes the reading loop start a new page at its first cell. Pictures, flags and
+// music carry over. Called by RunCommand without a test of the file: the load is the test.
+#include "commands/handlers.h"
+#include "commands/scene.h"
+#include "engine/glyph.h"
+#include "engine/reading.h"
+#include "engine/resources.h"
+#include "engine/script.h"
+#include "platform/kit.h"
+
+// A file that cannot be opened leaves everything as it was and only says so on the
+// current draw target, to be seen at the next present.
+void ChainScript(const Command& command) {
+  if (!LoadScript(command.path, false)) {
+    DrawText(0, 30, MakeColor(255, 255, 255), "%s", kOpenFailedMessage);
+    return;
+  }
+  scriptFileName.Set(command.path);
+  ClearSurface(textLayer);
+  ClearPageHistory();
+  pageCount = 1;
+  pageStartPos = 1;
+  restartPage = 1;
+  // The old page's text fades out as displayScreen fades in.
+  FadeInDisplayScreen();
+}

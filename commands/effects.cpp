@@ -1,0 +1,227 @@
+// Named effects: the commands of kind "com", whose eight-byte name selects one of 19
+// built-in effects: display flags, music and voice volume ramps and stops, fades of the
+// screen to black or white, the strip fill, the curtain and the fade-in of the page's text.
+// Called by RunCommand.
+//
+// The screen effects leave displayScreen a solid colour, so that every later page end
+// shows that colour until the next background; sceneScreen keeps the last picture.
+#include <cstring>
+
+#include "commands/handlers.h"
+#include "commands/scene.h"
+#include "commands/sound.h"
+#include "engine/glyph.h"
+#include "engine/resources.h"
+#include "engine/waits.h"
+#include "platform/kit.h"
+
+namespace {
+
+void DrawFullBox(uint32_t colour) { DrawBox(0, 0, 800, 600, colour, 1); }
+
+// Copies the screen as it is now, text and anything not yet presented included.
+void CaptureScreenInto(int32_t surface) {
+  SetDrawTarget(kFrontBuffer);
+  CaptureDrawTarget(0, 0, 800, 600, surface, 1);
+}
+
+// ---- Fades to a solid colour --------------------------------------------------------
+
+struct ColourFade {
+  int32_t level;         // 0 black, 255 white
+  bool presentFirst;
+  int32_t step;          // opacity 1, 1 + step, ... while at most 255
+  bool showColour;       // the colour is drawn to the screen at the end
+  int32_t pauseAfterMs;
+};
+
+// Each step redraws the captured screen and lays the colour over it, so the fade is
+// linear. The colour box in captureScreen and the one left in displayScreen are drawn with
+// the blend mode in force, as the fade leaves it; after "white_02" displayScreen is
+// therefore 251 of 255, not full white.
+void FadeToColour(const ColourFade& fade) {
+  uint32_t colour = MakeColor(fade.level, fade.level, fade.level);
+  if (fade.presentFirst) PumpAndFlip();
+  CaptureScreenInto(displayScreen);
+  SetDrawTarget(captureScreen);
+  DrawFullBox(colour);
+  SetDrawTarget(kBackBuffer);
+  for (int32_t a = 1; a <= 255; a += fade.step) {
+    SetBlendMode(1, 255);
+    DrawPicture(0, 0, displayScreen, 0);
+    SetBlendMode(1, a);
+    DrawPicture(0, 0, captureScreen, 1);
+    PumpAndFlip();
+    PumpMessages();
+  }
+  ClearSurface(displayScreen);
+  DrawFullBox(colour);
+  if (fade.showColour) {
+    SetDrawTarget(kBackBuffer);
+    SetBlendMode(1, 255);
+    DrawPicture(0, 0, displayScreen, 0);
+    PumpAndFlip();
+  }
+  if (fade.pauseAfterMs > 0) Delay(fade.pauseAfterMs);
+}
+
+void White01() { FadeToColour({255, true, 1, false, 500}); }
+void White02() { FadeToColour({255, true, 10, false, 0}); }
+void Black01() { FadeToColour({0, true, 5, true, 0}); }
+void Black02() { FadeToColour({0, false, 15, true, 0}); }
+
+// ---- Strip fill and curtain -----------------------------------------------------------
+
+// The strip picture's columns s..s+49 are laid in 16 bands for s = 0..100, each step over
+// the last, so its opaque parts pile up into black.
+void FillBlack() {
+  PumpAndFlip();
+  CaptureScreenInto(displayScreen);
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(1, 255);
+  DrawPicture(0, 0, displayScreen, 0);
+  for (int s = 0; s <= 100; ++s) {
+    for (int x = 0; x <= 750; x += 50) {
+      DrawPictureRect(x, 0, s, 0, 50, 600, fillBlackPicture, 1, 0);
+      PumpMessages();
+    }
+    PumpAndFlip();
+    Delay(20);
+  }
+  SetDrawTarget(displayScreen);
+  ClearSurface(displayScreen);
+  DrawFullBox(MakeColor(0, 0, 0));
+  Delay(500);
+}
+
+// The strip picture moves from x = 800 to -150 in steps of 10, leaving a trail of black.
+void Curtain() {
+  PumpAndFlip();
+  CaptureScreenInto(displayScreen);
+  Delay(500);
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(1, 255);
+  DrawPicture(0, 0, displayScreen, 0);
+  for (int x = 800; x >= -150; x -= 10) {
+    DrawPicture(x, 0, fillBlackPicture, 1);
+    PumpAndFlip();
+    PumpMessages();
+  }
+  ClearSurface(displayScreen);
+  SetDrawTarget(displayScreen);
+  DrawFullBox(MakeColor(0, 0, 0));
+  SetDrawTarget(kBackBuffer);
+  ClearSurface(kBackBuffer);
+  SetBlendMode(1, 255);
+  DrawPicture(0, 0, displayScreen, 0);
+  PumpAndFlip();
+  Delay(500);
+}
+
+// ---- Text fade-in ---------------------------------------------------------------------
+
+// Brings the page's text back over whatever covers it, 2 pixels right of and below where it
+// was drawn, in five faint steps and a full one. Premultiplied blending (mode 17) keeps the
+// text's edges as they were drawn. Leaves mode 17 at 255 and the back buffer as target.
+void TextWrite() {
+  ClearSurface(captureScreen);
+  SetBlendMode(17, 255);
+  DrawPicture(0, 0, textLayer, 1);
+  CaptureScreenInto(effectScreen);
+  SetDrawTarget(kBackBuffer);
+  for (int a = 10; a <= 70; a += 15) {
+    SetBlendMode(17, 255);
+    DrawPicture(0, 0, effectScreen, 1);
+    SetBlendMode(17, a);
+    DrawPicture(2, 2, captureScreen, 1);
+    PumpAndFlip();
+  }
+  SetBlendMode(17, 255);
+  DrawPicture(0, 0, effectScreen, 1);
+  DrawPicture(2, 2, textLayer, 1);
+  PumpAndFlip();
+}
+
+// ---- Sound ----------------------------------------------------------------------------
+
+// Sets the volume from `from` to `to` one unit every 10 ms, down or up. An empty channel
+// ignores the volume but the ramp takes its time all the same.
+void RampVolume(int32_t handle, int32_t from, int32_t to) {
+  int32_t step = from <= to ? 1 : -1;
+  for (int32_t v = from; v != to + step; v += step) {
+    SetSoundVolume(v, handle);
+    Delay(10);
+  }
+}
+
+void MusicVolumeDown() {
+  PumpAndFlip();
+  RampVolume(bgmHandle, 255, 170);
+}
+
+void MusicVolumeUp() {
+  PumpAndFlip();
+  RampVolume(bgmHandle, 170, 255);
+}
+
+// Stopping keeps the handle; the channel is released when the next sound is loaded on it.
+void StopMusic() {
+  PumpAndFlip();
+  StopSound(bgmHandle);
+  bgmFileName.Set("");
+}
+
+void FadeOutMusic() {
+  PumpAndFlip();
+  RampVolume(bgmHandle, 255, 0);
+  StopSound(bgmHandle);
+  bgmFileName.Set("");
+}
+
+void StopVoice() {
+  PumpAndFlip();
+  StopSound(voiceHandle);
+}
+
+void FadeOutVoice() {
+  PumpAndFlip();
+  RampVolume(voiceHandle, 255, 0);
+  StopSound(voiceHandle);
+}
+
+// ---- Flags ----------------------------------------------------------------------------
+// A flag changes nothing on the screen; it tells at the next composition or glyph.
+
+void FrameOn() { frameVisible = 1; }
+void FrameOff() { frameVisible = 0; }
+void DimOn() { dimScene = 1; }
+void DimOff() { dimScene = 0; }
+void TextBackOn() { textBackVisible = 1; }
+void TextBackOff() { textBackVisible = 0; }
+
+struct NamedEffect {
+  const char* name;
+  void (*run)();
+};
+
+// The names in the order they are compared.
+const NamedEffect kEffects[] = {
+    {"txtwrite", TextWrite},   {"BGMvol_d", MusicVolumeDown}, {"BGMvol_u", MusicVolumeUp},
+    {"frame_on", FrameOn},     {"frame_of", FrameOff},        {"fill_blk", FillBlack},
+    {"curtain1", Curtain},     {"white_01", White01},         {"white_02", White02},
+    {"bright_d", DimOn},       {"bright_u", DimOff},          {"black_01", Black01},
+    {"black_02", Black02},     {"bgm_stop", StopMusic},       {"bgm_fade", FadeOutMusic},
+    {"sou_stop", StopVoice},   {"sou_fade", FadeOutVoice},    {"tback_on", TextBackOn},
+    {"tback_of", TextBackOff},
+};
+
+}  // namespace
+
+void RunNamedEffect(const Command& command) {
+  for (const NamedEffect& effect : kEffects) {
+    if (std::strcmp(effect.name, command.name) == 0) {
+      effect.run();
+      return;
+    }
+  }
+}

@@ -1,0 +1,39 @@
+// The handlers of the command kinds, called by RunCommand (commands/command.cpp) once it has
+// read the command out of the script and found its file: pictures (pictures.cpp), sounds
+// (sounds.cpp), named effects (effects.cpp) and script chaining (chaining.cpp).
+#pragma once
+
+// A command as RunCommand reads it from its 14 cells: every field is a zero-terminated
+// byte string built from the first bytes of the cells.
+struct Command {
+  char name[9] = {0};          // cells +1..+8
+  char kind[4] = {0};          // cells +10..+12
+  char path[32] = {0};         // "data/" + name + "." + extension (at most 17 bytes)
+  char nameWithDot[10] = {0};  // name + ".", for the message of a missing sound
+};
+
+// Pictures: five background transitions and the overlay.
+void ShowBackgroundFade(const Command& command);       // "jpg"
+void ShowBackgroundStripWipe(const Command& command);  // "jp1"
+void ShowBackgroundCut(const Command& command);        // "jp2"
+void ShowBackgroundSlowFade(const Command& command);   // "jp3"
+void LayOverlay(const Command& command);               // "jpa"
+void ShowBackgroundQuickFade(const Command& command);  // "jp4"
+
+// Sounds on the music and voice channels.
+void PlayMusicOrVoice(const Command& command);          // "wav", "mp3"
+void RiseMusicOrHoldItForVoice(const Command& command); // "wa2"
+void RiseMusicOrVoice(const Command& command);          // "mp2"
+void PlayVoiceInBackground(const Command& command);     // "wa3", "mp4"
+void RiseVoice(const Command& command);                 // "wa4"
+
+// Continues the story in another script file ("txt").
+void ChainScript(const Command& command);
+
+// Runs the effect that the command's name selects ("com"); unknown names do nothing.
+void RunNamedEffect(const Command& command);
+
+// The engine's two messages, as Shift-JIS text: "ファイルがありません" and
+// "ファイルオープン失敗".
+extern const char kNoFileMessage[];
+extern const char kOpenFailedMessage[];

@@ -1,0 +1,104 @@
+// Sound commands: music on the music channel (bgmHandle), which loops, and one voice or
+// sound effect at a time on the voice channel (voiceHandle). For the kinds that can play
+// music, a name that begins "BGM_" is music and keeps bgmFileName up to date for saved
+// games. Called by RunCommand once the file has been found.
+#include <cstring>
+
+#include "commands/handlers.h"
+#include "commands/sound.h"
+#include "engine/waits.h"
+#include "platform/kit.h"
+
+namespace {
+
+// The first four bytes of the name, as a whole string, equal "BGM_"; case matters.
+bool IsMusicName(const Command& command) {
+  return std::strncmp(command.name, "BGM_", 4) == 0;
+}
+
+// Releases what the channel held (a playing sound stops) and loads the path onto it.
+void LoadChannel(int32_t& channel, const char* path) {
+  if (channel != 0) DeletePicture(channel);
+  channel = LoadSound(path, 3, -1);
+}
+
+void LoadMusic(const char* path) {
+  bgmFileName.Set(path);
+  LoadChannel(bgmHandle, path);
+}
+
+// Sets the volume to from, from + step, ... up to to, one step every 10 ms.
+void RaiseVolume(int32_t handle, int32_t from, int32_t to, int32_t step) {
+  for (int32_t v = from; v <= to; v += step) {
+    SetSoundVolume(v, handle);
+    Delay(10);
+  }
+}
+
+// Music that loops from silence up to the volume top, one step of step every 10 ms.
+void StartMusicRising(const char* path, int32_t top, int32_t step) {
+  LoadMusic(path);
+  SetSoundVolume(0, bgmHandle);
+  PlaySound(bgmHandle, kPlayLoop, 1);
+  RaiseVolume(bgmHandle, 1, top, step);
+}
+
+}  // namespace
+
+// Music loops at once at the kit's default volume; a voice plays to its end before the
+// story goes on.
+void PlayMusicOrVoice(const Command& command) {
+  PumpAndFlip();
+  if (IsMusicName(command)) {
+    LoadMusic(command.path);
+    PlaySound(bgmHandle, kPlayLoop, 1);
+  } else {
+    LoadChannel(voiceHandle, command.path);
+    PlaySound(voiceHandle, kPlayWait, 1);
+  }
+}
+
+// Music rises from 0 to 255 over 255 steps. A voice is heard alone: the music goes on
+// silently while the voice plays to its end, then rises back from 1 to 255.
+void RiseMusicOrHoldItForVoice(const Command& command) {
+  PumpAndFlip();
+  if (IsMusicName(command)) {
+    StartMusicRising(command.path, 255, 1);
+    return;
+  }
+  LoadChannel(voiceHandle, command.path);
+  SetSoundVolume(0, bgmHandle);
+  PlaySound(voiceHandle, kPlayWait, 1);
+  RaiseVolume(bgmHandle, 1, 255, 1);
+}
+
+// Music rises from 0 to 253 over 85 steps of 3. Any other name is a voice that rises from
+// 0 to 255 over 255 steps of 10 ms. It plays in the background during its rise, so that
+// the rise is heard: waiting for its end first would let it run out at volume 0 and leave
+// the rise to silence.
+void RiseMusicOrVoice(const Command& command) {
+  PumpAndFlip();
+  if (IsMusicName(command)) {
+    StartMusicRising(command.path, 255, 3);
+    return;
+  }
+  LoadChannel(voiceHandle, command.path);
+  SetSoundVolume(0, voiceHandle);
+  PlaySound(voiceHandle, kPlayBackground, 1);
+  RaiseVolume(voiceHandle, 1, 255, 1);
+}
+
+// The voice channel, whatever the name; the story goes on at once.
+void PlayVoiceInBackground(const Command& command) {
+  PumpAndFlip();
+  LoadChannel(voiceHandle, command.path);
+  PlaySound(voiceHandle, kPlayBackground, 1);
+}
+
+// The voice channel rising from 0 to 255 over 255 steps; nothing is presented first.
+void RiseVoice(const Command& command) {
+  LoadChannel(voiceHandle, command.path);
+  SetSoundVolume(0, voiceHandle);
+  PlaySound(voiceHandle, kPlayBackground, 1);
+  RaiseVolume(voiceHandle, 1, 255, 1);
+}
