@@ -1,5 +1,22 @@
-// Vertical glyph placement: one script character into its cell of the page.
+// Vertical glyph placement: one script character into its cell of the page, on the back
+// buffer (where the reader sees the page grow) and on textLayer (which keeps the page's
+// text for the screen effects). Called by the reading loop for every drawn character.
+//
+// Vertical writing is made of upright glyphs: brackets, dashes, the ellipsis, the long
+// vowel mark and the wave dash are pictures of their vertical forms; small kana, 、 and 。
+// sit towards the upper right of the cell; everything else is upright in the cell.
+// DrawGlyph also paces the text, records where pages begin, and lets the reader hide the
+// text, open the system menu or the backlog while text is drawn.
 #include "engine/glyph.h"
+
+#include "commands/command.h"
+#include "commands/scene.h"
+#include "engine/config.h"
+#include "engine/reading.h"
+#include "engine/resources.h"
+#include "engine/waits.h"
+#include "menus/menus.h"
+#include "platform/kit.h"
 
 int32_t charCounter = 0;
 int32_t textBackVisible = 0;
@@ -9,5 +26,198 @@ int32_t pageCount = 1;
 int32_t pageStartPos = 1;
 FileName pageBackgroundFileName;
 
-void DrawGlyph(int32_t x, int32_t y) {}
-void DrawTextBack(int32_t x, int32_t y) {}
+namespace {
+
+constexpr unsigned char kSymbolLead = 0x81;  // first byte of the punctuation and symbols
+
+// A vertical form and where its picture sits in the cell.
+struct GlyphPictureForm {
+  unsigned char secondByte;
+  int32_t picture;  // index in glyphPictures
+  int32_t dx, dy;
+};
+
+const GlyphPictureForm kGlyphPictureForms[] = {
+    {0x5C, kDash, 9, 2},     {0x63, kReader, 10, 2},   {0x75, kKakko01, 12, 12},
+    {0x76, kKakko02, 8, -9}, {0x77, kKakko03, 12, 12}, {0x78, kKakko04, 8, -9},
+    {0x69, kKakko05, 10, 12}, {0x6A, kKakko06, 10, -8}, {0x5B, kChoOn, 10, 2},
+    {0x60, kChoNyo, 10, 0},
+};
+
+const unsigned char kSmallHiragana[] = {0x9F, 0xA1, 0xA3, 0xA5, 0xA7,
+                                        0xC1, 0xE1, 0xE3, 0xE5, 0xEC};
+const unsigned char kSmallKatakana[] = {0x40, 0x42, 0x44, 0x46, 0x48, 0x62,
+                                        0x83, 0x85, 0x87, 0x8E, 0x95, 0x96};
+
+template <size_t N>
+bool Contains(const unsigned char (&set)[N], unsigned char byte) {
+  for (unsigned char member : set) {
+    if (member == byte) return true;
+  }
+  return false;
+}
+
+const GlyphPictureForm* FindPictureForm(const CharCell& cell) {
+  if (cell.bytes[0] != kSymbolLead) return nullptr;
+  for (const GlyphPictureForm& form : kGlyphPictureForms) {
+    if (form.secondByte == cell.bytes[1]) return &form;
+  }
+  return nullptr;
+}
+
+uint32_t White() { return MakeColor(255, 255, 255); }
+
+bool IsCommaOrStop(const CharCell& cell) {
+  return cell.Is(kSymbolLead, 0x41) || cell.Is(kSymbolLead, 0x42);
+}
+bool IsIdeographicSpace(const CharCell& cell) { return cell.Is(kSymbolLead, 0x40); }
+bool IsCrLf(const CharCell& cell) { return cell.Is(0x0D, 0x0A); }
+bool IsWaitMarker(const CharCell& cell) {
+  return cell.Is(kSymbolLead, 0xA2) || cell.Is(kSymbolLead, 0xA3);
+}
+
+// The first cell of a page records where the page began, for the backlog and saved games.
+// Past the end of pageStartHistory the start is still kept in pageStartPos.
+void RecordPageStart() {
+  if (penX != 740 || penY != 30) return;
+  pageCount += 1;
+  if (pageCount >= 1 && pageCount < kPageStartHistorySize) pageStartHistory[pageCount] = readPos;
+  pageStartPos = readPos;
+  pageBackgroundFileName = backgroundFileName;
+}
+
+// The second ― of a pair is the lower half of one long dash, drawn 4 pixels higher.
+void DrawPictureGlyph(int32_t x, int32_t y, const GlyphPictureForm& form) {
+  int32_t picture = glyphPictures[form.picture];
+  int32_t dy = form.dy;
+  if (form.picture == kDash && CellAt(readPos - 1).Is(kSymbolLead, form.secondByte)) {
+    picture = glyphPictures[kDash2];
+    dy = -2;
+  }
+  SetDrawTarget(kBackBuffer);
+  DrawTextBack(x, y);
+  DrawPicture(x + form.dx, y + dy, picture, 1);
+  SetDrawTarget(textLayer);
+  DrawPicture(x + form.dx, y + dy, picture, 1);
+}
+
+void DrawSmallKana(int32_t x, int32_t y, const CharCell& cell) {
+  SetDrawTarget(textLayer);
+  DrawTextWithFont(x + 14, y - 1, White(), smallKanaFont, "%s", cell.text());
+  DrawTextBack(x, y);
+  SetDrawTarget(kBackBuffer);
+  DrawTextWithFont(x + 14, y - 1, White(), smallKanaFont, "%s", cell.text());
+}
+
+// The back-buffer copy goes through a 50x50 scratch surface and is cut to the 40x40 cell,
+// so a large glyph never spills into the neighbouring cells.
+void DrawThroughScratch(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t scratch,
+                        const CharCell& cell) {
+  SetDrawTarget(textLayer);
+  DrawTextWithFont(x + dx, y + dy, White(), mainFont, "%s", cell.text());
+  SetDrawTarget(scratch);
+  DrawTextWithFont(dx, dy, White(), mainFont, "%s", cell.text());
+  DrawTextBack(x, y);
+  SetDrawTarget(kBackBuffer);
+}
+
+void DrawCommaOrStop(int32_t x, int32_t y, const CharCell& cell) {
+  DrawThroughScratch(x, y, 26, -13, glyphScratchA, cell);
+  DrawPictureRect(x, y, 0, 0, 40, 40, glyphScratchA, 1, 0);
+}
+
+void DrawUpright(int32_t x, int32_t y, const CharCell& cell) {
+  DrawThroughScratch(x, y, 10, 2, glyphScratchB, cell);
+  SetBlendMode(1, 255);
+  DrawPictureRect(x, y, 0, 0, 40, 40, glyphScratchB, 1, 0);
+}
+
+void DrawCell(int32_t x, int32_t y, const CharCell& cell) {
+  if (const GlyphPictureForm* form = FindPictureForm(cell)) {
+    DrawPictureGlyph(x, y, *form);
+  } else if (IsSmallKana(cell)) {
+    DrawSmallKana(x, y, cell);
+  } else if (IsCommaOrStop(cell)) {
+    DrawCommaOrStop(x, y, cell);
+  } else if (IsIdeographicSpace(cell)) {
+    DrawTextBack(x, y);
+  } else {
+    DrawUpright(x, y, cell);
+  }
+}
+
+void DrawPendingRuby(int32_t x, int32_t y) {
+  if (rubyPending == 1) {
+    SetDrawTarget(kBackBuffer);
+    DrawPicture(x + 36, y + 1, rubySurface, 1);
+    SetDrawTarget(textLayer);
+    DrawPicture(x + 36, y + 1, rubySurface, 1);
+  }
+  rubyPending = 0;
+}
+
+// A flip every textSpeed characters, none while a Shift key is held.
+void PaceText() {
+  if (IsKeyDown(scan::kLeftShift) || IsKeyDown(scan::kRightShift)) return;
+  if (charCounter >= textSpeed) {
+    PumpAndFlip();
+    charCounter = 0;
+  }
+  charCounter += 1;
+}
+
+// While text is drawn the reader may hide it, open the system menu at the left edge or
+// the backlog with the wheel turned away.
+void OfferReaderInput() {
+  if (MouseButtons() == kMouseRight || IsKeyDown(scan::kUp)) HideTextWindow();
+  if (MouseInRect(0, 0, 60, 650) == 1) SystemMenu();
+  if (WheelStep() > 0) ShowBacklog();
+}
+
+// A character ends its line when CR LF follows it, directly or after △ or ▲.
+bool EndsLine() {
+  const CharCell& next = CellAt(readPos + 1);
+  return IsCrLf(next) || (IsWaitMarker(next) && IsCrLf(CellAt(readPos + 2)));
+}
+
+}  // namespace
+
+int32_t GlyphPictureIndex(const CharCell& cell) {
+  const GlyphPictureForm* form = FindPictureForm(cell);
+  return form != nullptr ? form->picture : -1;
+}
+
+bool IsSmallKana(const CharCell& cell) {
+  if (cell.bytes[0] == 0x82) return Contains(kSmallHiragana, cell.bytes[1]);
+  if (cell.bytes[0] == 0x83) return Contains(kSmallKatakana, cell.bytes[1]);
+  return false;
+}
+
+// Draws the cell at readPos with its top-left corner at (x, y).
+void DrawGlyph(int32_t x, int32_t y) {
+  ClearSurface(glyphScratchA);
+  ClearSurface(glyphScratchB);
+  RecordPageStart();
+  DrawCell(x, y, CellAt(readPos));
+  DrawPendingRuby(x, y);
+  if (textSpeed >= 30) return;
+  PaceText();
+  OfferReaderInput();
+}
+
+// The translucent strip behind a character: the top piece on row 1, the bottom piece where
+// a line ends and on row 19, nothing on row 20. Leaves the back buffer as target and blend
+// mode (1, 255) when the strip is shown.
+void DrawTextBack(int32_t x, int32_t y) {
+  if (textBackVisible != 1) return;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(1, textBackAlpha);
+  if (y == 30) {
+    DrawPicture(x, 20, textBackTopPicture, 1);
+  } else if (y == 534) {
+    DrawPicture(x, 534, textBackBottom2Picture, 1);
+  } else if (y < 562) {
+    DrawPicture(x, y, EndsLine() ? textBackBottomPicture : textBackPicture, 1);
+  }
+  SetBlendMode(1, 255);
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/filename.h"
+#include "engine/script.h"
 
 extern int32_t charCounter;      // characters since the last paced flip
 extern int32_t textBackVisible;  // 1: a translucent strip behind each character
@@ -16,3 +17,10 @@ extern FileName pageBackgroundFileName;
 
 void DrawGlyph(int32_t x, int32_t y);
 void DrawTextBack(int32_t x, int32_t y);
+
+// The characters vertical writing draws in their own way; ruby and the backlog use the
+// same sets. The index in glyphPictures of a character drawn as a picture of its vertical
+// form (― gives kDash), or -1.
+int32_t GlyphPictureIndex(const CharCell& cell);
+// ぁぃぅぇぉっゃゅょゎ and ァィゥェォッャュョヮヵヶ, drawn with smallKanaFont.
+bool IsSmallKana(const CharCell& cell);

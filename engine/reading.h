@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/script.h"
+
 constexpr int32_t kPageStartHistorySize = 30000;
 
 extern int32_t readPos;          // the cell being interpreted
@@ -15,6 +17,10 @@ extern int32_t pageStartHistory[kPageStartHistorySize];
 
 // Sets entries 1 to 29,999 of pageStartHistory to 0 (entry 0 is the backlog's cursor).
 void ClearPageHistory();
+
+// The cell at pos of the loaded script, or an empty cell outside cells 1 to cellCount - 1,
+// so that looking ahead or back from readPos never reads past the loaded script.
+const CharCell& CellAt(int32_t pos);
 
 // The reading loop; it never returns (the program ends through EndProgram).
 [[noreturn]] void RunReadingLoop();
