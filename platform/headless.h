@@ -41,3 +41,10 @@ struct RunStopped {};
 std::string HeadlessTrace();     // the trace so far, when traceToMemory is set
 int HeadlessFrames();            // presents so far
 void TraceProgramEnd(int code);  // writes "end <code> frames=<n>" and flushes the trace
+
+// The runner's few file-system needs, kept under platform/ with the rest of them.
+std::string CurrentFolder();
+bool ChangeFolder(const std::string& path);
+std::string AbsolutePath(const std::string& path);  // against the current folder
+bool ReadTextFile(const std::string& path, std::string* text);
+bool CanCreateFile(const std::string& path);        // creates (truncates) it to find out

@@ -1,0 +1,150 @@
+// The headless runner: reads its options, the input timeline and the game folder, plays
+// the game on the headless device and ends the trace with the program's exit code.
+#include "app/runner.h"
+
+#include <ostream>
+
+#include "engine/startup.h"
+#include "platform/kit.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: horozukimi-headless [options]\n"
+    "  --game DIR        working folder holding data/ (config and saves are written there)\n"
+    "  --input FILE      timeline of input events\n"
+    "  --autoplay MS     click the left button at (400, 300) every MS virtual ms\n"
+    "  --until MS        stop after MS virtual ms (exit code 3)\n"
+    "  --shot MS:FILE    write a PNG of the screen at virtual time MS (repeatable)\n"
+    "  --trace FILE      write the trace\n"
+    "  --help            show this text\n";
+
+bool ParseMs(const std::string& text, int* ms) {
+  if (text.empty() || text.size() > 9) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  *ms = value;
+  return true;
+}
+
+bool ParseShot(const std::string& text, std::pair<int, std::string>* shot) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 == text.size()) return false;
+  if (!ParseMs(text.substr(0, colon), &shot->first)) return false;
+  shot->second = AbsolutePath(text.substr(colon + 1));
+  return true;
+}
+
+// Applies one option with its value; returns an error text, empty when it is good.
+std::string ApplyOption(const std::string& name, const std::string& value,
+                        RunnerOptions* options) {
+  HeadlessOptions& headless = options->headless;
+  if (name == "--game") {
+    options->gameDir = value;
+  } else if (name == "--input") {
+    options->inputPath = AbsolutePath(value);
+  } else if (name == "--trace") {
+    headless.tracePath = AbsolutePath(value);
+  } else if (name == "--autoplay") {
+    if (!ParseMs(value, &headless.autoplayMs) || headless.autoplayMs == 0)
+      return "--autoplay needs a positive number of milliseconds, not '" + value + "'";
+  } else if (name == "--until") {
+    if (!ParseMs(value, &headless.untilMs))
+      return "--until needs a number of milliseconds, not '" + value + "'";
+  } else if (name == "--shot") {
+    std::pair<int, std::string> shot;
+    if (!ParseShot(value, &shot)) return "--shot needs MS:FILE, not '" + value + "'";
+    headless.shots.push_back(shot);
+  } else {
+    return "unknown option '" + name + "'";
+  }
+  return "";
+}
+
+// Reads and checks the timeline before anything runs, so a mistake in it is reported
+// with its line instead of showing up as a strange run.
+bool LoadTimeline(RunnerOptions* options, std::string* error) {
+  if (options->inputPath.empty()) return true;
+  if (!ReadTextFile(options->inputPath, &options->headless.inputTimeline)) {
+    *error = "cannot read the input timeline " + options->inputPath;
+    return false;
+  }
+  std::string why;
+  if (!ParseInputTimeline(options->headless.inputTimeline, nullptr, &why)) {
+    *error = options->inputPath + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+// Plays the game on the headless device; the program's code, or 3 when --until stopped it.
+int PlayGame(const HeadlessOptions& options) {
+  UseHeadlessDevice(options);
+  int code;
+  try {
+    code = RunGame();
+  } catch (const RunStopped&) {
+    EndKit();
+    code = 3;
+  }
+  TraceProgramEnd(code);
+  UseWindowDevice();
+  return code;
+}
+
+}  // namespace
+
+bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* options,
+                        std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name == "--help" || name == "-h") {
+      options->help = true;
+      continue;
+    }
+    bool known = name == "--game" || name == "--input" || name == "--trace" ||
+                 name == "--autoplay" || name == "--until" || name == "--shot";
+    if (known && i + 1 >= args.size()) {
+      *error = name + " needs a value";
+      return false;
+    }
+    std::string why = ApplyOption(name, known ? args[++i] : "", options);
+    if (!why.empty()) {
+      *error = why;
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  RunnerOptions options;
+  std::string error;
+  if (!ParseRunnerOptions(args, &options, &error)) {
+    err << "horozukimi-headless: " << error << "\n" << kUsage;
+    return 2;
+  }
+  if (options.help) {
+    out << kUsage;
+    return 0;
+  }
+  if (!LoadTimeline(&options, &error)) {
+    err << "horozukimi-headless: " << error << "\n";
+    return 2;
+  }
+  if (!options.headless.tracePath.empty() && !CanCreateFile(options.headless.tracePath)) {
+    err << "horozukimi-headless: cannot write the trace " << options.headless.tracePath << "\n";
+    return 2;
+  }
+  std::string startFolder = CurrentFolder();
+  if (!options.gameDir.empty() && !ChangeFolder(options.gameDir)) {
+    err << "horozukimi-headless: cannot enter the game folder " << options.gameDir << "\n";
+    return 2;
+  }
+  int code = PlayGame(options.headless);
+  ChangeFolder(startFolder);
+  return code;
+}

@@ -1,0 +1,28 @@
+// The headless runner: plays the game of a folder on the headless device, driven by an
+// input timeline or autoplay, and writes a trace and screenshots. horozukimi-headless's
+// main calls RunnerMain; the tests call it too, in-process.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+
+struct RunnerOptions {
+  std::string gameDir;      // empty: the folder the runner was started in
+  std::string inputPath;    // empty: no timeline
+  HeadlessOptions headless; // autoplay, until, shots, trace (paths made absolute)
+  bool help = false;
+};
+
+// Parses the command line (without the program name). Paths of --input, --trace and
+// --shot are made absolute against the current folder. On error returns false and sets
+// error to a message for the user.
+bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* options,
+                        std::string* error);
+
+// The whole run: options, timeline, the game, the end line of the trace. Returns the exit
+// code: the program's own, 3 when --until stopped it, 2 for bad options or a bad timeline.
+// The working folder is the same afterwards as before.
+int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,195 @@
+// The kit's frame: the settings made before InitKit, InitKit and EndKit, the message pump
+// with its idle rule, presenting the screen, and every input procedure of the kit. The
+// engine calls these; the device (device_sdl.cpp or device_headless.cpp) does the work
+// that needs a window or a clock.
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/device.h"
+#include "platform/internal.h"
+#include "platform/kit.h"
+
+namespace kit {
+namespace {
+
+// What the settings before InitKit chose, and the state of the open kit.
+struct Frame {
+  DeviceSettings settings;
+  std::unique_ptr<Device> device;
+  bool workSincePump = true;  // drawing, file or sound work since the last pump
+  int lastMs = 0;             // the clock when the device was closed
+};
+
+Frame frame;
+
+bool AnyInputHeld() {
+  const InputState& input = Input();
+  if (input.buttons != 0) return true;
+  for (bool down : input.keys) {
+    if (down) return true;
+  }
+  return false;
+}
+
+// A wait for input gives up once the window is gone or its close button was pressed, so
+// that nothing waits for input that can no longer come.
+bool WaitShouldEnd() {
+  return PumpMessages() == -1 || Input().closeRequested;
+}
+
+}  // namespace
+
+Device* CurrentDevice() { return frame.device.get(); }
+
+InputState& Input() {
+  static InputState input;
+  return input;
+}
+
+void NoteWork() { frame.workSincePump = true; }
+
+void AfterDraw() {
+  NoteWork();
+  if (CurrentTarget() == kFrontBuffer) PresentScreen();
+}
+
+void PresentScreen() {
+  if (frame.device) frame.device->Present(Screen());
+}
+
+}  // namespace kit
+
+using kit::frame;
+using kit::Input;
+using kit::AnyInputHeld;
+using kit::WaitShouldEnd;
+
+// ---- Settings before InitKit ----------------------------------------------------------
+
+void SetGraphicsMode(int width, int height, int colourDepth, int refreshRate) {
+  if (width > 0) frame.settings.width = width;
+  if (height > 0) frame.settings.height = height;
+}
+void SetWindowed(int windowed) {}
+void SetWaitVSync(int wait) { frame.settings.waitVSync = wait != 0; }
+void SetAlwaysRun(int alwaysRun) {}
+void ShowMouseCursor(int show) { frame.settings.showCursor = show != 0; }
+void SetWindowCaption(const char* utf8Caption) {
+  frame.settings.caption = utf8Caption ? utf8Caption : "";
+}
+void SetHardwareDrawing(int on) {}
+void SetPremultipliedGlyphs(int on) {}
+void EnableUserClose(int enable) { frame.settings.userClose = enable != 0; }
+
+// ---- InitKit and EndKit -----------------------------------------------------------------
+
+int InitKit() {
+  if (frame.device) EndKit();
+  std::string error;
+  if (!kit::FindDefaultFace(&error)) {
+    std::fprintf(stderr, "horozukimi: %s\n", error.c_str());
+    return -1;
+  }
+  auto device = kit::HeadlessSelected() ? kit::MakeHeadlessDevice() : kit::MakeSdlDevice();
+  if (!device->Open(frame.settings)) {
+    kit::ReleaseAllFonts();
+    return -1;
+  }
+  frame.device = std::move(device);
+  Input() = kit::InputState{};
+  frame.workSincePump = true;
+  kit::CreateScreen(frame.settings.width, frame.settings.height);
+  kit::ResetDrawState();
+  return 0;
+}
+
+void EndKit() {
+  if (!frame.device) return;
+  frame.lastMs = frame.device->Now();
+  kit::ReleaseAllSounds();
+  kit::ReleaseAllFonts();
+  kit::CloseAllFiles();
+  // The device goes before the surfaces: the headless device writes its pending
+  // screenshots as it closes.
+  frame.device->Close();
+  frame.device.reset();
+  kit::ReleaseAllSurfaces();
+}
+
+// ---- Pump, close, focus, flip -----------------------------------------------------------
+
+// A pump that follows another with no work in between is idle: the device gives the CPU
+// away for a moment (or the headless clock moves on 1 ms), so a wait loop costs nothing
+// while a script load, which pumps once per character, runs at full speed.
+int PumpMessages() {
+  if (!frame.device) return -1;
+  if (!frame.workSincePump) frame.device->Idle();
+  frame.workSincePump = false;
+  frame.device->Pump(Input());
+  return Input().gone ? -1 : 0;
+}
+
+int CloseRequested(int reset) {
+  int requested = Input().closeRequested ? 1 : 0;
+  if (reset) Input().closeRequested = false;
+  return requested;
+}
+
+int IsWindowActive() { return Input().active ? 1 : 0; }
+
+int FlipScreen() {
+  if (!frame.device) return -1;
+  kit::PresentScreen();
+  return 0;
+}
+
+// ---- Input ------------------------------------------------------------------------------
+
+int IsKeyDown(int scanCode) {
+  if (scanCode < 0 || scanCode > 255) return 0;
+  return Input().keys[scanCode] ? 1 : 0;
+}
+
+int MouseButtons() { return Input().buttons; }
+
+int MousePosition(int* x, int* y) {
+  if (x) *x = Input().mouseX;
+  if (y) *y = Input().mouseY;
+  return 0;
+}
+
+// Whole notches turned since the last reset; what is left of a notch stays for later.
+// The tiny bias keeps sums of fractional wheel steps (0.1 ten times) from falling short.
+int WheelNotches(int reset) {
+  double& wheel = Input().wheel;
+  double whole = std::trunc(wheel + std::copysign(1e-9, wheel));
+  if (reset) wheel -= whole;
+  return static_cast<int>(whole);
+}
+
+int WaitAnyInput() {
+  while (AnyInputHeld()) {
+    if (WaitShouldEnd()) return -1;
+  }
+  while (!AnyInputHeld()) {
+    if (WaitShouldEnd()) return -1;
+  }
+  return 0;
+}
+
+int Milliseconds() {
+  if (frame.device) return frame.device->Now();
+  if (kit::HeadlessSelected()) return kit::HeadlessNow();
+  return frame.lastMs;
+}
+
+int LocalDateTime(DateTime* out) {
+  if (!out) return -1;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return -1;
+  *out = DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour,        local.tm_min,     local.tm_sec};
+  return 0;
+}
