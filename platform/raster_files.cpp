@@ -1,0 +1,153 @@
+// Pictures in and out of files: decoding PNG, JPEG and BMP (SDL2_image, from bytes) into
+// premultiplied pixels, and writing the draw target as a 24-bit BMP or a picture as PNG.
+// The engine loads its pictures and saves its slot thumbnails here; the runner's
+// screenshots and the demo generator write PNG.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/raster_blend.h"
+
+using kit::Surface;
+
+namespace {
+
+// Copies a decoded SDL surface into a picture: premultiplied when it carries alpha (an
+// alpha channel or a colour key), alpha 255 otherwise.
+std::unique_ptr<Surface> FromSdlSurface(SDL_Surface* decoded) {
+  bool alpha = SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) || SDL_HasColorKey(decoded);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  auto pic = std::make_unique<Surface>();
+  pic->width = argb->w;
+  pic->height = argb->h;
+  pic->hasAlpha = alpha;
+  pic->pixels.resize(size_t(argb->w) * argb->h);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* src = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch);
+    uint32_t* dst = pic->Row(y);
+    for (int x = 0; x < argb->w; ++x) {
+      dst[x] = alpha ? kit::CoveragePixel(src[x], src[x] >> 24) : (src[x] | 0xFF000000u);
+    }
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return pic;
+}
+
+std::unique_ptr<Surface> DecodePicture(const void* bytes, int size) {
+  if (!bytes || size <= 0) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes, size);
+  if (!rw) return nullptr;
+  SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+  if (!decoded) return nullptr;
+  auto pic = FromSdlSurface(decoded);
+  SDL_FreeSurface(decoded);
+  return pic;
+}
+
+void PutLe(std::vector<uint8_t>* out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out->push_back(uint8_t(value >> (8 * i)));
+}
+
+// A 24-bit BMP of the rectangle: the 14-byte file header and the 40-byte info header, then
+// the rows bottom-up in B, G, R order, each padded to a multiple of 4 bytes.
+std::vector<uint8_t> EncodeBmp(const Surface& s, int x, int y, int w, int h) {
+  int rowBytes = (w * 3 + 3) & ~3;
+  uint32_t imageBytes = uint32_t(rowBytes) * h;
+  std::vector<uint8_t> out;
+  out.reserve(54 + imageBytes);
+  out.push_back('B'), out.push_back('M');
+  PutLe(&out, 54 + imageBytes, 4);  // file size
+  PutLe(&out, 0, 4);                // reserved
+  PutLe(&out, 54, 4);               // offset of the pixels
+  PutLe(&out, 40, 4);               // info header size
+  PutLe(&out, w, 4), PutLe(&out, h, 4);
+  PutLe(&out, 1, 2), PutLe(&out, 24, 2);  // planes, bits per pixel
+  PutLe(&out, 0, 4);                      // no compression
+  PutLe(&out, imageBytes, 4);
+  PutLe(&out, 2835, 4), PutLe(&out, 2835, 4);  // 72 dpi
+  PutLe(&out, 0, 4), PutLe(&out, 0, 4);        // palette
+  for (int row = h - 1; row >= 0; --row) {
+    const uint32_t* px = s.Row(y + row) + x;
+    for (int i = 0; i < w; ++i) {
+      out.push_back(uint8_t(px[i])), out.push_back(uint8_t(px[i] >> 8));
+      out.push_back(uint8_t(px[i] >> 16));
+    }
+    for (int pad = w * 3; pad < rowBytes; ++pad) out.push_back(0);
+  }
+  return out;
+}
+
+// Stored premultiplied colour back to straight colour for the PNG file.
+uint32_t Unpremultiply(uint32_t px) {
+  uint32_t a = px >> 24;
+  if (a == 0 || a == 255) return a == 0 ? 0u : px;
+  auto channel = [&](int shift) {
+    uint32_t c = (px >> shift) & 0xFF;
+    return std::min<uint32_t>(255, (c * 255 + a / 2) / a) << shift;
+  };
+  return (a << 24) | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace
+
+int LoadPicture(const char* path, int flags) {
+  std::string bytes;
+  std::unique_ptr<Surface> pic;
+  if (path && kit::ReadWholeFile(path, &bytes)) pic = DecodePicture(bytes.data(), int(bytes.size()));
+  if (kit::Tracing()) {
+    kit::TraceLine(std::string("picture-load ") + (path ? path : "") + (pic ? " ok" : " fail"));
+  }
+  if (!pic) return -1;
+  pic->path = path;
+  kit::NoteWork();
+  return kit::AddSurface(std::move(pic));
+}
+
+int LoadPictureFromMemory(const void* bytes, int size) {
+  auto pic = DecodePicture(bytes, size);
+  if (!pic) return -1;
+  kit::NoteWork();
+  return kit::AddSurface(std::move(pic));
+}
+
+int SavePictureFile(int x1, int y1, int x2, int y2, const char* path, int type) {
+  Surface* target = kit::TargetSurface();
+  if (!target || !path) return -1;
+  kit::CopyRect r{0, 0, x1, y1, x2 - x1, y2 - y1};
+  if (!kit::ClipCopy(&r, x2 - x1, y2 - y1, target->width, target->height)) return -1;
+  std::vector<uint8_t> bmp = EncodeBmp(*target, r.sx, r.sy, r.w, r.h);
+  int file = CreateWriteFile(path);
+  if (file <= 0) return -1;
+  bool written = kit::WriteFileBytes(file, bmp.data(), int(bmp.size())) == int(bmp.size());
+  // The file replaces the old one only when it was written whole.
+  int closed = CloseWriteFile(file);
+  return written && closed == 0 ? 0 : -1;
+}
+
+int SavePicturePng(int pic, const char* path) {
+  Surface* s = kit::SourceSurface(pic);
+  if (!s || !path || s->width <= 0 || s->height <= 0) return -1;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->width, s->height, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return -1;
+  SDL_LockSurface(out);
+  for (int y = 0; y < s->height; ++y) {
+    auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                            size_t(y) * out->pitch);
+    const uint32_t* src = s->Row(y);
+    for (int x = 0; x < s->width; ++x) dst[x] = s->hasAlpha ? Unpremultiply(src[x]) : src[x];
+  }
+  SDL_UnlockSurface(out);
+  int result = IMG_SavePNG(out, path);
+  SDL_FreeSurface(out);
+  return result == 0 ? 0 : -1;
+}
