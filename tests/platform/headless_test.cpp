@@ -1,0 +1,225 @@
+// The frame on the headless device: the virtual clock and the idle-pump rule, timeline
+// and autoplay input applied at their times, the close button, WaitAnyInput, the wheel's
+// remainder, --until and screenshots of presented frames.
+#include <gtest/gtest.h>
+
+#include "platform/headless.h"
+#include "platform/internal.h"
+#include "platform/kit.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+class HeadlessKitTest : public ::testing::Test {
+ protected:
+  void Start(HeadlessOptions options, bool userClose = false) {
+    options.traceToMemory = true;
+    UseHeadlessDevice(options);
+    EnableUserClose(userClose ? 1 : 0);
+    ASSERT_EQ(InitKit(), 0);
+  }
+  void Start(const std::string& timeline = "") {
+    HeadlessOptions options;
+    options.inputTimeline = timeline;
+    Start(options);
+  }
+  void TearDown() override {
+    EndKit();
+    UseWindowDevice();
+  }
+  // Idle pumps until the clock shows ms.
+  static void PumpUntil(int ms) {
+    while (Milliseconds() < ms) PumpMessages();
+  }
+};
+
+TEST_F(HeadlessKitTest, IdlePumpsCostOneMillisecondAndWorkMakesThemFree) {
+  Start();
+  EXPECT_EQ(Milliseconds(), 0);
+  PumpMessages();  // the first pump follows InitKit's work
+  EXPECT_EQ(Milliseconds(), 0);
+  PumpMessages();
+  PumpMessages();
+  EXPECT_EQ(Milliseconds(), 2);
+  // A loader pumps once per character with file reads between: no time passes.
+  for (int i = 0; i < 100; ++i) {
+    kit::NoteWork();
+    PumpMessages();
+  }
+  EXPECT_EQ(Milliseconds(), 2);
+  FileSize("nothing");  // file work counts as work
+  PumpMessages();
+  EXPECT_EQ(Milliseconds(), 2);
+}
+
+TEST_F(HeadlessKitTest, PresentsAdvanceBySixtiethsOfASecondWithoutDrift) {
+  Start();
+  for (int i = 0; i < 3; ++i) FlipScreen();
+  EXPECT_EQ(Milliseconds(), 50);
+  for (int i = 0; i < 57; ++i) FlipScreen();
+  EXPECT_EQ(Milliseconds(), 1000);
+  FlipScreen();
+  EXPECT_EQ(Milliseconds(), 1016);
+  EXPECT_EQ(HeadlessFrames(), 61);
+}
+
+TEST_F(HeadlessKitTest, DrawingToTheFrontBufferShowsAtOnce) {
+  Start();
+  ASSERT_EQ(DrawTarget(), kFrontBuffer);
+  DrawBox(0, 0, 10, 10, MakeColor(255, 0, 0), 1);
+  EXPECT_EQ(HeadlessFrames(), 1);
+  SetDrawTarget(kBackBuffer);  // leaving the front buffer presents once
+  EXPECT_EQ(HeadlessFrames(), 2);
+  DrawBox(0, 0, 10, 10, MakeColor(0, 255, 0), 1);
+  EXPECT_EQ(HeadlessFrames(), 2);
+}
+
+// The state the input functions report after the clock reached each time.
+struct InputAt {
+  int ms;
+  int x, y, buttons, active, returnKey, wheel, closeRequested;
+};
+
+TEST_F(HeadlessKitTest, TimelineEventsApplyWhenTheClockReachesThem) {
+  Start(
+      "# a comment line\n"
+      "100 move -20 650   # outside the window\n"
+      "200 down left\n"
+      "210 down right\n"
+      "250 up left\n"
+      "300 keydown RETURN\n"
+      "400 blur\n"
+      "450 focus\n"
+      "500 wheel -2\n"
+      "600 close\n");
+  const InputAt steps[] = {
+      {99, 400, 300, 0, 1, 0, 0, 0},  {100, -20, 650, 0, 1, 0, 0, 0},
+      {205, -20, 650, 1, 1, 0, 0, 0}, {249, -20, 650, 3, 1, 0, 0, 0},
+      {250, -20, 650, 2, 1, 0, 0, 0}, {300, -20, 650, 2, 1, 1, 0, 0},
+      {400, -20, 650, 2, 0, 1, 0, 0}, {450, -20, 650, 2, 1, 1, 0, 0},
+      {500, -20, 650, 2, 1, 1, -2, 0}, {600, -20, 650, 2, 1, 1, 0, 1},
+  };
+  for (const InputAt& step : steps) {
+    PumpUntil(step.ms);
+    int x = 0, y = 0;
+    MousePosition(&x, &y);
+    SCOPED_TRACE("at " + std::to_string(step.ms));
+    EXPECT_EQ(x, step.x);
+    EXPECT_EQ(y, step.y);
+    EXPECT_EQ(MouseButtons(), step.buttons);
+    EXPECT_EQ(IsWindowActive(), step.active);
+    EXPECT_EQ(IsKeyDown(scan::kReturn), step.returnKey);
+    EXPECT_EQ(WheelNotches(1), step.wheel);
+    EXPECT_EQ(CloseRequested(0), step.closeRequested);
+  }
+  // With user close disabled the window stays: the pump goes on reporting 0.
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(CloseRequested(1), 1);
+  EXPECT_EQ(CloseRequested(0), 0);
+}
+
+TEST_F(HeadlessKitTest, CloseWithUserCloseEnabledTakesTheWindowAway) {
+  HeadlessOptions options;
+  options.inputTimeline = "20 close\n";
+  Start(options, /*userClose=*/true);
+  int result = 0;
+  for (int i = 0; i < 100 && result == 0; ++i) result = PumpMessages();
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(Milliseconds(), 20);
+}
+
+TEST_F(HeadlessKitTest, AutoplayClicksAtTheCentreAndCombinesWithTheTimeline) {
+  HeadlessOptions options;
+  options.autoplayMs = 1000;
+  options.inputTimeline = "1500 move 5 6\n";
+  Start(options);
+  const InputAt steps[] = {
+      {999, 400, 300, 0, 1, 0, 0, 0},  {1000, 400, 300, 1, 1, 0, 0, 0},
+      {1029, 400, 300, 1, 1, 0, 0, 0}, {1030, 400, 300, 0, 1, 0, 0, 0},
+      {1500, 5, 6, 0, 1, 0, 0, 0},     {2000, 400, 300, 1, 1, 0, 0, 0},
+      {2030, 400, 300, 0, 1, 0, 0, 0},
+  };
+  for (const InputAt& step : steps) {
+    PumpUntil(step.ms);
+    int x = 0, y = 0;
+    MousePosition(&x, &y);
+    SCOPED_TRACE("at " + std::to_string(step.ms));
+    EXPECT_EQ(x, step.x);
+    EXPECT_EQ(y, step.y);
+    EXPECT_EQ(MouseButtons(), step.buttons);
+  }
+}
+
+TEST_F(HeadlessKitTest, WaitAnyInputWaitsForAReleaseAndThenAPress) {
+  Start(
+      "0 keydown RETURN\n"
+      "100 keyup RETURN\n"
+      "300 down right\n"
+      "400 up right\n"
+      "900 close\n");
+  PumpMessages();
+  ASSERT_EQ(IsKeyDown(scan::kReturn), 1);
+  EXPECT_EQ(WaitAnyInput(), 0);
+  EXPECT_EQ(Milliseconds(), 300);
+  EXPECT_EQ(MouseButtons(), kMouseRight);
+  // Nothing more comes but the close button: the wait gives up instead of hanging.
+  EXPECT_EQ(WaitAnyInput(), -1);
+  EXPECT_EQ(Milliseconds(), 900);
+  EXPECT_EQ(CloseRequested(0), 1);
+}
+
+TEST_F(HeadlessKitTest, WheelNotchesKeepTheRemainder) {
+  Start();
+  kit::InputState& input = kit::Input();
+  input.wheel = 2.5;
+  EXPECT_EQ(WheelNotches(0), 2);  // reading without reset keeps everything
+  EXPECT_EQ(WheelNotches(1), 2);
+  EXPECT_EQ(WheelNotches(1), 0);
+  input.wheel += 0.25;
+  input.wheel += 0.25;
+  EXPECT_EQ(WheelNotches(1), 1);
+  for (int i = 0; i < 10; ++i) input.wheel -= 0.1;
+  EXPECT_EQ(WheelNotches(1), -1);
+  input.wheel -= 0.5;
+  EXPECT_EQ(WheelNotches(1), 0);
+  input.wheel -= 0.5;
+  EXPECT_EQ(WheelNotches(1), -1);
+}
+
+TEST_F(HeadlessKitTest, UntilStopsTheRunOnceTheClockPassesIt) {
+  HeadlessOptions options;
+  options.untilMs = 100;
+  Start(options);
+  PumpUntil(100);
+  EXPECT_EQ(Milliseconds(), 100);
+  EXPECT_THROW(PumpMessages(), RunStopped);
+  EXPECT_EQ(Milliseconds(), 101);
+  PumpMessages();  // after the stop, EndKit and the runner's last steps go on quietly
+}
+
+TEST_F(HeadlessKitTest, ShotsShowTheLastFramePresentedAtOrBeforeTheirTime) {
+  GameDir dir;
+  HeadlessOptions options;
+  options.shots = {{1000, "late.png"}, {40, "early.png"}, {50, "exact.png"}};
+  Start(options);
+  SetDrawTarget(kBackBuffer);  // leaving the front buffer presents once, at 0 ms
+  const int colours[][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  for (const auto& c : colours) {  // presented at 16.7, 33.3, 50 and 66.7 ms
+    DrawBox(0, 0, 800, 600, MakeColor(c[0], c[1], c[2]), 1);
+    FlipScreen();
+  }
+  EndKit();  // the run ends: shots after its end show its last frame
+  UseWindowDevice();
+  const std::pair<const char*, uint32_t> expected[] = {
+      {"early.png", 0xFF00FF00u}, {"exact.png", 0xFF0000FFu}, {"late.png", 0xFFFFFFFFu}};
+  for (const auto& [file, argb] : expected) {
+    int picture = LoadPicture(file, 0);
+    ASSERT_GE(picture, 0) << file;
+    uint32_t pixel = 0;
+    GetPixel(picture, 400, 300, &pixel);
+    EXPECT_EQ(pixel, argb) << file;
+    DeletePicture(picture);
+  }
+}
+
+}  // namespace

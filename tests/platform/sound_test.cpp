@@ -1,0 +1,121 @@
+// Sounds on the headless device: decoded at load with their length, and played on the
+// virtual clock (a waiting play lets the length pass, a background play lasts its length,
+// a loop lasts until stopped), with their trace lines.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A 16-bit stereo WAV at 44.1 kHz (the mixer's own format, so no resampling) of ms
+// milliseconds of a quiet square wave.
+std::string MakeWav(int ms) {
+  const uint32_t rate = 44100, channels = 2, frames = rate * ms / 1000;
+  const uint32_t dataBytes = frames * channels * 2;
+  std::string wav = "RIFF";
+  PutLittleEndian(wav, 36 + dataBytes, 4);
+  wav += "WAVEfmt ";
+  PutLittleEndian(wav, 16, 4);
+  PutLittleEndian(wav, 1, 2);  // PCM
+  PutLittleEndian(wav, channels, 2);
+  PutLittleEndian(wav, rate, 4);
+  PutLittleEndian(wav, rate * channels * 2, 4);
+  PutLittleEndian(wav, channels * 2, 2);
+  PutLittleEndian(wav, 16, 2);
+  wav += "data";
+  PutLittleEndian(wav, dataBytes, 4);
+  for (uint32_t i = 0; i < frames * channels; ++i) PutLittleEndian(wav, (i / 100) % 2 ? 1000 : -1000, 2);
+  return wav;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("data/tone.wav", MakeWav(500));
+    HeadlessOptions options;
+    options.traceToMemory = true;
+    UseHeadlessDevice(options);
+    ASSERT_EQ(InitKit(), 0);
+    tone_ = LoadSound("data/tone.wav", 3, -1);
+    ASSERT_GE(tone_, 1 << 20);
+  }
+  void TearDown() override {
+    EndKit();
+    UseWindowDevice();
+  }
+  static void PumpUntil(int ms) {
+    while (Milliseconds() < ms) PumpMessages();
+  }
+  GameDir dir_;
+  int tone_ = -1;
+};
+
+TEST_F(SoundTest, LoadingDecodesTheWholeSound) {
+  EXPECT_EQ(SoundLengthMs(tone_), 500);
+  EXPECT_EQ(LoadSound("data/missing.wav", 3, -1), -1);
+  dir_.Write("data/broken.wav", "RIFF....WAVEjunk");
+  EXPECT_EQ(LoadSound("data/broken.wav", 3, -1), -1);
+  std::string trace = HeadlessTrace();
+  EXPECT_NE(trace.find("t=0 sound-load data/tone.wav ok\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("sound-load data/missing.wav fail\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("sound-load data/broken.wav fail\n"), std::string::npos) << trace;
+}
+
+TEST_F(SoundTest, WaitingPlayLetsTheLengthPass) {
+  int t0 = Milliseconds();
+  PlaySound(tone_, kPlayWait, 1);
+  EXPECT_EQ(Milliseconds() - t0, 500);
+  EXPECT_EQ(IsSoundPlaying(tone_), 0);
+  EXPECT_NE(HeadlessTrace().find("sound-play data/tone.wav 0\n"), std::string::npos);
+}
+
+TEST_F(SoundTest, BackgroundPlayLastsItsLengthAndLoopsLastUntilStopped) {
+  int t0 = Milliseconds();
+  PlaySound(tone_, kPlayBackground, 1);
+  EXPECT_EQ(Milliseconds(), t0);  // returns at once
+  PumpUntil(t0 + 499);
+  EXPECT_EQ(IsSoundPlaying(tone_), 1);
+  PumpUntil(t0 + 500);
+  EXPECT_EQ(IsSoundPlaying(tone_), 0);
+
+  PlaySound(tone_, kPlayLoop, 1);
+  PumpUntil(t0 + 3000);
+  EXPECT_EQ(IsSoundPlaying(tone_), 1);
+  StopSound(tone_);
+  EXPECT_EQ(IsSoundPlaying(tone_), 0);
+
+  PlaySound(tone_, kPlayLoop, 1);
+  DeletePicture(tone_);  // DeletePicture frees sounds too, and stops them
+  EXPECT_EQ(IsSoundPlaying(tone_), 0);
+  EXPECT_EQ(SoundLengthMs(tone_), -1);
+}
+
+TEST_F(SoundTest, ARunOfVolumeCallsIsTracedAsItsLastValue) {
+  for (int v = 0; v <= 255; v += 5) SetSoundVolume(v, tone_);
+  SetSoundVolume(200, tone_);
+  StopSound(tone_);
+  SetSoundVolume(10, tone_);
+  SetSoundVolume(20, tone_);
+  TraceProgramEnd(0);  // the end flushes the last run
+  std::string trace = HeadlessTrace();
+  size_t first = trace.find("sound-volume data/tone.wav 200\n");
+  size_t stop = trace.find("sound-stop data/tone.wav\n");
+  size_t second = trace.find("sound-volume data/tone.wav 20\n");
+  EXPECT_LT(first, stop) << trace;
+  EXPECT_LT(stop, second) << trace;
+  EXPECT_NE(second, std::string::npos) << trace;
+  size_t lines = 0;
+  for (size_t at = 0; (at = trace.find("sound-volume", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 2u) << trace;
+}
+
+}  // namespace
