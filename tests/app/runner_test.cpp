@@ -1,0 +1,146 @@
+// The headless runner: its options and timeline errors, and whole runs of a small game
+// (the close event, --until, autoplay, screenshots, the trace file and its end line).
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
+#include "platform/headless.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+struct RunResult {
+  int code;
+  std::string out, err;
+};
+
+RunResult RunRunner(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int code = RunnerMain(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+TEST(RunnerTest, TimelineErrorsNameTheirLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"0 jump", "line 1: unknown event 'jump'"},
+      {"# comment\n\n10 move 1", "line 3: move takes x and y"},
+      {"10 move 1 y", "line 1: move takes x and y as integers"},
+      {"10 down middle", "line 1: unknown button 'middle' (left or right)"},
+      {"10 keydown ENTER", "line 1: unknown key 'ENTER'"},
+      {"10 keyup", "line 1: keyup takes a key name"},
+      {"10 wheel 1.5", "line 1: wheel takes a whole number of notches, not '1.5'"},
+      {"10 close now", "line 1: close takes nothing more"},
+      {"-5 blur", "line 1: the time '-5' is not a number of milliseconds"},
+      {"1s blur", "line 1: the time '1s' is not a number of milliseconds"},
+      {"100 blur\n50 focus", "line 2: the time 50 comes before the previous event's 100"},
+      {"100", "line 1: an event is missing after the time"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::string error;
+    std::vector<InputEvent> events;
+    EXPECT_FALSE(ParseInputTimeline(text, &events, &error)) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
+TEST(RunnerTest, TimelineReadsEveryKindOfEvent) {
+  std::vector<InputEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseInputTimeline(
+      "0 move 400 300\n1000 down left  # comment\n1060 up right\n2000 keydown NUMPADENTER\n"
+      "2040 keyup ESCAPE\n3000 wheel -1\n4000 blur\n4000 focus\n5000 close\n",
+      &events, &error))
+      << error;
+  ASSERT_EQ(events.size(), 9u);
+  EXPECT_EQ(events[0].kind, InputEvent::kMove);
+  EXPECT_EQ(events[0].b, 300);
+  EXPECT_EQ(events[1].a, 1);
+  EXPECT_EQ(events[2].a, 2);
+  EXPECT_EQ(events[3].a, 0x9C);
+  EXPECT_EQ(events[4].a, 0x01);
+  EXPECT_EQ(events[5].a, -1);
+  EXPECT_EQ(events[7].timeMs, 4000);
+  EXPECT_EQ(events[8].kind, InputEvent::kClose);
+}
+
+TEST(RunnerTest, BadOptionsExitWithCodeTwo) {
+  GameDir dir;
+  dir.Write("bad.txt", "0 move 1 2\n10 down\n");
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--until"}, "--until needs a value"},
+      {{"--until", "soon"}, "--until needs a number of milliseconds, not 'soon'"},
+      {{"--autoplay", "0"}, "--autoplay needs a positive number"},
+      {{"--shot", "100"}, "--shot needs MS:FILE, not '100'"},
+      {{"--shot", "x:a.png"}, "--shot needs MS:FILE"},
+      {{"--input", "missing.txt"}, "cannot read the input timeline"},
+      {{"--input", "bad.txt"}, "bad.txt: line 2: down takes left or right"},
+      {{"--game", "no-such-folder"}, "cannot enter the game folder no-such-folder"},
+      {{"--trace", "no/such/folder/t.txt"}, "cannot write the trace"},
+  };
+  for (const auto& [args, message] : cases) {
+    RunResult result = RunRunner(args);
+    EXPECT_EQ(result.code, 2) << args[0];
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+  }
+  RunResult help = RunRunner({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--shot MS:FILE"), std::string::npos);
+}
+
+// A small game in dir; the runner starts in dir/out, so its paths are relative to that.
+class RunnerGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.WriteSystemPictures();
+    dir_.WriteScript("000_0001.txt", "あい\"▲う\xEF\xBD\xB1■\n");
+    dir_.Write("out/input.txt", "# close the window\n2500 close\n");
+    ASSERT_TRUE(ChangeFolder("out"));
+  }
+  std::vector<std::string> Lines(const std::string& file) {
+    std::istringstream in(dir_.Read(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  GameDir dir_;
+};
+
+TEST_F(RunnerGameTest, CloseEndsTheRunWithCodeZeroAndTheTraceEndsWithIt) {
+  RunResult result =
+      RunRunner({"--game", "..", "--input", "input.txt", "--trace", "trace.txt", "--shot", "100:a.png"});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_EQ(CurrentFolder(), dir_.path() + "/out");  // the working folder is restored
+  std::vector<std::string> lines = Lines("out/trace.txt");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("t=25", 0), 0u) << lines.back();  // just after 2500 ms
+  EXPECT_NE(lines.back().find(" end 0 frames="), std::string::npos) << lines.back();
+  std::string trace = dir_.Read("out/trace.txt");
+  EXPECT_NE(trace.find("t=0 picture-load data/system/his_2_back.png ok\n"), std::string::npos);
+  EXPECT_NE(trace.find(" file-open ./data/000_0001.txt ok\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" main \"あ\"\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" \"\\\"\"\n"), std::string::npos) << trace;  // a quote, escaped
+  EXPECT_EQ(trace.find(" main \"う\"\n"), std::string::npos) << trace;  // ▲ waits
+  EXPECT_EQ(dir_.Read("out/a.png").substr(1, 3), "PNG");
+  EXPECT_EQ(dir_.Read("a.png"), "");  // not in the game folder
+}
+
+TEST_F(RunnerGameTest, UntilStopsWithCodeThreeAndAutoplayClicksOn) {
+  RunResult result = RunRunner({"--game", "..", "--until", "2000", "--autoplay", "700",
+                          "--trace", "trace.txt"});
+  EXPECT_EQ(result.code, 3) << result.err;
+  std::vector<std::string> lines = Lines("out/trace.txt");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(" end 3 frames="), std::string::npos) << lines.back();
+  int endMs = std::stoi(lines.back().substr(2));
+  EXPECT_GE(endMs, 2000);  // stopped once the clock passed 2000 ms, by at most a frame
+  EXPECT_LE(endMs, 2017);
+  std::string trace = dir_.Read("out/trace.txt");
+  EXPECT_NE(trace.find(" main \"う\"\n"), std::string::npos) << trace;  // clicked past ▲
+  EXPECT_NE(trace.find(" \"ｱ\"\n"), std::string::npos) << trace;  // half-width kana
+}
+
+}  // namespace
