@@ -156,11 +156,13 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* dst, const uint32_t* sr
 
 template <SourceKind kKind>
 void BlendVector(uint32_t* dst, const uint32_t* src, int n, const BlendFactors& f) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
+  int level = VectorLevel();
+  if (level >= 2) {
     BlendAvx2<kKind>(dst, src, n, f);
-  } else {
+  } else if (level == 1) {
     BlendSse2<kKind>(dst, src, n, f);
+  } else {
+    BlendSpanScalar(dst, src, n, kKind, f);
   }
 }
 
@@ -174,6 +176,15 @@ void BlendVector(uint32_t* dst, const uint32_t* src, int n, const BlendFactors& 
 #endif
 
 }  // namespace
+
+int& VectorLevel() {
+#ifdef HZ_X86
+  static int level = __builtin_cpu_supports("avx512bw") ? 3 : __builtin_cpu_supports("avx2") ? 2 : 1;
+#else
+  static int level = 0;
+#endif
+  return level;
+}
 
 void BlendSpan(uint32_t* dst, const uint32_t* src, int n, SourceKind kind,
                const BlendFactors& f) {

@@ -37,6 +37,10 @@ struct BlendFactors {
 };
 BlendFactors CurrentBlend(const Surface& target);
 
+// The widest vector instructions the hot loops use: 0 plain code, 1 SSE2, 2 AVX2,
+// 3 AVX-512BW. Found from the CPU at first use; tests lower it to check every path.
+int& VectorLevel();
+
 // One resolved premultiplied pixel laid over dst with the factors.
 uint32_t BlendPixel(uint32_t dst, uint32_t src, const BlendFactors& f);
 // n stored source pixels laid over n destination pixels (vectorised; the spans may not

@@ -103,9 +103,22 @@ TEST_F(RasterTest, DrawBoxBlendsAndOutlines) {
                                                 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}));
 }
 
-// The vector paths (whatever this machine runs) must give the scalar results exactly, for
-// every kind of source, odd lengths and random factors.
+// Runs body once for every vector level this machine has, from plain code up.
+template <typename Body>
+void ForEachVectorLevel(Body body) {
+  int best = kit::VectorLevel();
+  for (int level = 0; level <= best; ++level) {
+    SCOPED_TRACE("vector level " + std::to_string(level));
+    kit::VectorLevel() = level;
+    body();
+  }
+  kit::VectorLevel() = best;
+}
+
+// Every vector path must give the scalar results exactly, for every kind of source, odd
+// lengths and random factors.
 TEST(BlendSpanTest, VectorEqualsScalar) {
+  ForEachVectorLevel([] {
   std::mt19937 rng(7);
   std::uniform_int_distribution<uint32_t> byte(0, 255);
   auto premultiplied = [&] {
@@ -132,6 +145,7 @@ TEST(BlendSpanTest, VectorEqualsScalar) {
       ASSERT_EQ(fast, slow) << "round " << round << " kind " << int(kind);
     }
   }
+  });
 }
 
 TEST(BlendSpanTest, Div255RoundsToNearest) {
@@ -312,23 +326,25 @@ std::vector<uint32_t> BlurReference(const std::vector<uint32_t>& in, int w, int 
 
 TEST_F(RasterTest, BlurMatchesReference) {
   std::mt19937 rng(3);
-  const int w = 37, h = 23;
+  const int w = 77, h = 23;  // rows of 308 values: every vector width and a tail
   std::vector<uint32_t> px(w * h);
   for (uint32_t& p : px) {
     uint32_t a = rng() % 256;
     p = (a << 24) | ((rng() % (a + 1)) << 16) | ((rng() % (a + 1)) << 8) | (rng() % (a + 1));
   }
+  ForEachVectorLevel([&] {
   for (auto [width, strength] : {std::pair{32, 1500}, {16, 1400}, {5, 40}, {64, 20000}}) {
     SCOPED_TRACE(width);
     int pic = Picture(w, h, true, true, px);
     ASSERT_EQ(ApplyFilter(pic, 1, width, strength), 0);
-    EXPECT_EQ(Pixels(pic), BlurReference(px, w, h, width, strength));
+    ASSERT_EQ(Pixels(pic), BlurReference(px, w, h, width, strength));
     // Colour never exceeds alpha: the result is still premultiplied.
     for (uint32_t p : Pixels(pic)) {
       uint32_t a = p >> 24;
       ASSERT_TRUE(((p >> 16) & 0xFF) <= a && ((p >> 8) & 0xFF) <= a && (p & 0xFF) <= a);
     }
   }
+  });
 }
 
 TEST_F(RasterTest, BlurKeepsFlatPicturesFlat) {
