@@ -102,10 +102,11 @@ TextState& Text() {
   return state;
 }
 
-// The file of a face whose family is exactly `family`, or empty.
+// The file of a face whose family is exactly `family`, or empty. Fontconfig is started for
+// the look-up and shut down after it: nothing of it is kept, only the file's path.
 std::string FindFaceFile(const std::string& family) {
   if (!FcInit()) return "";
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(""));
+  FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -125,6 +126,7 @@ std::string FindFaceFile(const std::string& family) {
     }
     FcPatternDestroy(match);
   }
+  FcFini();
   return file;
 }
 

@@ -1,0 +1,206 @@
+// Text: CP932 decoding (including bytes that are not CP932), text drawn through a
+// transparent scratch surface against text drawn directly, the edge of edged fonts, script
+// text with "%" and the trace lines of text and pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/internal.h"
+#include "platform/kit.h"
+
+namespace {
+
+// ---- CP932 ------------------------------------------------------------------------------
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::pair<char32_t, int>> expected;  // code point (0: not CP932), byte count
+};
+
+TEST(Cp932Test, DecodesCharactersAndRejectsBadBytes) {
+  const DecodeCase cases[] = {
+      {"ascii", "A%", {{'A', 1}, {'%', 1}}},
+      {"hiragana", "\x82\xA0", {{U'あ', 2}}},
+      {"half-width katakana", "\xB1", {{U'ｱ', 1}}},
+      {"ideographic space and wave dash", "\x81\x40\x81\x60", {{U'\u3000', 2}, {U'～', 2}}},
+      {"vendor row (circled one)", "\x87\x40", {{U'①', 2}}},
+      {"lone 0x80", "\x80" "A", {{0, 1}, {'A', 1}}},
+      {"0xFD to 0xFF", "\xFD\xFE\xFF", {{0, 1}, {0, 1}, {0, 1}}},
+      {"lead byte at the end", "A\x82", {{'A', 1}, {0, 1}}},
+      {"lead byte before a space", "\x82 B", {{0, 1}, {' ', 1}, {'B', 1}}},
+      {"unassigned pair", "\x85\x40", {{0, 2}}},
+      {"empty", "", {}},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<kit::DecodedChar> got = kit::DecodeCp932(c.bytes);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].codepoint, c.expected[i].first) << i;
+      EXPECT_EQ(got[i].byteCount, c.expected[i].second) << i;
+      EXPECT_EQ(got[i].valid, c.expected[i].first != 0) << i;
+    }
+  }
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(kit::FindDefaultFace(&error)) << error;
+    kit::ReleaseAllSurfaces();
+    kit::ResetDrawState();
+  }
+  void TearDown() override {
+    kit::ReleaseAllFonts();
+    kit::ReleaseAllSurfaces();
+  }
+
+  // A 120x40 opaque surface with a colour ramp, so blending shows in every channel.
+  static int Backdrop() {
+    int s = MakeSurface(120, 40, 0);
+    auto& px = kit::FindSurface(s)->pixels;
+    for (size_t i = 0; i < px.size(); ++i) {
+      uint32_t x = i % 120, y = i / 120;
+      px[i] = 0xFF000000u | ((x * 2) << 16) | ((y * 6) << 8) | (255 - x);
+    }
+    return s;
+  }
+  static std::vector<uint32_t>& Pixels(int s) { return kit::FindSurface(s)->pixels; }
+};
+
+TEST_F(TextTest, TextThroughATransparentSurfaceLooksLikeTextDrawnDirectly) {
+  int plain = CreateFont(nullptr, 27, 5, 34, -1, -1, 0, -1);
+  int edged = CreateFont(nullptr, 27, 5, 35, -1, -1, 0, -1);
+  ASSERT_GT(plain, 0);
+  ASSERT_GT(edged, 0);
+  for (int font : {plain, edged}) {
+    SCOPED_TRACE(font);
+    int direct = Backdrop(), viaScratch = Backdrop();
+    int scratch = MakeSurface(120, 40, 1);
+    SetDrawTarget(direct);
+    DrawTextWithFont(5, 3, MakeColor(255, 230, 200), font, "%s", "\x88\xA4\x82\xA0" "Ag");  // 愛あAg
+    SetDrawTarget(scratch);
+    DrawTextWithFont(5, 3, MakeColor(255, 230, 200), font, "%s", "\x88\xA4\x82\xA0" "Ag");
+    SetDrawTarget(viaScratch);
+    DrawPicture(0, 0, scratch, 1);
+    const std::vector<uint32_t> untouched = Pixels(Backdrop());
+    int changed = 0;
+    for (size_t i = 0; i < Pixels(direct).size(); ++i) {
+      uint32_t a = Pixels(direct)[i], b = Pixels(viaScratch)[i];
+      changed += a != untouched[i];
+      for (int shift = 0; shift < 32; shift += 8) {
+        int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        ASSERT_LE(std::abs(d), 2) << "pixel " << i;
+      }
+    }
+    EXPECT_GT(changed, 100) << "the text was drawn";
+  }
+}
+
+// Counts pixels of a region that are darker than the backdrop in every channel.
+int DarkenedPixels(const std::vector<uint32_t>& px, uint32_t backdrop) {
+  int n = 0;
+  for (uint32_t p : px) {
+    bool darker = true;
+    for (int shift = 0; shift < 24; shift += 8) darker &= ((p >> shift) & 0xFF) < ((backdrop >> shift) & 0xFF);
+    n += darker;
+  }
+  return n;
+}
+
+TEST_F(TextTest, EdgedFontsOutlineInBlackAndEdgeColourIsHonoured) {
+  int plain = CreateFont(nullptr, 25, 5, 34, -1, -1, 0, -1);
+  int edged = CreateFont(nullptr, 25, 5, 35, -1, -1, 0, -1);
+  const uint32_t grey = 0xFF808080;
+  auto draw = [&](auto&& how) {
+    int s = MakeSurface(60, 40, 0);
+    Pixels(s).assign(60 * 40, grey);
+    SetDrawTarget(s);
+    how();
+    return Pixels(s);
+  };
+  auto white = MakeColor(255, 255, 255);
+  EXPECT_EQ(DarkenedPixels(draw([&] { DrawTextWithFont(4, 4, white, plain, "%s", "\x82\xA0"); }), grey), 0);
+  EXPECT_GT(DarkenedPixels(draw([&] { DrawTextWithFont(4, 4, white, edged, "%s", "\x82\xA0"); }), grey), 20);
+  // DrawTextWithEdge uses its own edge colour: a light edge darkens nothing.
+  SetDefaultFontSize(24);
+  SetDefaultFontType(35);
+  EXPECT_EQ(DarkenedPixels(draw([&] { DrawTextWithEdge(4, 4, "\x82\xA0", white, MakeColor(200, 200, 200)); }), grey), 0);
+  EXPECT_GT(DarkenedPixels(draw([&] { DrawTextWithEdge(4, 4, "\x82\xA0", white, MakeColor(80, 80, 80)); }), grey), 20);
+}
+
+TEST_F(TextTest, PercentAndBadBytesInScriptText) {
+  int font = CreateFont(nullptr, 27, 5, 35, -1, -1, 0, -1);
+  const uint32_t white = MakeColor(255, 255, 255);
+  auto draw = [&](auto&& how) {
+    int s = MakeSurface(120, 40, 1);
+    SetDrawTarget(s);
+    how();
+    return Pixels(s);
+  };
+  auto script = [&](const char* text) {
+    return draw([&] { DrawTextWithFont(2, 2, white, font, "%s", text); });
+  };
+  // A "%" of script text passed through "%s" is drawn as a percent sign.
+  std::vector<uint32_t> percent = script("%");
+  EXPECT_NE(percent, std::vector<uint32_t>(120 * 40, 0));
+  EXPECT_EQ(percent, draw([&] { DrawTextWithFont(2, 2, white, font, "%%"); }));
+  EXPECT_EQ(script("%d%s%n"), draw([&] { DrawTextWithFont(2, 2, white, font, "%%d%%s%%n"); }));
+  // Bytes that are not CP932 draw nothing and take no room.
+  EXPECT_EQ(script("A\x80\xFD" "B\x82"), script("AB"));
+  EXPECT_EQ(script("\xFF"), std::vector<uint32_t>(120 * 40, 0));
+}
+
+TEST_F(TextTest, InvalidFontsAndTargetsDrawNothing) {
+  int s = MakeSurface(10, 10, 1);
+  SetDrawTarget(s);
+  EXPECT_EQ(DrawTextWithFont(0, 0, MakeColor(255, 255, 255), 12345, "%s", "A"), -1);
+  int font = CreateFont(nullptr, 14, 6, 35, -1, -1, 0, -1);
+  EXPECT_EQ(DeleteFont(font), 0);
+  EXPECT_EQ(DrawTextWithFont(0, 0, MakeColor(255, 255, 255), font, "%s", "A"), -1);
+  EXPECT_EQ(CreateFont(nullptr, 0, 5, 34, -1, -1, 0, -1), -1);
+  EXPECT_EQ(Pixels(s), std::vector<uint32_t>(100, 0));
+}
+
+// ---- Trace ------------------------------------------------------------------------------
+
+TEST(TextTraceTest, TextAndPictureDrawsAreTraced) {
+  HeadlessOptions options;
+  options.traceToMemory = true;
+  UseHeadlessDevice(options);
+  ASSERT_EQ(InitKit(), 0);
+  int font = CreateFont(nullptr, 27, 5, 35, -1, -1, 0, -1);
+  NameFont(font, "main");
+  int layer = MakeSurface(100, 100, 1);
+  SetDrawTarget(layer);
+  DrawTextWithFont(10, 20, MakeColor(255, 255, 255), font, "%s", "\x82\xA0%");
+  SetDrawTarget(kBackBuffer);
+  DrawText(0, 30, MakeColor(255, 255, 255), "%s", "x\"y");
+  // A picture from a file is traced when drawn; one made in memory is not.
+  std::string path = ::testing::TempDir() + "text_test_pic.png";
+  ASSERT_EQ(SavePicturePng(layer, path.c_str()), 0);
+  int pic = LoadPicture(path.c_str(), 0);
+  DrawPicture(3, 4, pic, 1);
+  DrawPicture(5, 6, layer, 1);
+  LoadPicture("missing.png", 0);
+  std::string trace = HeadlessTrace();
+  EndKit();
+  UseWindowDevice();
+  std::remove(path.c_str());
+  std::string target = "s" + std::to_string(layer);
+  EXPECT_NE(trace.find("text " + target + " 10 20 main \"あ%\"\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("text back 0 30 default \"x\\\"y\"\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("picture-load " + path + " ok\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("draw back 3 4 " + path + "\n"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("draw back 5 6"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("picture-load missing.png fail\n"), std::string::npos) << trace;
+}
+
+}  // namespace
