@@ -80,11 +80,16 @@ inline __m128i ResolveSse2(__m128i px, SourceKind kind) {
   return _mm_andnot_si128(black, _mm_or_si128(px, alpha));
 }
 
-// Two pixels in 16-bit lanes (b, g, r, a per pixel) over two destination pixels.
-inline __m128i OverSse2(__m128i s, __m128i d, __m128i factors) {
+// Two pixels in 16-bit lanes (b, g, r, a per pixel) over two destination pixels. An opaque
+// source has a' = p everywhere: its keep (255 - a') is one constant.
+template <SourceKind kKind>
+inline __m128i OverSse2(__m128i s, __m128i d, __m128i factors, __m128i constantKeep) {
   __m128i sk = Div255x8(_mm_mullo_epi16(s, factors));
-  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sk, 0xFF), 0xFF);
-  __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  __m128i keep = constantKeep;
+  if (kKind != SourceKind::kOpaque) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sk, 0xFF), 0xFF);
+    keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  }
   return _mm_add_epi16(sk, Div255x8(_mm_mullo_epi16(d, keep)));
 }
 
@@ -94,13 +99,14 @@ void BlendSse2(uint32_t* dst, const uint32_t* src, int n, const BlendFactors& f)
   const __m128i factors = _mm_set_epi16(short(f.alpha), short(f.red), short(f.green),
                                         short(f.blue), short(f.alpha), short(f.red),
                                         short(f.green), short(f.blue));
+  const __m128i keep = _mm_set1_epi16(short(255 - f.alpha));
   const __m128i fixAlpha = _mm_set1_epi32(f.targetAlpha ? 0 : int(0xFF000000u));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     __m128i s = ResolveSse2(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), kKind);
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    __m128i lo = OverSse2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), factors);
-    __m128i hi = OverSse2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), factors);
+    __m128i lo = OverSse2<kKind>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), factors, keep);
+    __m128i hi = OverSse2<kKind>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), factors, keep);
     __m128i out = _mm_or_si128(_mm_packus_epi16(lo, hi), fixAlpha);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
   }
@@ -122,23 +128,31 @@ __attribute__((target("avx2"))) inline __m256i ResolveAvx2(__m256i px, SourceKin
   return _mm256_andnot_si256(black, _mm256_or_si256(px, alpha));
 }
 
-__attribute__((target("avx2"))) inline __m256i OverAvx2(__m256i s, __m256i d,
-                                                        __m256i factors) {
-  __m256i sk = Div255x16(_mm256_mullo_epi16(s, factors));
+// sk: the source times its factors; keep: 255 - a' for every lane. An opaque source has
+// a' = p everywhere, so its keep is one constant and needs no shuffling.
+__attribute__((target("avx2"))) inline __m256i KeepAvx2(__m256i sk) {
   __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sk, 0xFF), 0xFF);
-  __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  return _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+}
+
+template <SourceKind kKind>
+__attribute__((target("avx2"))) inline __m256i OverAvx2(__m256i s, __m256i d, __m256i factors,
+                                                        __m256i constantKeep) {
+  __m256i sk = Div255x16(_mm256_mullo_epi16(s, factors));
+  __m256i keep = kKind == SourceKind::kOpaque ? constantKeep : KeepAvx2(sk);
   return _mm256_add_epi16(sk, Div255x16(_mm256_mullo_epi16(d, keep)));
+}
+
+inline int64_t FactorLanes(const BlendFactors& f) {
+  return int64_t(uint64_t(f.alpha) << 48 | uint64_t(f.red) << 32 | uint64_t(f.green) << 16 | f.blue);
 }
 
 template <SourceKind kKind>
 __attribute__((target("avx2"))) void BlendAvx2(uint32_t* dst, const uint32_t* src, int n,
                                                const BlendFactors& f) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i factors = _mm256_set_epi16(
-      short(f.alpha), short(f.red), short(f.green), short(f.blue), short(f.alpha),
-      short(f.red), short(f.green), short(f.blue), short(f.alpha), short(f.red),
-      short(f.green), short(f.blue), short(f.alpha), short(f.red), short(f.green),
-      short(f.blue));
+  const __m256i factors = _mm256_set1_epi64x(FactorLanes(f));
+  const __m256i keep = _mm256_set1_epi16(short(255 - f.alpha));
   const __m256i fixAlpha = _mm256_set1_epi32(f.targetAlpha ? 0 : int(0xFF000000u));
   int i = 0;
   for (; i + 8 <= n; i += 8) {
@@ -146,18 +160,65 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* dst, const uint32_t* sr
         ResolveAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), kKind);
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
     // unpack and pack work within 128-bit halves, so the pixel order survives.
-    __m256i lo = OverAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), factors);
-    __m256i hi = OverAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), factors);
+    __m256i lo = OverAvx2<kKind>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), factors, keep);
+    __m256i hi = OverAvx2<kKind>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), factors, keep);
     __m256i out = _mm256_or_si256(_mm256_packus_epi16(lo, hi), fixAlpha);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
   }
   BlendSpanScalar(dst + i, src + i, n - i, kKind, f);
 }
 
+// ---- AVX-512BW: sixteen pixels per step -----------------------------------------------
+
+#define HZ_AVX512 __attribute__((target("avx512bw")))
+
+HZ_AVX512 inline __m512i Div255x32(__m512i x) {
+  __m512i t = _mm512_add_epi16(x, _mm512_set1_epi16(128));
+  return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+HZ_AVX512 inline __m512i ResolveAvx512(__m512i px, SourceKind kind) {
+  const __m512i alpha = _mm512_set1_epi32(int(0xFF000000u));
+  if (kind == SourceKind::kOpaque) return _mm512_or_si512(px, alpha);
+  if (kind == SourceKind::kAlpha) return px;
+  __mmask16 black = _mm512_testn_epi32_mask(px, _mm512_set1_epi32(0x00FFFFFF));
+  return _mm512_maskz_mov_epi32(__mmask16(~black), _mm512_or_si512(px, alpha));
+}
+
+template <SourceKind kKind>
+HZ_AVX512 inline __m512i OverAvx512(__m512i s, __m512i d, __m512i factors, __m512i constantKeep) {
+  __m512i sk = Div255x32(_mm512_mullo_epi16(s, factors));
+  __m512i keep = constantKeep;
+  if (kKind != SourceKind::kOpaque) {
+    __m512i a = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sk, 0xFF), 0xFF);
+    keep = _mm512_sub_epi16(_mm512_set1_epi16(255), a);
+  }
+  return _mm512_add_epi16(sk, Div255x32(_mm512_mullo_epi16(d, keep)));
+}
+
+template <SourceKind kKind>
+HZ_AVX512 void BlendAvx512(uint32_t* dst, const uint32_t* src, int n, const BlendFactors& f) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i factors = _mm512_set1_epi64(FactorLanes(f));
+  const __m512i keep = _mm512_set1_epi16(short(255 - f.alpha));
+  const __m512i fixAlpha = _mm512_set1_epi32(f.targetAlpha ? 0 : int(0xFF000000u));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m512i s = ResolveAvx512(_mm512_loadu_si512(src + i), kKind);
+    __m512i d = _mm512_loadu_si512(dst + i);
+    __m512i lo = OverAvx512<kKind>(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero), factors, keep);
+    __m512i hi = OverAvx512<kKind>(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero), factors, keep);
+    _mm512_storeu_si512(dst + i, _mm512_or_si512(_mm512_packus_epi16(lo, hi), fixAlpha));
+  }
+  BlendAvx2<kKind>(dst + i, src + i, n - i, f);
+}
+
 template <SourceKind kKind>
 void BlendVector(uint32_t* dst, const uint32_t* src, int n, const BlendFactors& f) {
   int level = VectorLevel();
-  if (level >= 2) {
+  if (level >= 3) {
+    BlendAvx512<kKind>(dst, src, n, f);
+  } else if (level == 2) {
     BlendAvx2<kKind>(dst, src, n, f);
   } else if (level == 1) {
     BlendSse2<kKind>(dst, src, n, f);
