@@ -1,0 +1,70 @@
+// Script chaining: a "txt" command loads the next script, forgets the old page history and
+// asks the reading loop to restart; a missing file changes nothing but the message.
+#include <string>
+
+#include "commands/sound.h"
+#include "engine/glyph.h"
+#include "engine/resources.h"
+#include "tests/commands/command_fixture.h"
+
+namespace commands_test {
+namespace {
+
+class ChainingTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    game_.WriteScript("000_0002.txt", "abc");
+    WriteSound("BGM_0001.wav", MakeWav(300));
+    SetDrawTarget(kBackBuffer);
+    Run("[BGM_0001.wav]", 20);
+    // An old script of 40 cells with two pages behind it.
+    PutCells(1, std::string(40, 'z'));
+    cellCount = 41;
+    pageStartHistory[1] = 1;
+    pageStartHistory[2] = 30;
+    pageCount = 2;
+    pageStartPos = 30;
+    SetDrawTarget(textLayer);
+    DrawBox(100, 100, 110, 110, MakeColor(255, 255, 255), 1);
+    SetDrawTarget(kBackBuffer);
+  }
+};
+
+TEST_F(ChainingTest, ContinuesInTheNextScript) {
+  int32_t music = bgmHandle;
+  std::string trace = Run("[000_0002.txt]", 30);
+  EXPECT_TRUE(Contains(trace, "file-open data/000_0002.txt ok")) << trace;
+  EXPECT_EQ(cellCount, 4);
+  EXPECT_EQ(ScriptBuffer[1].bytes[0], 'a');
+  EXPECT_EQ(ScriptBuffer[4].bytes[0], 'z') << "cells past the new script keep the old one";
+  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0002.txt");
+  EXPECT_EQ(pageStartHistory[1], 0);
+  EXPECT_EQ(pageStartHistory[2], 0);
+  EXPECT_EQ(pageCount, 1);
+  EXPECT_EQ(pageStartPos, 1);
+  EXPECT_EQ(restartPage, 1);
+  EXPECT_EQ(Pixel(textLayer, 105, 105), 0u) << "the page's text is cleared";
+  EXPECT_EQ(lastFrames_, 18) << "displayScreen fades in over the old page";
+  EXPECT_EQ(bgmHandle, music);
+  EXPECT_EQ(IsSoundPlaying(bgmHandle), 1) << "the music goes on";
+  EXPECT_FALSE(Contains(trace, "sound-")) << trace;
+  EXPECT_STREQ(bgmFileName.c_str(), "data/BGM_0001.wav");
+}
+
+TEST_F(ChainingTest, MissingScriptChangesNothingButTheMessage) {
+  std::string trace = Run("[000_0009.txt]", 30);
+  EXPECT_TRUE(Contains(trace, "text back 0 30 default \"ファイルオープン失敗\"")) << trace;
+  EXPECT_EQ(lastFrames_, 0);
+  EXPECT_EQ(cellCount, 41);
+  EXPECT_EQ(ScriptBuffer[1].bytes[0], 'z');
+  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
+  EXPECT_EQ(pageStartHistory[2], 30);
+  EXPECT_EQ(pageCount, 2);
+  EXPECT_EQ(pageStartPos, 30);
+  EXPECT_EQ(restartPage, 0);
+  EXPECT_EQ(Pixel(textLayer, 105, 105), Grey(255));
+}
+
+}  // namespace
+}  // namespace commands_test
