@@ -27,6 +27,7 @@ using kit::Surface;
 namespace {
 
 constexpr uint16_t kFull = 255 << 7;
+constexpr int kMaxRadius = 127;
 
 struct BlurKernel {
   std::vector<uint16_t> weights;  // weights[d] for d = 0 .. radius; weights[0] is the centre
@@ -37,7 +38,7 @@ struct BlurKernel {
 // False when the kernel leaves every pixel as it is.
 bool MakeBlurKernel(int width, int strength, BlurKernel* kernel) {
   if (width < 2 || strength <= 0) return false;
-  int radius = width / 2;
+  int radius = std::min(width / 2, kMaxRadius);
   std::vector<double> g(radius + 1);
   double total = 0;
   for (int d = 0; d <= radius; ++d) {

@@ -283,12 +283,12 @@ TEST_F(RasterTest, StretchToOwnSizeIsACopyAndScalingKeepsFlatColour) {
 // ---- Filters ----------------------------------------------------------------------------
 
 // The blur computed directly from its contract: Q16 weights of exp(-50 d^2 / s) for
-// |d| <= width / 2 summing to 65536, zero weights dropped, taps clamped at the edges,
+// |d| <= min(width / 2, 127) summing to 65536, zero weights dropped, taps clamped at the edges,
 // 7 fractional bits, each term truncated, sums biased by half their term count, each
 // pass clamped to 255 << 7, then rounded back to bytes.
 std::vector<uint32_t> BlurReference(const std::vector<uint32_t>& in, int w, int h, int width,
                                     int strength) {
-  int radius = width / 2;
+  int radius = std::min(width / 2, 127);
   std::vector<double> g(radius + 1);
   double total = 0;
   for (int d = 0; d <= radius; ++d) {
@@ -333,7 +333,7 @@ TEST_F(RasterTest, BlurMatchesReference) {
     p = (a << 24) | ((rng() % (a + 1)) << 16) | ((rng() % (a + 1)) << 8) | (rng() % (a + 1));
   }
   ForEachVectorLevel([&] {
-  for (auto [width, strength] : {std::pair{32, 1500}, {16, 1400}, {5, 40}, {64, 20000}}) {
+  for (auto [width, strength] : {std::pair{32, 1500}, {16, 1400}, {5, 40}, {64, 20000}, {1000, 2000000000}}) {
     SCOPED_TRACE(width);
     int pic = Picture(w, h, true, true, px);
     ASSERT_EQ(ApplyFilter(pic, 1, width, strength), 0);
