@@ -75,8 +75,8 @@ void SetWindowed(int windowed) {}
 void SetWaitVSync(int wait) { frame.settings.waitVSync = wait != 0; }
 void SetAlwaysRun(int alwaysRun) {}
 void ShowMouseCursor(int show) { frame.settings.showCursor = show != 0; }
-void SetWindowCaption(const char* utf8Caption) {
-  frame.settings.caption = utf8Caption ? utf8Caption : "";
+void SetWindowCaption(const char* caption) {
+  frame.settings.caption = caption ? kit::Cp932ToUtf8(caption) : "";
 }
 void SetHardwareDrawing(int on) {}
 void SetPremultipliedGlyphs(int on) {}

@@ -66,6 +66,7 @@ struct DecodedChar {
   bool valid = false;      // false: the bytes are not CP932; codepoint is 0
 };
 std::vector<DecodedChar> DecodeCp932(const std::string& bytes);
+std::string Cp932ToUtf8(const std::string& cp932);  // undecodable bytes are dropped
 
 // ---- Fonts (text.cpp) ----------------------------------------------------------------
 // Finds the Japanese Gothic face and starts the font renderer. InitKit calls it and fails

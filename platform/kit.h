@@ -17,7 +17,7 @@ void SetWindowed(int windowed);
 void SetWaitVSync(int wait);
 void SetAlwaysRun(int alwaysRun);
 void ShowMouseCursor(int show);
-void SetWindowCaption(const char* utf8Caption);
+void SetWindowCaption(const char* caption);  // CP932, like all text
 void SetHardwareDrawing(int on);       // accepted; our surfaces always carry alpha correctly
 void SetPremultipliedGlyphs(int on);   // accepted; text into surfaces is always premultiplied
 void EnableUserClose(int enable);      // 0: the close button only raises CloseRequested

@@ -89,6 +89,14 @@ void AppendChar(std::string& out, char32_t c) {
 
 }  // namespace
 
+std::string Cp932ToUtf8(const std::string& cp932) {
+  std::string out;
+  for (const DecodedChar& c : DecodeCp932(cp932)) {
+    if (c.valid) AppendUtf8(out, c.codepoint);
+  }
+  return out;
+}
+
 void StartTrace(const std::string& path, bool toMemory) {
   FinishTrace();
   trace.memory.clear();
