@@ -130,6 +130,9 @@ void SdlDevice::Close() {
   renderer_ = nullptr;
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The last part of SDL to go also releases what SDL keeps for the whole process (its
+  // session bus connection among others); InitKit starts it again when needed.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlDevice::Pump(InputState& input) {

@@ -1,0 +1,80 @@
+#!/bin/sh
+# Smoke test of the real player: starts it under Xvfb in a copy of the demo game, finds
+# its window by the caption, presses the close button the way a window manager does and
+# expects the program to end with code 0. Skips (77) when Xvfb is not installed.
+# Usage: smoke_window.sh <build dir> <source dir>
+set -u
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+close_tool="$source/../shared/tools/x11-close"
+caption="ホロヅキミ"
+timeout_s=30
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb is not installed"
+  exit 77
+fi
+for tool in xdotool python3; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+[ -x "$close_tool" ] || [ -f "$close_tool" ] || { echo "FAIL: $close_tool is missing"; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+player_pid=""
+cleanup() {
+  [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and tells us its number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+# The player writes config.txt where it runs: run it in a copy, never in the build.
+cp -r "$build/game" "$work/game"
+cd "$work/game" || exit 1
+# In sanitizer builds the X11 backend's session bus state (libdbus, kept for the life of
+# the process) would show up as a leak and change the exit code this test looks at; the
+# unit tests check our own code for leaks.
+ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+  SDL_AUDIODRIVER=dummy "$build/horozukimi" >"$work/player.log" 2>&1 &
+player_pid=$!
+
+# SDL writes the caption's UTF-8 bytes into the Latin-1 WM_NAME as well as into
+# _NET_WM_NAME; xdotool versions that match WM_NAME see those bytes as Latin-1 text.
+wm_name=$(printf '%s' "$caption" | iconv -f latin1 -t utf-8)
+window=$(timeout "$timeout_s" xdotool search --sync --name "^($caption|$wm_name)\$" | head -n 1)
+if [ -z "$window" ]; then
+  echo "FAIL: no window with the caption $caption"
+  cat "$work/player.log"
+  exit 1
+fi
+python3 "$close_tool" "$window" || { echo "FAIL: x11-close failed"; exit 1; }
+
+i=0
+while kill -0 "$player_pid" 2>/dev/null && [ $i -lt $((timeout_s * 10)) ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+if kill -0 "$player_pid" 2>/dev/null; then
+  echo "FAIL: the player did not end within ${timeout_s}s of the close button"
+  cat "$work/player.log"
+  exit 1
+fi
+wait "$player_pid"
+code=$?
+player_pid=""
+if [ "$code" -ne 0 ]; then
+  echo "FAIL: the player ended with code $code"
+  cat "$work/player.log"
+  exit 1
+fi
+echo "PASS: the window closed with code 0"
