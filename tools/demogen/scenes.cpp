@@ -320,9 +320,9 @@ void MoonMotes(const std::string& path) {
 void Mist(const std::string& path) {
   Canvas c(W, H);
   ForEach(c, [&](int x, int y, Pixel&) {
-    float band = SmoothStep(250, 420, y) * (1 - 0.3f * SmoothStep(500, 600, y));
+    float band = SmoothStep(300, 460, y) * (1 - 0.3f * SmoothStep(520, 600, y));
     float n = Fbm(x / 170.f, y / 45.f, 91, 5);
-    PaintOver(c, x, y, Hex(0xE6ECF8), band * SmoothStep(0.35f, 0.75f, n) * 0.7f);
+    PaintOver(c, x, y, Hex(0xE6ECF8), band * SmoothStep(0.4f, 0.8f, n) * 0.5f);
   });
   SavePng(c, path);
 }
