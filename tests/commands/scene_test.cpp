@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "commands/scene.h"
@@ -11,6 +12,12 @@
 #include "tests/support/game_fixture.h"
 
 namespace {
+
+// Parameter cases show as their names in test listings and failures.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+  return os << c.name;
+}
 
 uint32_t PixelAt(int picture, int x, int y) {
   uint32_t argb = 0;

@@ -3,6 +3,7 @@
 // while text is drawn.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@
 #include "tests/engine/reading_fixture.h"
 
 namespace {
+
+// Parameter cases show as their names in test listings and failures.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+  return os << c.name;
+}
 
 // Replaces {tl}, {a} and {b} with the trace names of textLayer and the two scratch surfaces.
 std::string WithSurfaces(std::string line) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 #include "tests/engine/reading_fixture.h"
 
 namespace {
+
+// Parameter cases show as their names in test listings and failures.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+  return os << c.name;
+}
 
 std::string Repeat(const std::string& text, int times) {
   std::string out;

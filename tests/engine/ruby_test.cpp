@@ -2,6 +2,7 @@
 // where the reading loop puts the ruby beside its base character.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@
 #include "tests/engine/reading_fixture.h"
 
 namespace {
+
+// Parameter cases show as their names in test listings and failures.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+  return os << c.name;
+}
 
 struct RubyCase {
   const char* name;

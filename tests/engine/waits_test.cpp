@@ -3,6 +3,7 @@
 // returns, how often it flipped, and what the reader saw.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/config.h"
@@ -14,6 +15,12 @@
 #include "tests/support/game_fixture.h"
 
 namespace {
+
+// Parameter cases show as their names in test listings and failures.
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+  return os << c.name;
+}
 
 constexpr int kWaitStart = 1000;
 
