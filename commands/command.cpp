@@ -40,12 +40,13 @@ struct Kind {
   const char* extension;  // appended to "data/" + name + "."; null for "com"
   MissingFile missing;
   void (*handler)(const Command&);
+  bool onScreenFirst = false;  // the back buffer becomes the draw target before the test
 };
 
 // The kinds in the order they are compared.
 const Kind kKinds[] = {
     {"jpg", "jpg", MissingFile::kSilent, ShowBackgroundFade},
-    {"jp1", "jpg", MissingFile::kPathAndWait, ShowBackgroundStripWipe},
+    {"jp1", "jpg", MissingFile::kPathAndWait, ShowBackgroundStripWipe, true},
     {"jp2", "jpg", MissingFile::kPathAndWait, ShowBackgroundCut},
     {"jp3", "jpg", MissingFile::kSilent, ShowBackgroundSlowFade},
     {"jpa", "png", MissingFile::kSilent, LayOverlay},
@@ -111,8 +112,8 @@ void RunCommand() {
   std::snprintf(command.nameWithDot, sizeof command.nameWithDot, "%s.", command.name);
   std::snprintf(command.path, sizeof command.path, "data/%s.%s", command.name,
                 kind->extension != nullptr ? kind->extension : "");
-  // The strip wipe draws its message, if any, on the screen.
-  if (kind->handler == ShowBackgroundStripWipe) SetDrawTarget(kBackBuffer);
+  // The strip wipe shows its message, if any, on the screen.
+  if (kind->onScreenFirst) SetDrawTarget(kBackBuffer);
   if (kind->missing != MissingFile::kNotTested && !FileExists(command.path)) {
     ReportMissingFile(kind->missing, command);
     return;
