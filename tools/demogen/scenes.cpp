@@ -327,26 +327,26 @@ void Mist(const std::string& path) {
   SavePng(c, path);
 }
 
-// The offering for the moon in the foreground: a stand with a pyramid of dumplings and a
-// vase of silver grass, dark against the scene with moonlit rims.
+// The offering for the moon in the left foreground, where a page's last columns fall, so
+// that text drawn after the overlay lies over it: a stand with a pyramid of dumplings and
+// a vase of silver grass, dark against the scene with moonlit rims.
 void Offering(const std::string& path) {
   Canvas c(W, H);
   Rgb wood = Hex(0x3A2A1C), rim = Hex(0xE8E0C8), dango = Hex(0xF4EEE0);
-  RoundRect(c, 560, 520, 740, 540, 3, wood, 1);
-  RoundRect(c, 585, 540, 715, 599, 2, Mix(wood, Hex(0x000000), 0.3f), 1);
-  Stroke(c, 560, 520, 740, 520, 1.5f, rim, 0.7f);
-  const int rows[3] = {4, 3, 2};
-  for (int r = 0; r < 3; ++r)
+  const float cx = 230;
+  RoundRect(c, int(cx - 90), 520, int(cx + 90), 540, 3, wood, 1);
+  RoundRect(c, int(cx - 65), 540, int(cx + 65), 599, 2, Mix(wood, Hex(0x000000), 0.3f), 1);
+  Stroke(c, cx - 90, 520, cx + 90, 520, 1.5f, rim, 0.7f);
+  const int rows[4] = {4, 3, 2, 1};
+  for (int r = 0; r < 4; ++r)
     for (int i = 0; i < rows[r]; ++i) {
-      float x = 650 - (rows[r] - 1) * 17 + i * 34, y = 505 - r * 27;
+      float x = cx - (rows[r] - 1) * 17 + i * 34, y = 505 - r * 27;
       Disc(c, x, y, 16, Mix(dango, Hex(0x8A8478), 0.35f), 1);
       Disc(c, x - 4, y - 4, 11, dango, 0.9f);
     }
-  Disc(c, 650, 424, 16, Mix(dango, Hex(0x8A8478), 0.35f), 1);
-  Disc(c, 646, 420, 11, dango, 0.9f);
-  RoundRect(c, 90, 470, 160, 599, 24, Hex(0x2A3040), 1);
-  Stroke(c, 100, 480, 100, 590, 2, rim, 0.4f);
-  Susuki(c, 92, 9, 480, 260, Hex(0x1A1C24), Hex(0xF0E8D8), 0.45f, 105, 145, 4);
+  RoundRect(c, 40, 470, 110, 599, 24, Hex(0x2A3040), 1);
+  Stroke(c, 50, 480, 50, 590, 2, rim, 0.4f);
+  Susuki(c, 92, 9, 480, 260, Hex(0x1A1C24), Hex(0xF0E8D8), 0.45f, 55, 95, 4);
   SavePng(c, path);
 }
 
