@@ -43,11 +43,14 @@ Session session;
 
 int NowMs() { return static_cast<int>(session.clock / kThirdsPerMs); }
 
+// Moves the clock on. Once it passes untilMs the run stops there: the clock rests just
+// past that time (a third of a ms), also when a long step (a waiting sound) overshoots.
 void Advance(long long thirds) {
   session.clock += thirds;
   long long until = session.options.untilMs;
   if (until >= 0 && !session.stopped && session.clock > until * kThirdsPerMs) {
     session.stopped = true;
+    session.clock = until * kThirdsPerMs + 1;
     throw RunStopped{};
   }
 }

@@ -30,7 +30,8 @@ struct InputEvent {
 bool ParseInputTimeline(const std::string& text, std::vector<InputEvent>* events,
                         std::string* error);
 
-// Selects the headless device for the next InitKit (until ResetDevice).
+// Selects the headless device for the next InitKit and starts a new session: clock at 0,
+// no frames, a new trace (until UseWindowDevice).
 void UseHeadlessDevice(const HeadlessOptions& options);
 // Back to the SDL window device for the next InitKit.
 void UseWindowDevice();

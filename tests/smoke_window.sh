@@ -23,7 +23,11 @@ work=$(mktemp -d)
 xvfb_pid=""
 player_pid=""
 cleanup() {
-  [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
+  if [ -n "$player_pid" ]; then
+    kill "$player_pid" 2>/dev/null
+    sleep 1
+    kill -9 "$player_pid" 2>/dev/null
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }

@@ -134,10 +134,7 @@ TEST_F(RunnerGameTest, UntilStopsWithCodeThreeAndAutoplayClicksOn) {
   EXPECT_EQ(result.code, 3) << result.err;
   std::vector<std::string> lines = Lines("out/trace.txt");
   ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines.back().find(" end 3 frames="), std::string::npos) << lines.back();
-  int endMs = std::stoi(lines.back().substr(2));
-  EXPECT_GE(endMs, 2000);  // stopped once the clock passed 2000 ms, by at most a frame
-  EXPECT_LE(endMs, 2017);
+  EXPECT_EQ(lines.back().rfind("t=2000 end 3 frames=", 0), 0u) << lines.back();
   std::string trace = dir_.Read("out/trace.txt");
   EXPECT_NE(trace.find(" main \"う\"\n"), std::string::npos) << trace;  // clicked past ▲
   EXPECT_NE(trace.find(" \"ｱ\"\n"), std::string::npos) << trace;  // half-width kana

@@ -193,8 +193,17 @@ TEST_F(HeadlessKitTest, UntilStopsTheRunOnceTheClockPassesIt) {
   PumpUntil(100);
   EXPECT_EQ(Milliseconds(), 100);
   EXPECT_THROW(PumpMessages(), RunStopped);
-  EXPECT_EQ(Milliseconds(), 101);
+  EXPECT_EQ(Milliseconds(), 100);
   PumpMessages();  // after the stop, EndKit and the runner's last steps go on quietly
+}
+
+TEST_F(HeadlessKitTest, UntilCutsALongStepAtTheStop) {
+  HeadlessOptions options;
+  options.untilMs = 100;
+  Start(options);
+  for (int i = 0; i < 6; ++i) FlipScreen();  // 100 ms
+  EXPECT_THROW(FlipScreen(), RunStopped);
+  EXPECT_EQ(Milliseconds(), 100);
 }
 
 TEST_F(HeadlessKitTest, ShotsShowTheLastFramePresentedAtOrBeforeTheirTime) {
