@@ -13,7 +13,7 @@
 // current draw target, to be seen at the next present.
 void ChainScript(const Command& command) {
   if (!LoadScript(command.path, false)) {
-    DrawText(0, 30, MakeColor(255, 255, 255), "%s", kOpenFailedMessage);
+    DrawText(0, 30, MakeColor(255, 255, 255), "ファイルオープン失敗");
     return;
   }
   scriptFileName.Set(command.path);

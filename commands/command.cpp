@@ -20,11 +20,6 @@ int32_t bgmHandle = 0;
 int32_t voiceHandle = 0;
 FileName bgmFileName;
 
-const char kNoFileMessage[] =  // ファイルがありません
-    "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
-const char kOpenFailedMessage[] =  // ファイルオープン失敗
-    "\x83\x74\x83\x40\x83\x43\x83\x8b\x83\x49\x81\x5b\x83\x76\x83\x93\x8e\xb8\x94\x73";
-
 namespace {
 
 // What a kind does when its file is not there.
@@ -91,11 +86,11 @@ bool FileExists(const char* path) {
 void ReportMissingFile(MissingFile missing, const Command& command) {
   uint32_t white = MakeColor(255, 255, 255);
   if (missing == MissingFile::kPathAndWait) {
-    DrawText(0, 30, white, "%s%s", kNoFileMessage, command.path);
+    DrawText(0, 30, white, "ファイルがありません%s", command.path);
     PumpAndFlip();
     WaitAnyInput();
   } else if (missing == MissingFile::kNameNoWait) {
-    DrawText(0, 30, white, "%s%s", kNoFileMessage, command.nameWithDot);
+    DrawText(0, 30, white, "ファイルがありません%s", command.nameWithDot);
   }
 }
 

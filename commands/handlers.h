@@ -32,8 +32,3 @@ void ChainScript(const Command& command);
 
 // Runs the effect that the command's name selects ("com"); unknown names do nothing.
 void RunNamedEffect(const Command& command);
-
-// The engine's two messages, as Shift-JIS text: "ファイルがありません" and
-// "ファイルオープン失敗".
-extern const char kNoFileMessage[];
-extern const char kOpenFailedMessage[];
