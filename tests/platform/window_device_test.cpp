@@ -1,5 +1,5 @@
-// The SDL window device, on SDL's dummy video driver (the tests' environment): it opens,
-// presents, pumps and closes, and the kit can be started again after EndKit.
+// The SDL window device, on SDL's dummy video driver: it opens, presents, pumps and
+// closes, and the kit can be started again after EndKit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +10,7 @@
 namespace {
 
 TEST(WindowDeviceTest, OpensPresentsAndClosesAgainAndAgain) {
-  if (!std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // never a real window in the unit tests
   UseWindowDevice();
   SetGraphicsMode(800, 600, 32, 60);
   SetWaitVSync(0);
