@@ -1,5 +1,6 @@
 // demogen: makes the demo game. Usage: demogen <demo sources> <data folder> <Gothic face>
-// [<sheet folder>]. Paints the interface and scene pictures, synthesises the sounds,
+// [<sheet folder>], or demogen --story <story folder> <data folder> to convert and check
+// the scripts alone against the pictures and sounds already in the data folder. Paints the interface and scene pictures, synthesises the sounds,
 // converts and checks the story, all from fixed seeds, so every run writes the same
 // files. With a sheet folder it also writes a glyph preview and a layout sheet of the
 // story's pages there, for the people who draw and write the game.
@@ -46,6 +47,10 @@ Rgb Settings::Colour(const std::string& key) const {
 }
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--story") {
+    MakeStory(argv[2], argv[3]);
+    return 0;
+  }
   if (argc < 4) {
     std::fprintf(stderr, "usage: demogen <demo sources> <data folder> <face> [<sheets>]\n");
     return 2;

@@ -74,7 +74,7 @@ const std::set<std::string> kEffects = {
 std::string Extension(const std::string& kind) {
   if (kind == "jpa") return "png";
   if (kind[0] == 'j') return "jpg";
-  if (kind == "wav" || kind[0] == 'w') return "wav";
+  if (kind[0] == 'w') return "wav";
   if (kind[0] == 'm') return "mp3";
   return kind;
 }
@@ -96,18 +96,18 @@ struct Checker {
   // Returns the command's name and kind after checking its 14 cells.
   std::pair<std::string, std::string> Command(const std::vector<Cell>& cells, size_t i) const {
     if (i + 13 >= cells.size()) Fault(cells[i], "a command runs past the end of the script");
+    std::string shown;
+    for (size_t k = 0; k < 14; ++k) shown += cells[i + k].bytes == "\r\n" ? "" : cells[i + k].bytes;
+    if (cells[i + 9].bytes != "." || cells[i + 13].bytes != "]")
+      Fault(cells[i], "a command is not 14 cells: " + Utf8(shown));
     std::string name, kind;
-    for (size_t k = 1; k <= 8; ++k) {
-      if (!SingleByteName(cells[i + k])) Fault(cells[i], "a command's name is not eight characters");
-      name += cells[i + k].bytes;
-    }
-    for (size_t k = 10; k <= 12; ++k) {
-      if (!SingleByteName(cells[i + k])) Fault(cells[i], "a command's kind is not three characters");
-      kind += cells[i + k].bytes;
+    for (size_t k = 1; k <= 12; ++k) {
+      if (k == 9) continue;
+      if (!SingleByteName(cells[i + k]))
+        Fault(cells[i], "a command's name and kind must be plain letters: " + Utf8(shown));
+      (k < 9 ? name : kind) += cells[i + k].bytes;
     }
     std::string text = "[" + name + "." + kind + "]";
-    if (cells[i + 9].bytes != "." || cells[i + 13].bytes != "]")
-      Fault(cells[i], "a command is not 14 cells: " + text);
     if (!kKinds.count(kind)) Fault(cells[i], "unknown kind in " + text);
     if (kind == "com" && !kEffects.count(name)) Fault(cells[i], "unknown effect in " + text);
     if (kind == "txt" && !scripts.count(name + ".txt"))
@@ -169,9 +169,13 @@ void MakeStory(const std::string& storyDir, const std::string& dataDir) {
   Checker checker{"", dataDir, {}};
   for (auto& f : files) checker.scripts.insert(f.filename().string());
   if (!checker.scripts.count("000_0001.txt")) Fail("the story has no start script 000_0001.txt");
+  // A script whose source was removed must not linger in the game.
+  for (auto& entry : fs::directory_iterator(dataDir))
+    if (entry.path().extension() == ".txt" && !checker.scripts.count(entry.path().filename().string()))
+      fs::remove(entry.path());
   for (auto& f : files) {
     std::string text = ReadAll(f.string());
-    checker.file = "demo/story/" + f.filename().string();
+    checker.file = f.string();
     if (text.find('\r') != std::string::npos) Fail(checker.file + ": write the story with LF line ends");
     std::string sjis = Convert(text, "UTF-8", "CP932", checker.file), crlf;
     for (char ch : sjis) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
