@@ -86,72 +86,64 @@ std::string EndingText() {
   return line;
 }
 
-class DemoPlay : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = (fs::temp_directory_path() / ("hz-demo-" + std::to_string(getpid()))).string();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::copy(fs::path(HZ_GAME_DIR) / "data", fs::path(folder_) / "data",
-             fs::copy_options::recursive);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string command = std::string(HZ_HEADLESS) + " --game " + folder_ + " --autoplay " +
-                          std::to_string(kClickMs) + " --until " + std::to_string(kUntilMs) +
-                          " --trace " + folder_ + "/trace.txt";
-    int status = std::system(command.c_str());
-    code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    trace_ = new std::string(ReadFile(fs::path(folder_) / "trace.txt"));
-  }
-  static void TearDownTestSuite() {
-    fs::remove_all(folder_);
-    delete trace_;
-  }
-  static std::string folder_;
-  static int code_;
-  static std::string* trace_;
+struct Play {
+  int code = -1;
+  std::string trace;
 };
 
-std::string DemoPlay::folder_;
-int DemoPlay::code_ = -1;
-std::string* DemoPlay::trace_ = nullptr;
+// Plays a copy of the built game, so config and saves stay out of the build.
+Play PlayDemo() {
+  fs::path folder = fs::temp_directory_path() / ("hz-demo-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy(fs::path(HZ_GAME_DIR) / "data", folder / "data", fs::copy_options::recursive);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string command = std::string(HZ_HEADLESS) + " --game " + folder.string() + " --autoplay " +
+                        std::to_string(kClickMs) + " --until " + std::to_string(kUntilMs) +
+                        " --trace " + (folder / "trace.txt").string();
+  int status = std::system(command.c_str());
+  Play play{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(folder / "trace.txt")};
+  fs::remove_all(folder);
+  return play;
+}
 
-TEST_F(DemoPlay, OpensEveryScriptAndFindsEveryFile) {
-  ASSERT_EQ(code_, 3) << "the run should still be waiting at the ending when --until stops it";
+// One play serves every check: it is the longest run of the suite.
+TEST(DemoPlay, AutoplayReachesTheEndingWithEveryFileFound) {
+  Play play = PlayDemo();
+  ASSERT_EQ(play.code, 3) << "the run should still be waiting at the ending when --until stops it";
+  std::vector<DrawnText> texts = TextLines(play.trace);
+
+  // Every script is opened; no picture or sound fails; no missing-file message is drawn.
   for (const std::string& name : ScriptNames())
-    EXPECT_TRUE(std::regex_search(*trace_, std::regex("file-open (\\./)?data/" + name + " ok")))
+    EXPECT_TRUE(std::regex_search(play.trace, std::regex("file-open (\\./)?data/" + name + " ok")))
         << name << " was never opened";
-  EXPECT_FALSE(std::regex_search(*trace_, std::regex("(picture|sound)-load \\S+ fail")));
-  for (const DrawnText& line : TextLines(*trace_)) {
+  EXPECT_FALSE(std::regex_search(play.trace, std::regex("(picture|sound)-load \\S+ fail")));
+  for (const DrawnText& line : texts) {
     EXPECT_EQ(line.text.find("ファイルがありません"), std::string::npos) << "t=" << line.t << " " << line.text;
     EXPECT_EQ(line.text.find("ファイルオープン失敗"), std::string::npos) << "t=" << line.t << " " << line.text;
   }
-}
 
-// The ending's words are the last characters laid on the page (the text layer copy, at
-// x >= 80; the scratch copies sit at the surface's corner), well before the run stops.
-TEST_F(DemoPlay, ReachesTheEndingWithinTheBound) {
+  // The ending's words are the last characters laid on the page (the text layer copy, at
+  // x >= 80; the scratch copies sit at the surface's corner), before the bound.
   std::vector<DrawnText> glyphs;
-  for (const DrawnText& line : TextLines(*trace_))
+  for (const DrawnText& line : texts)
     if ((line.font == "main" || line.font == "small") && line.x >= 80) glyphs.push_back(line);
-  std::string ending = EndingText();
+  std::string ending = EndingText(), last;
   ASSERT_FALSE(ending.empty());
-  std::string last;
   int count = 0;  // characters of the ending: UTF-8 bytes that begin a character
   for (unsigned char b : ending) count += (b & 0xC0) != 0x80;
   ASSERT_GE(int(glyphs.size()), count);
   for (size_t i = glyphs.size() - count; i < glyphs.size(); ++i) last += glyphs[i].text;
   EXPECT_EQ(last, ending);
   EXPECT_LT(glyphs.back().t, kBoundMs) << "the ending came too late";
-}
 
-// A column of 19 characters followed by a closing mark hangs the mark on row 20: 、 and 。
-// are drawn 13 pixels above y = 562, 」 and 』 9 pixels above.
-TEST_F(DemoPlay, HangsClosingPunctuationOnTheLastRow) {
+  // Somewhere a column of 19 characters hangs its closing mark on row 20: 、 and 。 are
+  // drawn 13 pixels above y = 562, 」 and 』 9 pixels above.
   bool hanging = false;
-  for (const DrawnText& line : TextLines(*trace_))
+  for (const DrawnText& line : texts)
     hanging |= line.y == 549 && line.x >= 80 && (line.text == "。" || line.text == "、");
-  hanging |= std::regex_search(*trace_, std::regex(R"(draw \S+ \d+ 553 data/system/z_ch_kakko0[24]\.png)"));
+  hanging |= std::regex_search(play.trace, std::regex(R"(draw \S+ \d+ 553 data/system/z_ch_kakko0[24]\.png)"));
   EXPECT_TRUE(hanging);
 }
 
