@@ -300,16 +300,17 @@ void Dawn(const std::string& path) {
 
 // ---- Overlays -----------------------------------------------------------------------
 
-// Motes of moonlight drifting up from the grass.
+// Motes of moonlight drifting up from the grass, around the moon and to its left: the
+// overlay comes in the middle of a page, whose first columns on the right are written.
 void MoonMotes(const std::string& path) {
   Canvas c(W, H);
   Rng rng(81);
-  for (int i = 0; i < 55; ++i) {
-    float x = rng.Range(20, 780), y = rng.Range(260, 580), r = rng.Range(6, 16);
+  for (int i = 0; i < 45; ++i) {
+    float x = rng.Range(20, 540), y = rng.Range(240, 580), r = rng.Range(8, 18);
     for (int py = int(y - 3 * r); py < int(y + 3 * r); ++py)
       for (int px = int(x - 3 * r); px < int(x + 3 * r); ++px) {
         float d2 = ((px - x) * (px - x) + (py - y) * (py - y)) / (r * r);
-        PaintOver(c, px, py, Hex(0xFFF0B8), 0.5f * std::exp(-d2 * 2));
+        PaintOver(c, px, py, Hex(0xFFDC80), 0.62f * std::exp(-d2 * 2));
       }
     Disc(c, x, y, 1.6f, Hex(0xFFFCEC), 1);
   }
