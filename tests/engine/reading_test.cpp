@@ -243,9 +243,9 @@ TEST_P(EndOfTextTest, GivesEmptyPagesThatEachWait) {
     ASSERT_TRUE(LoadScript("data/short.txt", false));
   }
   Read();
-  std::string drawn;
-  for (const Placed& p : PlacedGlyphs(trace_)) drawn += p.what;
-  EXPECT_EQ(drawn, "かき");
+  std::vector<std::string> drawn;
+  for (const Placed& p : PlacedGlyphs(trace_)) drawn.push_back(p.what);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"か", "き"}));
   EXPECT_EQ(HeadlessFrames() - startFrames_ - kLeavingTheFrontBuffer, 1 + 3 + 2 * 18);
   EXPECT_EQ(pageCount, 2);
 }
