@@ -58,6 +58,7 @@ void CloseAllFiles();      // closes every file; unfinished written files are dr
 // The trace's destinations, set by the headless session (trace.cpp).
 void StartTrace(const std::string& path, bool toMemory);  // false-y path: no file
 void FinishTrace();        // flushes a coalesced volume line and closes the file
+void StopTrace();          // FinishTrace, and no more tracing; the memory text stays
 std::string TraceText();   // the trace kept in memory
 
 }  // namespace kit

@@ -319,7 +319,7 @@ void UseHeadlessDevice(const HeadlessOptions& options) {
 }
 
 void UseWindowDevice() {
-  kit::FinishTrace();
+  kit::StopTrace();
   kit::session = kit::Session{};
 }
 

@@ -113,6 +113,11 @@ void FinishTrace() {
   trace.file = nullptr;
 }
 
+void StopTrace() {
+  FinishTrace();
+  trace.toMemory = false;
+}
+
 std::string TraceText() { return trace.memory; }
 
 bool Tracing() { return trace.file != nullptr || trace.toMemory; }
