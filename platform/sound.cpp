@@ -119,6 +119,8 @@ void ReleaseSound(int handle) {
   Sound* sound = FindSound(handle);
   if (!sound) return;
   NoteWork();
+  // Releasing a sound that still plays stops it; the trace shows that stop.
+  if (Tracing() && Playing(*sound)) TraceLine("sound-stop " + sound->path);
   Free(*sound);
   mixer.sounds.erase(handle);
 }
