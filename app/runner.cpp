@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kWaitWithoutInputMs = 600000;
+
 const char kUsage[] =
     "usage: horozukimi-headless [options]\n"
     "  --game DIR        working folder holding data/ (config and saves are written there)\n"
@@ -73,11 +75,21 @@ bool LoadTimeline(RunnerOptions* options, std::string* error) {
     return false;
   }
   std::string why;
-  if (!ParseInputTimeline(options->headless.inputTimeline, nullptr, &why)) {
+  if (!ParseInputTimeline(options->headless.inputTimeline, &options->events, &why)) {
     *error = options->inputPath + ": " + why;
     return false;
   }
   return true;
+}
+
+// Only input moves a game past its waits. Without --until and --autoplay, a run whose
+// timeline is over would wait for ever, so it stops ten virtual minutes after the last
+// event, as if --until had said so.
+void BoundRunWithoutInput(RunnerOptions* options) {
+  HeadlessOptions& headless = options->headless;
+  if (headless.untilMs >= 0 || headless.autoplayMs > 0) return;
+  int lastEventMs = options->events.empty() ? 0 : options->events.back().timeMs;
+  headless.untilMs = lastEventMs + kWaitWithoutInputMs;
 }
 
 // Plays the game on the headless device; the program's code, or 3 when --until stopped it.
@@ -135,6 +147,7 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "horozukimi-headless: " << error << "\n";
     return 2;
   }
+  BoundRunWithoutInput(&options);
   if (!options.headless.tracePath.empty() && !CanCreateFile(options.headless.tracePath)) {
     err << "horozukimi-headless: cannot write the trace " << options.headless.tracePath << "\n";
     return 2;

@@ -13,6 +13,7 @@ struct RunnerOptions {
   std::string gameDir;      // empty: the folder the runner was started in
   std::string inputPath;    // empty: no timeline
   HeadlessOptions headless; // autoplay, until, shots, trace (paths made absolute)
+  std::vector<InputEvent> events;  // the timeline, parsed
   bool help = false;
 };
 

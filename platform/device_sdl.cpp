@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/device.h"
 #include "platform/internal.h"
@@ -100,6 +101,14 @@ class SdlDevice : public Device {
 bool SdlDevice::Open(const DeviceSettings& settings) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "horozukimi: cannot start the video: %s\n", SDL_GetError());
+    return false;
+  }
+  // Without a display SDL falls back to drawing off screen, which would leave the reader
+  // with a program and no window; that driver is only taken when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "offscreen") == 0 && !SDL_getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "horozukimi: no display to open the window on (is DISPLAY set?)\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
   userClose_ = settings.userClose;

@@ -53,6 +53,9 @@ bool EnsureMixer() {
   if (mixer.open) return true;
   Device* device = CurrentDevice();
   if (!device) return false;
+  // Without a window nobody reads SDL's quit event, so Ctrl+C and kill must keep their
+  // ordinary effect on the headless runner.
+  if (!device->PlaysSound()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   Mix_Init(MIX_INIT_MP3);
   mixer.open = (device->PlaysSound() && OpenMixer(nullptr)) || OpenMixer("dummy");
   if (!mixer.open) {

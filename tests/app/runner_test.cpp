@@ -140,4 +140,19 @@ TEST_F(RunnerGameTest, UntilStopsWithCodeThreeAndAutoplayClicksOn) {
   EXPECT_NE(trace.find(" \"ｱ\"\n"), std::string::npos) << trace;  // half-width kana
 }
 
+TEST_F(RunnerGameTest, RunWithoutMoreInputStopsTenMinutesAfterItsLastEvent) {
+  dir_.Write("out/input.txt", "1500 down left\n1530 up left\n");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--game", "..", "--trace", "trace.txt"}, "t=600000 end 3 "},
+      {{"--game", "..", "--input", "input.txt", "--trace", "trace.txt"}, "t=601530 end 3 "},
+  };
+  for (const auto& [args, end] : cases) {
+    RunResult result = RunRunner(args);
+    EXPECT_EQ(result.code, 3) << result.err;
+    std::vector<std::string> lines = Lines("out/trace.txt");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind(end, 0), 0u) << lines.back();
+  }
+}
+
 }  // namespace
