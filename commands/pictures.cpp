@@ -28,11 +28,7 @@ void LoadBackground(const char* path) {
 }
 
 // One step of a fade on the back buffer: the scene at opacity a over the last frame.
-void DrawSceneStep(int a) {
-  SetBlendMode(1, a);
-  DrawPicture(0, 0, sceneScreen, 0);
-  PumpAndFlip();
-}
+void DrawSceneStep(int a) { DrawFadeStep(sceneScreen, a, 0); }
 
 // One frame of the strip wipe: the new picture with the mask's columns s..s+49 repeated
 // over it in 16 bands.
@@ -94,14 +90,8 @@ void LayOverlay(const Command& command) {
   PumpAndFlip();
   int picture = LoadPicture(command.path, 0);
   SetDrawTarget(kBackBuffer);
-  for (int a = 0; a < 255; a += 15) {
-    SetBlendMode(1, a);
-    DrawPicture(0, 0, picture, 1);
-    PumpAndFlip();
-  }
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, picture, 1);
-  PumpAndFlip();
+  for (int a = 0; a < 255; a += 15) DrawFadeStep(picture, a, 1);
+  DrawFadeStep(picture, 255, 1);
   SetDrawTarget(sceneScreen);
   DrawPicture(0, 0, picture, 1);
   DeletePicture(picture);

@@ -38,12 +38,6 @@ void ComposeDisplayScreen() {
 void FadeInDisplayScreen() {
   SetDrawBrightness(255, 255, 255);
   SetDrawTarget(kBackBuffer);
-  for (int a = 1; a <= 255; a += 15) {
-    SetBlendMode(1, a);
-    DrawPicture(0, 0, displayScreen, 0);
-    PumpAndFlip();
-  }
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, displayScreen, 0);
-  PumpAndFlip();
+  for (int a = 1; a <= 255; a += 15) DrawFadeStep(displayScreen, a, 0);
+  DrawFadeStep(displayScreen, 255, 0);
 }

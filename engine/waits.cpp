@@ -18,6 +18,12 @@ void PumpAndFlip() {
   FlipScreen();
 }
 
+void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans) {
+  SetBlendMode(1, alpha);
+  DrawPicture(0, 0, picture, trans);
+  PumpAndFlip();
+}
+
 // Waits ms milliseconds of the kit's clock, pumping messages; stops early once the window
 // is gone. Nothing is flipped and no input is looked at.
 void Delay(int32_t ms) {
@@ -161,14 +167,8 @@ void WaitSecondChange(int32_t previous) {
 
 // Fades picture in over the back buffer in 32 cumulative steps and a full one.
 void FadeInPicture(int32_t picture) {
-  for (int a = 1; a <= 250; a += 8) {
-    SetBlendMode(1, a);
-    DrawPicture(0, 0, picture, 0);
-    PumpAndFlip();
-  }
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, picture, 0);
-  PumpAndFlip();
+  for (int a = 1; a <= 250; a += 8) DrawFadeStep(picture, a, 0);
+  DrawFadeStep(picture, 255, 0);
 }
 
 }  // namespace
