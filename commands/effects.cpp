@@ -144,24 +144,14 @@ void TextWrite() {
 
 // ---- Sound ----------------------------------------------------------------------------
 
-// Sets the volume from `from` to `to` one unit every 10 ms, down or up. An empty channel
-// ignores the volume but the ramp takes its time all the same.
-void RampVolume(int32_t handle, int32_t from, int32_t to) {
-  int32_t step = from <= to ? 1 : -1;
-  for (int32_t v = from; v != to + step; v += step) {
-    SetSoundVolume(v, handle);
-    Delay(10);
-  }
-}
-
 void MusicVolumeDown() {
   PumpAndFlip();
-  RampVolume(bgmHandle, 255, 170);
+  RampVolume(bgmHandle, 255, 170, -1);
 }
 
 void MusicVolumeUp() {
   PumpAndFlip();
-  RampVolume(bgmHandle, 170, 255);
+  RampVolume(bgmHandle, 170, 255, 1);
 }
 
 // Stopping keeps the handle; the channel is released when the next sound is loaded on it.
@@ -173,7 +163,7 @@ void StopMusic() {
 
 void FadeOutMusic() {
   PumpAndFlip();
-  RampVolume(bgmHandle, 255, 0);
+  RampVolume(bgmHandle, 255, 0, -1);
   StopSound(bgmHandle);
   bgmFileName.Set("");
 }
@@ -185,7 +175,7 @@ void StopVoice() {
 
 void FadeOutVoice() {
   PumpAndFlip();
-  RampVolume(voiceHandle, 255, 0);
+  RampVolume(voiceHandle, 255, 0, -1);
   StopSound(voiceHandle);
 }
 

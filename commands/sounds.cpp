@@ -27,23 +27,23 @@ void LoadMusic(const char* path) {
   LoadChannel(bgmHandle, path);
 }
 
-// Sets the volume to from, from + step, ... up to to, one step every 10 ms.
-void RaiseVolume(int32_t handle, int32_t from, int32_t to, int32_t step) {
-  for (int32_t v = from; v <= to; v += step) {
-    SetSoundVolume(v, handle);
-    Delay(10);
-  }
-}
-
 // Music that loops from silence up to the volume top, one step of step every 10 ms.
 void StartMusicRising(const char* path, int32_t top, int32_t step) {
   LoadMusic(path);
   SetSoundVolume(0, bgmHandle);
   PlaySound(bgmHandle, kPlayLoop, 1);
-  RaiseVolume(bgmHandle, 1, top, step);
+  RampVolume(bgmHandle, 1, top, step);
 }
 
 }  // namespace
+
+// An empty channel ignores the volume, but the ramp takes its time all the same.
+void RampVolume(int32_t handle, int32_t from, int32_t to, int32_t step) {
+  for (int32_t v = from; step > 0 ? v <= to : v >= to; v += step) {
+    SetSoundVolume(v, handle);
+    Delay(10);
+  }
+}
 
 // Music loops at once at the kit's default volume; a voice plays to its end before the
 // story goes on.
@@ -69,7 +69,7 @@ void RiseMusicOrHoldItForVoice(const Command& command) {
   LoadChannel(voiceHandle, command.path);
   SetSoundVolume(0, bgmHandle);
   PlaySound(voiceHandle, kPlayWait, 1);
-  RaiseVolume(bgmHandle, 1, 255, 1);
+  RampVolume(bgmHandle, 1, 255, 1);
 }
 
 // Music rises from 0 to 253 over 85 steps of 3. Any other name is a voice that rises from
@@ -80,12 +80,9 @@ void RiseMusicOrVoice(const Command& command) {
   PumpAndFlip();
   if (IsMusicName(command)) {
     StartMusicRising(command.path, 255, 3);
-    return;
+  } else {
+    RiseVoice(command);
   }
-  LoadChannel(voiceHandle, command.path);
-  SetSoundVolume(0, voiceHandle);
-  PlaySound(voiceHandle, kPlayBackground, 1);
-  RaiseVolume(voiceHandle, 1, 255, 1);
 }
 
 // The voice channel, whatever the name; the story goes on at once.
@@ -100,5 +97,5 @@ void RiseVoice(const Command& command) {
   LoadChannel(voiceHandle, command.path);
   SetSoundVolume(0, voiceHandle);
   PlaySound(voiceHandle, kPlayBackground, 1);
-  RaiseVolume(voiceHandle, 1, 255, 1);
+  RampVolume(voiceHandle, 1, 255, 1);
 }

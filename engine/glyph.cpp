@@ -71,7 +71,6 @@ bool IsCommaOrStop(const CharCell& cell) {
   return cell.Is(kSymbolLead, 0x41) || cell.Is(kSymbolLead, 0x42);
 }
 bool IsIdeographicSpace(const CharCell& cell) { return cell.Is(kSymbolLead, 0x40); }
-bool IsCrLf(const CharCell& cell) { return cell.Is(0x0D, 0x0A); }
 bool IsWaitMarker(const CharCell& cell) {
   return cell.Is(kSymbolLead, 0xA2) || cell.Is(kSymbolLead, 0xA3);
 }
@@ -177,7 +176,7 @@ void OfferReaderInput() {
 // A character ends its line when CR LF follows it, directly or after △ or ▲.
 bool EndsLine() {
   const CharCell& next = CellAt(readPos + 1);
-  return IsCrLf(next) || (IsWaitMarker(next) && IsCrLf(CellAt(readPos + 2)));
+  return next.IsCrLf() || (IsWaitMarker(next) && CellAt(readPos + 2).IsCrLf());
 }
 
 }  // namespace

@@ -59,7 +59,6 @@ bool IsPageMark(const CharCell& c) { return c.Is(0x81, 0xA2); }    // △
 bool IsClickMark(const CharCell& c) { return c.Is(0x81, 0xA3); }   // ▲
 bool IsNoOpMark(const CharCell& c) { return c.Is(0x81, 0x9C); }    // ●
 bool IsPauseMark(const CharCell& c) { return c.Is(0x81, 0x9A); }   // ★
-bool IsCrLf(const CharCell& c) { return c.Is(0x0D, 0x0A); }
 bool IsCommand(const CharCell& c) { return c.bytes[0] == '['; }
 bool IsRubyOpen(const CharCell& c) { return c.bytes[0] == '{'; }
 
@@ -77,9 +76,6 @@ bool AtEndOfText() {
 bool LoadRequested() { return pendingLoadSlot >= 1 && pendingLoadSlot <= 3; }
 bool RequestPending() { return LoadRequested() || restartPage == 1; }
 
-void EndOnClose() {
-  if (CloseRequested(0) == 1) EndProgram();
-}
 
 // The restart that chaining or the return to the title asked for; they have already
 // loaded the script, cleared the text and shown their screen.
@@ -129,7 +125,7 @@ Step ReadCell(const CharCell& cell) {
     ClickWait();
     return Step::kAfterWait;
   }
-  if (IsCrLf(cell)) {
+  if (cell.IsCrLf()) {
     readPos += 1;
     return Step::kNextColumn;
   }
@@ -167,14 +163,14 @@ Step NewColumn() {
 }
 
 Step NewRow() {
-  EndOnClose();
+  EndProgramIfClosed();
   if (PumpMessages() == -1) EndProgram();
   return Step::kExamine;
 }
 
 Step Examine() {
   if (LoadRequested()) return Step::kTop;
-  EndOnClose();
+  EndProgramIfClosed();
   if (TakeRestart()) return Step::kTop;
   return ReadCell(CellAt(readPos));
 }
@@ -200,7 +196,7 @@ Step NextColumn() {
 // kNewPage when the page end goes on to its fade, or where a request or a restart leads.
 Step ReadLeadingCells() {
   for (;;) {
-    EndOnClose();
+    EndProgramIfClosed();
     const CharCell& cell = CellAt(readPos);
     if (AtEndOfText()) return Step::kNewPage;
     if (IsCommand(cell)) {
@@ -215,7 +211,7 @@ Step ReadLeadingCells() {
     } else if (IsPauseMark(cell)) {
       Delay(500);
       readPos += 1;
-    } else if (IsCrLf(cell)) {
+    } else if (cell.IsCrLf()) {
       readPos += 1;
       return Step::kNewPage;
     } else {

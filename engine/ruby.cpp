@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kLargeComma[] = "\x81\x41";  // 、 in mainFont: the emphasis mark
+const char kLargeComma[] = "、";  // in mainFont: the emphasis mark
 constexpr double kQuarterTurn = 1.5707963267948966;  // radians, clockwise
 
 uint32_t White() { return MakeColor(255, 255, 255); }

@@ -12,6 +12,7 @@ struct CharCell {
   unsigned char bytes[3];
   const char* text() const { return reinterpret_cast<const char*>(bytes); }
   bool Is(unsigned char b0, unsigned char b1) const { return bytes[0] == b0 && bytes[1] == b1; }
+  bool IsCrLf() const { return Is(0x0D, 0x0A); }
 };
 
 constexpr int32_t kScriptCells = 100000;      // cells 1 to 100,000 hold a script

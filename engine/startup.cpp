@@ -157,6 +157,10 @@ void EndProgram(int code) {
   throw ProgramEnd{code};
 }
 
+void EndProgramIfClosed() {
+  if (CloseRequested(0) == 1) EndProgram();
+}
+
 int RunGame() {
   ResetEngineState();
   try {

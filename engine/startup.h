@@ -16,6 +16,9 @@ int RunGame();
 // Ends the program: EndKit, then unwinds to RunGame, which returns code.
 [[noreturn]] void EndProgram(int code = 0);
 
+// Ends the program when the window's close button has been pressed.
+void EndProgramIfClosed();
+
 // Gives every piece of engine state its first value. RunGame calls it first; tests call
 // it between runs.
 void ResetEngineState();

@@ -62,9 +62,6 @@ bool InMenuStrip() { return MouseInRect(0, 0, kStripX2, kStripY2) == 1; }
 bool LoadChosen() { return pendingLoadSlot > 0; }
 bool RequestPending() { return pendingLoadSlot > 0 || restartPage == 1; }
 
-void EndOnClose() {
-  if (CloseRequested(0) == 1) EndProgram();
-}
 
 // The right button alone or Up shows the bare picture until any input.
 void HideOnRequest() {
@@ -109,7 +106,7 @@ void LeaveClickWait() {
   while (LeftHeld()) {
     PumpMessages();
     if (Milliseconds() - t0 > 500) return;
-    EndOnClose();
+    EndProgramIfClosed();
   }
   Delay(50);
 }
@@ -140,7 +137,7 @@ bool WaitFirstChange(int32_t start, int32_t* count) {
       HideOnRequest();
       if (KeyHeld(scan::kRight)) ShowBacklog();
     }
-    EndOnClose();
+    EndProgramIfClosed();
   } while (*count == start);
   return true;
 }
@@ -161,7 +158,7 @@ void WaitSecondChange(int32_t previous) {
       HideOnRequest();
       if (KeyHeld(scan::kRight)) ShowBacklog();
     }
-    EndOnClose();
+    EndProgramIfClosed();
   } while (count == previous);
 }
 
@@ -186,7 +183,7 @@ void ClickWait() {
       if (pass == ClickPass::kReturn) return;
       if (pass == ClickPass::kAdvance) break;
     }
-    EndOnClose();
+    EndProgramIfClosed();
   }
   LeaveClickWait();
 }

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/device.h"
 #include "platform/headless.h"
@@ -352,12 +351,7 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 bool ReadTextFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  *text = bytes.str();
-  return !in.bad();
+  return kit::ReadWholeFile(path, text);
 }
 
 bool CanCreateFile(const std::string& path) {

@@ -38,6 +38,7 @@ void ReleaseAllSurfaces();
 Surface& Screen();         // the one screen buffer, 800x600 after InitKit
 int CurrentTarget();       // a surface handle, kBackBuffer or kFrontBuffer
 Surface* TargetSurface();  // the surface the draw target names, or null
+Surface* DrawableTarget(); // the target surface when it can be drawn on, or null
 void ResetDrawState();     // target front buffer, blend (1, 255), brightness 255
 // Gives the screen its size, cleared to opaque black. Called by InitKit (raster.cpp).
 void CreateScreen(int width, int height);

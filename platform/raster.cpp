@@ -100,6 +100,11 @@ int CurrentTarget() { return State().target; }
 
 Surface* TargetSurface() { return SourceSurface(State().target); }
 
+Surface* DrawableTarget() {
+  Surface* target = TargetSurface();
+  return target && target->drawable ? target : nullptr;
+}
+
 void ResetDrawState() { State() = DrawState(); }
 
 BlendFactors CurrentBlend(const Surface& target) {
@@ -123,12 +128,9 @@ void TraceDraw(const Surface& source, int x, int y) {
 
 using kit::Surface;
 
-namespace {
+using kit::DrawableTarget;
 
-Surface* DrawableTarget() {
-  Surface* target = kit::TargetSurface();
-  return target && target->drawable ? target : nullptr;
-}
+namespace {
 
 bool IsValidTarget(int target) {
   if (target == kBackBuffer || target == kFrontBuffer) return true;

@@ -9,6 +9,7 @@
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
 
+using kit::DrawableTarget;
 using kit::Surface;
 
 namespace {
@@ -66,11 +67,6 @@ void DrawMapped(Surface* target, const Surface& source, int trans, const Mapping
       row[x] = kit::BlendPixel(row[x], s, f);
     }
   }
-}
-
-Surface* DrawableTarget() {
-  Surface* target = kit::TargetSurface();
-  return target && target->drawable ? target : nullptr;
 }
 
 bool IsQuarterTurn(double angle) {
