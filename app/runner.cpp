@@ -6,6 +6,7 @@
 
 #include "engine/startup.h"
 #include "platform/kit.h"
+#include "platform/runner_files.h"
 
 namespace {
 

@@ -6,13 +6,12 @@
 // trace carry across them.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/device.h"
 #include "platform/headless.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/timeline.h"
 
 namespace kit {
 namespace {
@@ -173,138 +172,6 @@ int HeadlessNow() { return NowMs(); }
 
 }  // namespace kit
 
-namespace {
-
-struct KeyName {
-  const char* name;
-  int code;
-};
-
-const KeyName kKeyNames[] = {
-    {"RETURN", scan::kReturn},    {"NUMPADENTER", scan::kNumpadEnter},
-    {"SPACE", scan::kSpace},      {"LSHIFT", scan::kLeftShift},
-    {"RSHIFT", scan::kRightShift}, {"LCTRL", scan::kLeftCtrl},
-    {"RCTRL", scan::kRightCtrl},  {"LEFT", scan::kLeft},
-    {"RIGHT", scan::kRight},      {"UP", scan::kUp},
-    {"DOWN", scan::kDown},        {"ESCAPE", scan::kEscape},
-};
-
-bool ParseInt(const std::string& word, int* value) {
-  if (word.empty() || word.size() > 10) return false;
-  size_t start = word[0] == '-' || word[0] == '+' ? 1 : 0;
-  if (start == word.size()) return false;
-  long long v = 0;
-  for (size_t i = start; i < word.size(); ++i) {
-    if (word[i] < '0' || word[i] > '9') return false;
-    v = v * 10 + (word[i] - '0');
-  }
-  if (word[0] == '-') v = -v;
-  if (v < -2147483647LL || v > 2147483647LL) return false;
-  *value = static_cast<int>(v);
-  return true;
-}
-
-bool ParseButton(const std::string& word, int* bit) {
-  if (word == "left") *bit = kMouseLeft;
-  else if (word == "right") *bit = kMouseRight;
-  else return false;
-  return true;
-}
-
-bool ParseKey(const std::string& word, int* code) {
-  for (const KeyName& key : kKeyNames) {
-    if (word == key.name) {
-      *code = key.code;
-      return true;
-    }
-  }
-  return false;
-}
-
-// Parses the words after the time; returns an error text, empty when the event is good.
-std::string ParseEvent(const std::vector<std::string>& words, InputEvent* event) {
-  const std::string& kind = words[1];
-  size_t args = words.size() - 2;
-  auto expect = [&](size_t n, const char* what) -> std::string {
-    return args == n ? "" : kind + " takes " + what;
-  };
-  if (kind == "move") {
-    event->kind = InputEvent::kMove;
-    std::string error = expect(2, "x and y");
-    if (error.empty() && !(ParseInt(words[2], &event->a) && ParseInt(words[3], &event->b)))
-      error = "move takes x and y as integers";
-    return error;
-  }
-  if (kind == "down" || kind == "up") {
-    event->kind = kind == "down" ? InputEvent::kDown : InputEvent::kUp;
-    std::string error = expect(1, "left or right");
-    if (error.empty() && !ParseButton(words[2], &event->a))
-      error = "unknown button '" + words[2] + "' (left or right)";
-    return error;
-  }
-  if (kind == "keydown" || kind == "keyup") {
-    event->kind = kind == "keydown" ? InputEvent::kKeyDown : InputEvent::kKeyUp;
-    std::string error = expect(1, "a key name");
-    if (error.empty() && !ParseKey(words[2], &event->a)) error = "unknown key '" + words[2] + "'";
-    return error;
-  }
-  if (kind == "wheel") {
-    event->kind = InputEvent::kWheel;
-    std::string error = expect(1, "a number of notches");
-    if (error.empty() && !ParseInt(words[2], &event->a))
-      error = "wheel takes a whole number of notches, not '" + words[2] + "'";
-    return error;
-  }
-  struct Bare { const char* name; InputEvent::Kind kind; };
-  for (Bare bare : {Bare{"blur", InputEvent::kBlur}, Bare{"focus", InputEvent::kFocus},
-                    Bare{"close", InputEvent::kClose}}) {
-    if (kind == bare.name) {
-      event->kind = bare.kind;
-      return expect(0, "nothing more");
-    }
-  }
-  return "unknown event '" + kind + "'";
-}
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line.substr(0, line.find('#')));
-  std::vector<std::string> words;
-  std::string word;
-  while (in >> word) words.push_back(word);
-  return words;
-}
-
-}  // namespace
-
-bool ParseInputTimeline(const std::string& text, std::vector<InputEvent>* events,
-                        std::string* error) {
-  std::vector<InputEvent> parsed;
-  std::istringstream in(text);
-  std::string line;
-  int lastTime = 0;
-  for (int number = 1; std::getline(in, line); ++number) {
-    std::vector<std::string> words = Words(line);
-    if (words.empty()) continue;
-    auto fail = [&](const std::string& why) {
-      if (error) *error = "line " + std::to_string(number) + ": " + why;
-      return false;
-    };
-    InputEvent event;
-    if (!ParseInt(words[0], &event.timeMs) || event.timeMs < 0 || words[0][0] == '+')
-      return fail("the time '" + words[0] + "' is not a number of milliseconds");
-    if (event.timeMs < lastTime)
-      return fail("the time " + words[0] + " comes before the previous event's " +
-                  std::to_string(lastTime));
-    if (words.size() < 2) return fail("an event is missing after the time");
-    std::string why = ParseEvent(words, &event);
-    if (!why.empty()) return fail(why);
-    lastTime = event.timeMs;
-    parsed.push_back(event);
-  }
-  if (events) *events = std::move(parsed);
-  return true;
-}
-
 void UseHeadlessDevice(const HeadlessOptions& options) {
   using kit::session;
   session = kit::Session{};
@@ -329,31 +196,4 @@ int HeadlessFrames() { return kit::session.frames; }
 void TraceProgramEnd(int code) {
   kit::TraceLine("end " + std::to_string(code) + " frames=" + std::to_string(kit::session.frames));
   kit::FinishTrace();
-}
-
-// ---- The runner's file system ----------------------------------------------------------
-
-std::string CurrentFolder() {
-  std::error_code error;
-  return std::filesystem::current_path(error).string();
-}
-
-bool ChangeFolder(const std::string& path) {
-  std::error_code error;
-  std::filesystem::current_path(path, error);
-  return !error;
-}
-
-std::string AbsolutePath(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.string();
-}
-
-bool ReadTextFile(const std::string& path, std::string* text) {
-  return kit::ReadWholeFile(path, text);
-}
-
-bool CanCreateFile(const std::string& path) {
-  return static_cast<bool>(std::ofstream(path, std::ios::binary | std::ios::trunc));
 }

@@ -10,25 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/timeline.h"
+
 struct HeadlessOptions {
-  std::string inputTimeline;      // text of an input timeline (see ParseInputTimeline)
+  std::string inputTimeline;      // text of an input timeline (timeline.h)
   int autoplayMs = 0;             // > 0: click left at (400, 300) every autoplayMs
   int untilMs = -1;               // >= 0: stop the run at this virtual time
   std::vector<std::pair<int, std::string>> shots;  // (ms, PNG path)
   std::string tracePath;          // empty: no trace file
   bool traceToMemory = false;     // keep the trace in memory for HeadlessTrace()
 };
-
-// One event of the input timeline.
-struct InputEvent {
-  int timeMs = 0;
-  enum Kind { kMove, kDown, kUp, kKeyDown, kKeyUp, kWheel, kBlur, kFocus, kClose } kind = kMove;
-  int a = 0, b = 0;  // move: x, y; down/up: button bit; key: scan code; wheel: notches
-};
-
-// Parses a timeline; on error returns false and sets error to "line N: ...".
-bool ParseInputTimeline(const std::string& text, std::vector<InputEvent>* events,
-                        std::string* error);
 
 // Selects the headless device for the next InitKit and starts a new session: clock at 0,
 // no frames, a new trace (until UseWindowDevice).
@@ -42,10 +33,3 @@ struct RunStopped {};
 std::string HeadlessTrace();     // the trace so far, when traceToMemory is set
 int HeadlessFrames();            // presents so far
 void TraceProgramEnd(int code);  // writes "end <code> frames=<n>" and flushes the trace
-
-// The runner's few file-system needs, kept under platform/ with the rest of them.
-std::string CurrentFolder();
-bool ChangeFolder(const std::string& path);
-std::string AbsolutePath(const std::string& path);  // against the current folder
-bool ReadTextFile(const std::string& path, std::string* text);
-bool CanCreateFile(const std::string& path);        // creates (truncates) it to find out

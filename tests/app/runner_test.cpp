@@ -8,6 +8,7 @@
 
 #include "app/runner.h"
 #include "platform/headless.h"
+#include "platform/runner_files.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST(RunnerTest, TimelineErrorsNameTheirLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"0 jump", "line 1: unknown event 'jump'"},
       {"# comment\n\n10 move 1", "line 3: move takes x and y"},
-      {"10 move 1 y", "line 1: move takes x and y as integers"},
+      {"10 move 1 y", "line 1: move takes x and y as integers, not 'y'"},
       {"10 down middle", "line 1: unknown button 'middle' (left or right)"},
       {"10 keydown ENTER", "line 1: unknown key 'ENTER'"},
       {"10 keyup", "line 1: keyup takes a key name"},

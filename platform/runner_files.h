@@ -1,0 +1,12 @@
+// The headless runner's few file-system needs: its working folder, absolute paths for
+// its options, reading the input timeline and proving the trace file writable. Kept under
+// platform/ with the rest of the file-system calls.
+#pragma once
+
+#include <string>
+
+std::string CurrentFolder();
+bool ChangeFolder(const std::string& path);
+std::string AbsolutePath(const std::string& path);  // against the current folder
+bool ReadTextFile(const std::string& path, std::string* text);
+bool CanCreateFile(const std::string& path);        // creates (truncates) it to find out

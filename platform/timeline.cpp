@@ -1,0 +1,140 @@
+// The input timeline's parser (timeline.h). Every event is one row of a table: its name,
+// its kind, how many words follow it and how each of them is read.
+#include "platform/timeline.h"
+
+#include <sstream>
+
+#include "platform/kit.h"
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  int code;
+};
+
+const KeyName kKeyNames[] = {
+    {"RETURN", scan::kReturn},    {"NUMPADENTER", scan::kNumpadEnter},
+    {"SPACE", scan::kSpace},      {"LSHIFT", scan::kLeftShift},
+    {"RSHIFT", scan::kRightShift}, {"LCTRL", scan::kLeftCtrl},
+    {"RCTRL", scan::kRightCtrl},  {"LEFT", scan::kLeft},
+    {"RIGHT", scan::kRight},      {"UP", scan::kUp},
+    {"DOWN", scan::kDown},        {"ESCAPE", scan::kEscape},
+};
+
+bool ParseInt(const std::string& word, int* value) {
+  if (word.empty() || word.size() > 10) return false;
+  size_t start = word[0] == '-' || word[0] == '+' ? 1 : 0;
+  if (start == word.size()) return false;
+  long long v = 0;
+  for (size_t i = start; i < word.size(); ++i) {
+    if (word[i] < '0' || word[i] > '9') return false;
+    v = v * 10 + (word[i] - '0');
+  }
+  if (word[0] == '-') v = -v;
+  if (v < -2147483647LL || v > 2147483647LL) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+bool ParseButton(const std::string& word, int* bit) {
+  if (word == "left") *bit = kMouseLeft;
+  else if (word == "right") *bit = kMouseRight;
+  else return false;
+  return true;
+}
+
+bool ParseKey(const std::string& word, int* code) {
+  for (const KeyName& key : kKeyNames) {
+    if (word == key.name) {
+      *code = key.code;
+      return true;
+    }
+  }
+  return false;
+}
+
+// One event of the timeline: its name, its kind, the words after it (read in turn into
+// the event's a and b) and what to say when a word is not what it should be ("@" is the
+// word).
+struct EventSyntax {
+  const char* name;
+  InputEvent::Kind kind;
+  int words;
+  const char* takes;
+  bool (*read)(const std::string& word, int* value);
+  const char* badWord;
+};
+
+const EventSyntax kEvents[] = {
+    {"move", InputEvent::kMove, 2, "x and y", ParseInt, "move takes x and y as integers, not '@'"},
+    {"down", InputEvent::kDown, 1, "left or right", ParseButton, "unknown button '@' (left or right)"},
+    {"up", InputEvent::kUp, 1, "left or right", ParseButton, "unknown button '@' (left or right)"},
+    {"keydown", InputEvent::kKeyDown, 1, "a key name", ParseKey, "unknown key '@'"},
+    {"keyup", InputEvent::kKeyUp, 1, "a key name", ParseKey, "unknown key '@'"},
+    {"wheel", InputEvent::kWheel, 1, "a number of notches", ParseInt,
+     "wheel takes a whole number of notches, not '@'"},
+    {"blur", InputEvent::kBlur, 0, "nothing more", nullptr, nullptr},
+    {"focus", InputEvent::kFocus, 0, "nothing more", nullptr, nullptr},
+    {"close", InputEvent::kClose, 0, "nothing more", nullptr, nullptr},
+};
+
+std::string Fill(const char* pattern, const std::string& word) {
+  std::string text = pattern;
+  return text.replace(text.find('@'), 1, word);
+}
+
+// Parses the words after the time; returns an error text, empty when the event is good.
+std::string ParseEvent(const std::vector<std::string>& words, InputEvent* event) {
+  for (const EventSyntax& syntax : kEvents) {
+    if (words[1] != syntax.name) continue;
+    event->kind = syntax.kind;
+    if (words.size() != size_t(syntax.words) + 2)
+      return words[1] + " takes " + syntax.takes;
+    int* values[] = {&event->a, &event->b};
+    for (int i = 0; i < syntax.words; ++i) {
+      if (!syntax.read(words[2 + i], values[i])) return Fill(syntax.badWord, words[2 + i]);
+    }
+    return "";
+  }
+  return "unknown event '" + words[1] + "'";
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line.substr(0, line.find('#')));
+  std::vector<std::string> words;
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+}  // namespace
+
+bool ParseInputTimeline(const std::string& text, std::vector<InputEvent>* events,
+                        std::string* error) {
+  std::vector<InputEvent> parsed;
+  std::istringstream in(text);
+  std::string line;
+  int lastTime = 0;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::vector<std::string> words = Words(line);
+    if (words.empty()) continue;
+    auto fail = [&](const std::string& why) {
+      if (error) *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    };
+    InputEvent event;
+    if (!ParseInt(words[0], &event.timeMs) || event.timeMs < 0 || words[0][0] == '+')
+      return fail("the time '" + words[0] + "' is not a number of milliseconds");
+    if (event.timeMs < lastTime)
+      return fail("the time " + words[0] + " comes before the previous event's " +
+                  std::to_string(lastTime));
+    if (words.size() < 2) return fail("an event is missing after the time");
+    std::string why = ParseEvent(words, &event);
+    if (!why.empty()) return fail(why);
+    lastTime = event.timeMs;
+    parsed.push_back(event);
+  }
+  if (events) *events = std::move(parsed);
+  return true;
+}
