@@ -46,14 +46,7 @@ void FadeToColour(const ColourFade& fade) {
   SetDrawTarget(captureScreen);
   DrawFullBox(colour);
   SetDrawTarget(kBackBuffer);
-  for (int32_t a = 1; a <= 255; a += fade.step) {
-    SetBlendMode(1, 255);
-    DrawPicture(0, 0, displayScreen, 0);
-    SetBlendMode(1, a);
-    DrawPicture(0, 0, captureScreen, 1);
-    PumpAndFlip();
-    PumpMessages();
-  }
+  for (int32_t a = 1; a <= 255; a += fade.step) DrawLayerFadeStep(displayScreen, captureScreen, a);
   ClearSurface(displayScreen);
   DrawFullBox(colour);
   if (fade.showColour) {

@@ -24,6 +24,15 @@ void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans) {
   PumpAndFlip();
 }
 
+void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha) {
+  SetBlendMode(1, 255);
+  DrawPicture(0, 0, base, 0);
+  SetBlendMode(1, alpha);
+  DrawPicture(0, 0, layer, 1);
+  PumpAndFlip();
+  PumpMessages();
+}
+
 // Waits ms milliseconds of the kit's clock, pumping messages; stops early once the window
 // is gone. Nothing is flipped and no input is looked at.
 void Delay(int32_t ms) {

@@ -8,6 +8,9 @@ void PumpAndFlip();
 // One step of a fade: picture drawn at (0, 0) with opacity alpha over the draw target's
 // content, then a present. The fades repeat it with rising alpha, each step over the last.
 void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans);
+// One step of a fade of a layer over a fixed picture: base drawn whole, layer over it with
+// opacity alpha, a present and a pump. Each step starts afresh, so the fade is even.
+void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha);
 void Delay(int32_t ms);
 int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t WheelStep();

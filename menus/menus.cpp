@@ -1,7 +1,8 @@
-// The system menu, the backlog and the restore of a saved game. They are built with the
-// menus; until then each returns at once.
+// The system menu and the backlog. They are built with the menus; until then each
+// returns at once.
 #include "menus/menus.h"
+
+int32_t menuBackup = -1;
 
 void SystemMenu() {}
 void ShowBacklog() {}
-void RestoreSavedGame(int32_t slot) {}

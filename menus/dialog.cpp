@@ -1,0 +1,110 @@
+// The confirmation dialog: a 530x150 box with the question and two answer buttons, faded
+// in over a blurred copy of the screen, and the screen faded back once answered. Called by
+// the system menu and the save and load screens. Everything it draws with is made on each
+// call and released before it returns.
+#include "menus/dialog.h"
+
+#include "engine/startup.h"
+#include "engine/waits.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int32_t kBoxX = 136, kBoxY = 225, kBoxWidth = 530, kBoxHeight = 150;
+constexpr int32_t kQuestionX = 100, kQuestionY = 30;  // inside the box
+
+struct AnswerArea {
+  int32_t x1, y1, x2, y2;
+  int32_t answer;
+};
+// Tested in this order; the first that holds the pointer answers.
+const AnswerArea kAnswerAreas[] = {{210, 315, 370, 350, 1}, {410, 315, 570, 350, 0}};
+
+// The temporaries of one question.
+struct Dialog {
+  int32_t box = -1;       // the dialog picture with the question written on it
+  int32_t picture = -1;   // yes_no_dialog.png
+  int32_t backdrop = -1;  // the screen, blurred
+  int32_t backup = -1;    // the screen as it was
+};
+
+void BuildBox(Dialog& d, const char* question) {
+  d.box = MakeSurface(kBoxWidth, kBoxHeight, 1);
+  d.picture = LoadPicture("data/system/yes_no_dialog.png", 0);
+  SetDrawTarget(d.box);
+  SetBlendMode(1, 255);
+  DrawPicture(0, 0, d.picture, 1);
+  SetDefaultFontSize(24);
+  SetDefaultFontType(35);
+  DrawTextWithEdge(kQuestionX, kQuestionY, question, MakeColor(255, 255, 255),
+                   MakeColor(80, 80, 80));
+}
+
+// The screen is copied twice: once to give back at the end, once to blur behind the box.
+void CaptureScreen(Dialog& d) {
+  d.backdrop = MakeSurface(800, 600, 0);
+  SetDrawTarget(kBackBuffer);
+  PumpAndFlip();
+  d.backup = MakeSurface(800, 600, 0);
+  SetDrawTarget(kFrontBuffer);
+  CaptureDrawTarget(0, 0, 800, 600, d.backup, 0);
+  CaptureDrawTarget(0, 0, 800, 600, d.backdrop, 0);
+  SetDrawTarget(kBackBuffer);
+  PumpAndFlip();
+  ApplyFilter(d.backdrop, 1, 32, 1500);
+}
+
+void DrawFadeInStep(const Dialog& d, int32_t alpha) {
+  PumpMessages();
+  SetBlendMode(1, alpha);
+  DrawPicture(0, 0, d.backdrop, 1);
+  DrawPicture(kBoxX, kBoxY, d.box, 1);
+  PumpAndFlip();
+}
+
+// Ten steps over the previous frame, then one at full strength.
+void FadeIn(const Dialog& d) {
+  for (int32_t a = 0; a <= 135; a += 15) DrawFadeInStep(d, a);
+  DrawFadeInStep(d, 255);
+}
+
+// A press held from the caller's click is not an answer; a press that starts outside the
+// areas answers once it is dragged onto one.
+int32_t WaitForAnswer() {
+  WaitMouseRelease();
+  for (;;) {
+    if (PumpMessages() == -1) EndProgram();
+    if ((MouseButtons() & kMouseLeft) == 0) continue;
+    for (const AnswerArea& area : kAnswerAreas) {
+      if (MouseInRect(area.x1, area.y1, area.x2, area.y2) == 1) return area.answer;
+    }
+  }
+}
+
+// Eight steps over the previous frame and one at full strength leave the screen exactly
+// as it was captured.
+void FadeOut(const Dialog& d) {
+  for (int32_t a = 0; a <= 175; a += 25) DrawFadeStep(d.backup, a, 0);
+  DrawFadeStep(d.backup, 255, 0);
+}
+
+void Release(const Dialog& d) {
+  DeletePicture(d.box);
+  DeletePicture(d.picture);
+  DeletePicture(d.backup);
+  DeletePicture(d.backdrop);
+}
+
+}  // namespace
+
+int32_t AskConfirmation(const char* question) {
+  Dialog d;
+  BuildBox(d, question);
+  CaptureScreen(d);
+  FadeIn(d);
+  int32_t answer = WaitForAnswer();
+  FadeOut(d);
+  Release(d);
+  SetDefaultFontType(35);
+  return answer;
+}

@@ -1,0 +1,33 @@
+// Leaving the scene: the sounds fall silent and the screen fades to black, before the
+// return to the title and before a saved game is restored.
+#include "menus/leave_scene.h"
+
+#include "commands/scene.h"
+#include "commands/sound.h"
+#include "engine/resources.h"
+#include "engine/waits.h"
+#include "platform/kit.h"
+
+void LowerBothSounds() {
+  for (int32_t v = 255; v >= 0; v -= 5) {
+    SetSoundVolume(v, bgmHandle);
+    SetSoundVolume(v, voiceHandle);
+    Delay(10);
+  }
+}
+
+// The shown screen with black over it at a rising opacity. captureScreen and effectScreen
+// are the screen effects' work surfaces, free between effects.
+void FadeToBlack() {
+  SetDrawTarget(kFrontBuffer);
+  CaptureDrawTarget(0, 0, 800, 600, captureScreen, 0);
+  SetDrawTarget(effectScreen);
+  SetBlendMode(1, 255);
+  DrawBox(0, 0, 800, 600, MakeColor(0, 0, 0), 1);
+  SetDrawTarget(kBackBuffer);
+  for (int32_t a = 1; a <= 251; a += 10) DrawLayerFadeStep(captureScreen, effectScreen, a);
+  SetBlendMode(1, 255);
+  DrawPicture(0, 0, effectScreen, 1);
+  ClearSurface(displayScreen);
+  ClearSurface(textLayer);
+}
