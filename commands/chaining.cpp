@@ -2,10 +2,8 @@
 // names and makes the reading loop start a new page at its first cell. Pictures, flags and
 // music carry over. Called by RunCommand without a test of the file: the load is the test.
 #include "commands/handlers.h"
-#include "commands/scene.h"
-#include "engine/glyph.h"
 #include "engine/reading.h"
-#include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/script.h"
 #include "platform/kit.h"
 
@@ -18,9 +16,7 @@ void ChainScript(const Command& command) {
   }
   scriptFileName.Set(command.path);
   ClearSurface(textLayer);
-  ClearPageHistory();
-  pageCount = 1;
-  pageStartPos = 1;
+  StartPageRecord();
   restartPage = 1;
   // The old page's text fades out as displayScreen fades in.
   FadeInDisplayScreen();

@@ -1,24 +1,17 @@
 // Command dispatch: RunCommand reads the 14-cell command at readPos ("[", an eight-byte
 // name, ".", a three-byte kind, "]"), builds the path of the file its kind needs, makes sure
 // the file is there and hands over to the kind's handler. Called by the reading loop, which
-// then skips the 14 cells. Also the home of the commands' lasting state.
+// then skips the 14 cells.
 #include "commands/command.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "commands/scene.h"
-#include "commands/sound.h"
 #include "engine/reading.h"
 #include "engine/script.h"
 #include "engine/waits.h"
 #include "platform/kit.h"
-
-FileName backgroundFileName;
-int32_t bgmHandle = 0;
-int32_t voiceHandle = 0;
-FileName bgmFileName;
 
 namespace {
 
@@ -114,13 +107,4 @@ void RunCommand() {
     return;
   }
   kind->handler(command);
-}
-
-void ResetCommandState() {
-  backgroundFileName.Set(" ");
-  bgmFileName.Set(" ");
-  bgmHandle = 0;
-  voiceHandle = 0;
-  dimScene = 1;
-  frameVisible = 1;
 }

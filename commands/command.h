@@ -1,12 +1,5 @@
 // Script commands: the 14-cell bracketed items of a script. RunCommand reads the command
-// at readPos and runs the handler of its kind.
+// at readPos and runs the handler of its kind. The engine's one way into commands/.
 #pragma once
 
-#include "engine/filename.h"
-
-extern FileName backgroundFileName;  // path of the current background picture
-
 void RunCommand();
-
-// First values of the commands' state (flags, channels, file names).
-void ResetCommandState();

@@ -8,10 +8,9 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "commands/scene.h"
-#include "commands/sound.h"
-#include "engine/glyph.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/sound_channels.h"
 #include "engine/waits.h"
 #include "platform/kit.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "commands/sound.h"
+#include "engine/sound_channels.h"
 #include "engine/waits.h"
 #include "platform/kit.h"
 

@@ -9,22 +9,17 @@
 // text, open the system menu or the backlog while text is drawn.
 #include "engine/glyph.h"
 
-#include "commands/command.h"
-#include "commands/scene.h"
 #include "engine/config.h"
 #include "engine/reading.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/waits.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
 int32_t charCounter = 0;
-int32_t textBackVisible = 0;
 int32_t textBackAlpha = 128;
 int32_t rubyPending = 0;
-int32_t pageCount = 1;
-int32_t pageStartPos = 1;
-FileName pageBackgroundFileName;
 
 namespace {
 
@@ -76,13 +71,8 @@ bool IsWaitMarker(const CharCell& cell) {
 }
 
 // The first cell of a page records where the page began, for the backlog and saved games.
-// Past the end of pageStartHistory the start is still kept in pageStartPos.
-void RecordPageStart() {
-  if (penX != 740 || penY != 30) return;
-  pageCount += 1;
-  if (pageCount >= 1 && pageCount < kPageStartHistorySize) pageStartHistory[pageCount] = readPos;
-  pageStartPos = readPos;
-  pageBackgroundFileName = backgroundFileName;
+void RecordPageStartAtFirstCell() {
+  if (penX == 740 && penY == 30) RecordPageStart(readPos);
 }
 
 // The second ― of a pair is the lower half of one long dash, drawn 4 pixels higher.
@@ -196,7 +186,7 @@ bool IsSmallKana(const CharCell& cell) {
 void DrawGlyph(int32_t x, int32_t y) {
   ClearSurface(glyphScratchA);
   ClearSurface(glyphScratchB);
-  RecordPageStart();
+  RecordPageStartAtFirstCell();
   DrawCell(x, y, CellAt(readPos));
   DrawPendingRuby(x, y);
   if (textSpeed >= 30) return;

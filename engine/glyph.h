@@ -4,16 +4,11 @@
 
 #include <cstdint>
 
-#include "engine/filename.h"
 #include "engine/script.h"
 
 extern int32_t charCounter;      // characters since the last paced flip
-extern int32_t textBackVisible;  // 1: a translucent strip behind each character
 extern int32_t textBackAlpha;    // opacity of the strip pieces
 extern int32_t rubyPending;      // 1: the next glyph gets rubySurface beside it
-extern int32_t pageCount;        // index of the last page start in pageStartHistory
-extern int32_t pageStartPos;     // readPos of the current page's first character
-extern FileName pageBackgroundFileName;
 
 void DrawGlyph(int32_t x, int32_t y);
 void DrawTextBack(int32_t x, int32_t y);

@@ -9,10 +9,9 @@
 #include "engine/reading.h"
 
 #include "commands/command.h"
-#include "commands/scene.h"
 #include "engine/glyph.h"
-#include "engine/resources.h"
 #include "engine/ruby.h"
+#include "engine/scene.h"
 #include "engine/startup.h"
 #include "engine/waits.h"
 #include "menus/menus.h"
@@ -23,10 +22,30 @@ int32_t penX = 740;
 int32_t penY = 30;
 int32_t pendingLoadSlot = 0;
 int32_t restartPage = 0;
-int32_t pageStartHistory[kPageStartHistorySize];
+PageRecord pageRecord;
+
+void RecordPageStart(int32_t pos) {
+  pageRecord.pageCount += 1;
+  int32_t entry = pageRecord.pageCount;
+  if (entry >= 1 && entry < kPageStartHistorySize) pageRecord.pageStartHistory[entry] = pos;
+  pageRecord.pageStartPos = pos;
+  pageRecord.pageBackgroundFileName = backgroundFileName;
+}
 
 void ClearPageHistory() {
-  for (int32_t i = 1; i < kPageStartHistorySize; ++i) pageStartHistory[i] = 0;
+  for (int32_t i = 1; i < kPageStartHistorySize; ++i) pageRecord.pageStartHistory[i] = 0;
+}
+
+void StartPageRecord() {
+  ClearPageHistory();
+  pageRecord.pageCount = 1;
+  pageRecord.pageStartPos = 1;
+}
+
+void ResetPageRecord() {
+  pageRecord.pageStartHistory[0] = 0;
+  StartPageRecord();
+  pageRecord.pageBackgroundFileName.Set(" ");
 }
 
 const CharCell& CellAt(int32_t pos) {

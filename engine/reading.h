@@ -5,18 +5,39 @@
 
 #include <cstdint>
 
+#include "engine/filename.h"
 #include "engine/script.h"
-
-constexpr int32_t kPageStartHistorySize = 30000;
 
 extern int32_t readPos;          // the cell being interpreted
 extern int32_t penX, penY;       // top-left of the current character cell
 extern int32_t pendingLoadSlot;  // 1..3: the loop restores this saved game
 extern int32_t restartPage;      // 1: the loop restarts at cell 1 of the loaded script
-extern int32_t pageStartHistory[kPageStartHistorySize];
 
+constexpr int32_t kPageStartHistorySize = 30000;
+
+// Where the pages of the current script began: written when the first character of a page
+// is drawn, started anew whenever a script is loaded in place of another, read by the
+// backlog and stored with a saved game. Its writers are the four procedures below; the
+// backlog alone also keeps its cursor in entry 0 of pageStartHistory.
+struct PageRecord {
+  // Entries 2 to pageCount: the readPos at which each page began, oldest first.
+  int32_t pageStartHistory[kPageStartHistorySize];
+  int32_t pageCount;                // index of the last page start in pageStartHistory
+  int32_t pageStartPos;             // readPos of the current page's first character
+  FileName pageBackgroundFileName;  // backgroundFileName when the current page began
+};
+extern PageRecord pageRecord;
+
+// A page's first character at pos: the next entry of the history, the page's start and
+// its background. Past the end of the history the start is still kept in pageStartPos.
+void RecordPageStart(int32_t pos);
 // Sets entries 1 to 29,999 of pageStartHistory to 0 (entry 0 is the backlog's cursor).
 void ClearPageHistory();
+// A script loaded in place of another (chaining, the return to the title): the history
+// is cleared, pageCount and pageStartPos are 1, so its first page is entry 2.
+void StartPageRecord();
+// First values: an empty history, pageCount and pageStartPos 1, the background one space.
+void ResetPageRecord();
 
 // The cell at pos of the loaded script, or an empty cell outside cells 1 to cellCount - 1,
 // so that looking ahead or back from readPos never reads past the loaded script.

@@ -12,16 +12,11 @@ extern int32_t rubyFont;         // 14, edged: ruby characters
 extern int32_t deleteLabelFont;  // 14, no edge: the "Delete" labels of the slot screens
 extern int32_t slotInfoFont;     // 17, no edge: saved-game slot texts
 
-// Offscreen surfaces, all with an alpha channel.
-extern int32_t textLayer;       // 800x600: every glyph of the current page
+// Small offscreen surfaces of the glyphs and ruby, with an alpha channel. The full-screen
+// surfaces of the scene are engine/scene.h's, created here too.
 extern int32_t glyphScratchA;   // 50x50: 、 and 。, and turning ruby characters
 extern int32_t glyphScratchB;   // 50x50: ordinary glyphs
 extern int32_t rubySurface;     // 50x50: the ruby of the next base character
-extern int32_t captureScreen;   // 800x600: work surface of the screen effects
-extern int32_t effectScreen;    // 800x600: work surface of the screen effects
-extern int32_t displayScreen;   // 800x600: the scene as shown, with the frame
-extern int32_t sceneScreen;     // 800x600: the scene picture without text
-extern int32_t frameScreen;     // 800x600: the frame picture
 
 // Fixed pictures.
 extern int32_t backlogBackPicture;

@@ -4,10 +4,10 @@
 // right of its character. "*" as the first ruby cell draws an emphasis mark instead.
 #include "engine/ruby.h"
 
-#include "commands/scene.h"
 #include "engine/glyph.h"
 #include "engine/reading.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "platform/kit.h"
 
 namespace {

@@ -6,20 +6,18 @@
 
 #include <cstdio>
 
-#include "commands/command.h"
-#include "commands/scene.h"
 #include "engine/config.h"
 #include "engine/glyph.h"
 #include "engine/reading.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/script.h"
+#include "engine/sound_channels.h"
 #include "platform/kit.h"
 
 int32_t mainFont = -1, smallKanaFont = -1, rubyFont = -1, deleteLabelFont = -1,
         slotInfoFont = -1;
-int32_t textLayer = -1, glyphScratchA = -1, glyphScratchB = -1, rubySurface = -1,
-        captureScreen = -1, effectScreen = -1, displayScreen = -1, sceneScreen = -1,
-        frameScreen = -1;
+int32_t glyphScratchA = -1, glyphScratchB = -1, rubySurface = -1;
 int32_t backlogBackPicture = -1, fadeMaskPicture = -1, fillBlackPicture = -1,
         speedMenuPicture = -1, systemLeftPicture = -1, textBackPicture = -1,
         textBackTopPicture = -1, textBackBottomPicture = -1, textBackBottom2Picture = -1;
@@ -118,12 +116,8 @@ void ResetEngineState() {
   penY = 30;
   pendingLoadSlot = 0;
   restartPage = 0;
-  for (int32_t& entry : pageStartHistory) entry = 0;
+  ResetPageRecord();
   scriptFileName.Set("data/000_0001.txt");
-  pageBackgroundFileName.Set(" ");
-  pageCount = 1;
-  pageStartPos = 1;
-  textBackVisible = 0;
   textBackAlpha = 128;
   textSpeed = 1;
   autoAdvance = 0;
@@ -131,15 +125,13 @@ void ResetEngineState() {
   rubyPending = 0;
   cellCount = 1;
   scriptSize = 0;
-  ResetCommandState();
+  ResetSceneState();
+  ResetSoundChannels();
 }
 
 int StartUp() {
   ApplyKitSettings();
   if (InitKit() == -1) return -1;
-  frameVisible = 1;
-  dimScene = 1;
-  textBackVisible = 0;
   autoAdvance = 0;
   CreateFonts();
   CreateSurfacesAndPictures();

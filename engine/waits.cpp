@@ -8,7 +8,7 @@
 
 #include "engine/config.h"
 #include "engine/reading.h"
-#include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/startup.h"
 #include "menus/menus.h"
 #include "platform/kit.h"

@@ -2,9 +2,8 @@
 // return to the title and before a saved game is restored.
 #include "menus/leave_scene.h"
 
-#include "commands/scene.h"
-#include "commands/sound.h"
-#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/sound_channels.h"
 #include "engine/waits.h"
 #include "platform/kit.h"
 

@@ -2,9 +2,8 @@
 // asks the reading loop to restart; a missing file changes nothing but the message.
 #include <string>
 
-#include "commands/sound.h"
-#include "engine/glyph.h"
-#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/sound_channels.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {
@@ -21,10 +20,10 @@ class ChainingTest : public CommandTest {
     // An old script of 40 cells with two pages behind it.
     PutCells(1, std::string(40, 'z'));
     cellCount = 41;
-    pageStartHistory[1] = 1;
-    pageStartHistory[2] = 30;
-    pageCount = 2;
-    pageStartPos = 30;
+    pageRecord.pageStartHistory[1] = 1;
+    pageRecord.pageStartHistory[2] = 30;
+    pageRecord.pageCount = 2;
+    pageRecord.pageStartPos = 30;
     SetDrawTarget(textLayer);
     DrawBox(100, 100, 110, 110, MakeColor(255, 255, 255), 1);
     SetDrawTarget(kBackBuffer);
@@ -39,10 +38,10 @@ TEST_F(ChainingTest, ContinuesInTheNextScript) {
   EXPECT_EQ(ScriptBuffer[1].bytes[0], 'a');
   EXPECT_EQ(ScriptBuffer[4].bytes[0], 'z') << "cells past the new script keep the old one";
   EXPECT_STREQ(scriptFileName.c_str(), "data/000_0002.txt");
-  EXPECT_EQ(pageStartHistory[1], 0);
-  EXPECT_EQ(pageStartHistory[2], 0);
-  EXPECT_EQ(pageCount, 1);
-  EXPECT_EQ(pageStartPos, 1);
+  EXPECT_EQ(pageRecord.pageStartHistory[1], 0);
+  EXPECT_EQ(pageRecord.pageStartHistory[2], 0);
+  EXPECT_EQ(pageRecord.pageCount, 1);
+  EXPECT_EQ(pageRecord.pageStartPos, 1);
   EXPECT_EQ(restartPage, 1);
   EXPECT_EQ(Pixel(textLayer, 105, 105), 0u) << "the page's text is cleared";
   EXPECT_EQ(lastFrames_, 18) << "displayScreen fades in over the old page";
@@ -59,9 +58,9 @@ TEST_F(ChainingTest, MissingScriptChangesNothingButTheMessage) {
   EXPECT_EQ(cellCount, 41);
   EXPECT_EQ(ScriptBuffer[1].bytes[0], 'z');
   EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
-  EXPECT_EQ(pageStartHistory[2], 30);
-  EXPECT_EQ(pageCount, 2);
-  EXPECT_EQ(pageStartPos, 30);
+  EXPECT_EQ(pageRecord.pageStartHistory[2], 30);
+  EXPECT_EQ(pageRecord.pageCount, 2);
+  EXPECT_EQ(pageRecord.pageStartPos, 30);
   EXPECT_EQ(restartPage, 0);
   EXPECT_EQ(Pixel(textLayer, 105, 105), Grey(255));
 }

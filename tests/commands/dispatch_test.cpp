@@ -2,9 +2,8 @@
 // for, and what each kind does when that file is missing.
 #include <string>
 
-#include "commands/scene.h"
-#include "commands/sound.h"
-#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/sound_channels.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {

@@ -2,9 +2,7 @@
 // The sound effects are tested with the sound commands.
 #include <string>
 
-#include "commands/scene.h"
-#include "engine/glyph.h"
-#include "engine/resources.h"
+#include "engine/scene.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {

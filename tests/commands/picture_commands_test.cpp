@@ -2,8 +2,7 @@
 // and after an overlay, checked on pixels.
 #include <string>
 
-#include "commands/scene.h"
-#include "engine/resources.h"
+#include "engine/scene.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {

@@ -3,7 +3,7 @@
 // the story up. Checked on the trace's sound lines and the virtual clock.
 #include <string>
 
-#include "commands/sound.h"
+#include "engine/sound_channels.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/command.h"
-#include "commands/scene.h"
 #include "engine/config.h"
 #include "engine/glyph.h"
 #include "engine/reading.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/waits.h"
 #include "platform/kit.h"
 #include "tests/engine/reading_fixture.h"
@@ -167,26 +166,26 @@ TEST_F(GlyphTest, FirstCellOfAPageRecordsThePageStart) {
   readPos = 2;
   penX = 740, penY = 30;
   DrawGlyph(penX, penY);
-  EXPECT_EQ(pageCount, 2);
-  EXPECT_EQ(pageStartHistory[2], 2);
-  EXPECT_EQ(pageStartPos, 2);
-  EXPECT_STREQ(pageBackgroundFileName.c_str(), "data/bg000012.jpg");
+  EXPECT_EQ(pageRecord.pageCount, 2);
+  EXPECT_EQ(pageRecord.pageStartHistory[2], 2);
+  EXPECT_EQ(pageRecord.pageStartPos, 2);
+  EXPECT_STREQ(pageRecord.pageBackgroundFileName.c_str(), "data/bg000012.jpg");
 
   readPos = 3;
   penY = 58;
   DrawGlyph(penX, penY);
-  EXPECT_EQ(pageCount, 2) << "only the first cell records";
-  EXPECT_EQ(pageStartPos, 2);
+  EXPECT_EQ(pageRecord.pageCount, 2) << "only the first cell records";
+  EXPECT_EQ(pageRecord.pageStartPos, 2);
 }
 
 // A history that is full keeps the page's start in pageStartPos and writes nothing past
 // its end (a restored game may bring any count).
 TEST_F(GlyphTest, FullPageHistoryIsNeverOverrun) {
   StartWith("あ■", "30\r\n0\r\n");
-  pageCount = kPageStartHistorySize - 1;
+  pageRecord.pageCount = kPageStartHistorySize - 1;
   penX = 740, penY = 30;
   DrawGlyph(penX, penY);
-  EXPECT_EQ(pageStartPos, 1);
+  EXPECT_EQ(pageRecord.pageStartPos, 1);
 }
 
 // The right button or Up while text is drawn hides it until any input, but only while

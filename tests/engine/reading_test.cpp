@@ -9,7 +9,7 @@
 
 #include "engine/glyph.h"
 #include "engine/reading.h"
-#include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/script.h"
 #include "platform/kit.h"
 #include "tests/engine/reading_fixture.h"
@@ -116,8 +116,8 @@ TEST_P(LayoutTest, PlacesEachCharacterInItsCell) {
     EXPECT_EQ(found->column, probe.column) << probe.what;
     EXPECT_EQ(found->row, probe.row) << probe.what;
   }
-  EXPECT_EQ(pageCount, c.pageCount);
-  EXPECT_EQ(pageStartHistory[2], c.pageCount >= 2 ? 1 : 0);
+  EXPECT_EQ(pageRecord.pageCount, c.pageCount);
+  EXPECT_EQ(pageRecord.pageStartHistory[2], c.pageCount >= 2 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest, testing::ValuesIn(kLayoutCases),
@@ -167,8 +167,8 @@ TEST_F(ReadingTest, ChainingRightAfterAPageEndRestartsAtCell1WithoutTheFade) {
   ASSERT_NE(first, draws.end()) << trace_;
   EXPECT_LT(first->t, 1030 + 25 * 17);
   EXPECT_EQ(trace_.find("\"う\""), std::string::npos);
-  EXPECT_EQ(pageCount, 2);
-  EXPECT_EQ(pageStartHistory[2], 1);
+  EXPECT_EQ(pageRecord.pageCount, 2);
+  EXPECT_EQ(pageRecord.pageStartHistory[2], 1);
 }
 
 TEST_F(ReadingTest, StarPausesHalfASecond) {
@@ -247,7 +247,7 @@ TEST_P(EndOfTextTest, GivesEmptyPagesThatEachWait) {
   for (const Placed& p : PlacedGlyphs(trace_)) drawn.push_back(p.what);
   EXPECT_EQ(drawn, (std::vector<std::string>{"か", "き"}));
   EXPECT_EQ(HeadlessFrames() - startFrames_ - kLeavingTheFrontBuffer, 1 + 3 + 2 * 18);
-  EXPECT_EQ(pageCount, 2);
+  EXPECT_EQ(pageRecord.pageCount, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndOfTextTest, testing::ValuesIn(kEndCases),

@@ -10,6 +10,7 @@
 #include "engine/reading.h"
 #include "engine/resources.h"
 #include "engine/ruby.h"
+#include "engine/scene.h"
 #include "platform/kit.h"
 #include "tests/engine/reading_fixture.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/config.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/script.h"
 #include "engine/startup.h"
 #include "platform/kit.h"

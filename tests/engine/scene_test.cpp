@@ -6,8 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "commands/scene.h"
-#include "engine/resources.h"
+#include "engine/scene.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

@@ -1,14 +1,25 @@
 // Scene composition: sceneScreen (the picture), displayScreen (the picture dimmed or not,
 // framed or not) and frameScreen, brought to the screen by the page ends, the picture
-// commands, the screen effects, script chaining and the restore of a saved game.
-#include "commands/scene.h"
+// commands, the screen effects, script chaining and the restore of a saved game. The owner
+// of the scene's surfaces, flags and background name.
+#include "engine/scene.h"
 
-#include "engine/resources.h"
 #include "engine/waits.h"
 #include "platform/kit.h"
 
-int32_t dimScene = 1;
-int32_t frameVisible = 1;
+int32_t textLayer, captureScreen, effectScreen, displayScreen, sceneScreen, frameScreen;
+int32_t dimScene;
+int32_t frameVisible;
+int32_t textBackVisible;
+FileName backgroundFileName;
+
+void ResetSceneState() {
+  textLayer = captureScreen = effectScreen = displayScreen = sceneScreen = frameScreen = -1;
+  dimScene = 1;
+  frameVisible = 1;
+  textBackVisible = 0;
+  backgroundFileName.Set(" ");
+}
 
 void ClearSurface(int32_t surface) {
   SetDrawTarget(surface);
