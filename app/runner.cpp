@@ -19,6 +19,7 @@ const char kUsage[] =
     "  --autoplay MS     click the left button at (400, 300) every MS virtual ms\n"
     "  --until MS        stop after MS virtual ms (exit code 3)\n"
     "  --shot MS:FILE    write a PNG of the screen at virtual time MS (repeatable)\n"
+    "  --clock YYYY-MM-DDTHH:MM  the local date and time at virtual time 0 (for saves)\n"
     "  --trace FILE      write the trace\n"
     "  --help            show this text\n";
 
@@ -61,6 +62,10 @@ std::string ApplyOption(const std::string& name, const std::string& value,
     std::pair<int, std::string> shot;
     if (!ParseShot(value, &shot)) return "--shot needs MS:FILE, not '" + value + "'";
     headless.shots.push_back(shot);
+  } else if (name == "--clock") {
+    if (!ValidClock(value))
+      return "--clock needs a date and time YYYY-MM-DDTHH:MM, not '" + value + "'";
+    headless.clock = value;
   } else {
     return "unknown option '" + name + "'";
   }
@@ -119,7 +124,8 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
       continue;
     }
     bool known = name == "--game" || name == "--input" || name == "--trace" ||
-                 name == "--autoplay" || name == "--until" || name == "--shot";
+                 name == "--autoplay" || name == "--until" || name == "--shot" ||
+                 name == "--clock";
     if (known && i + 1 >= args.size()) {
       *error = name + " needs a value";
       return false;

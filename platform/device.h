@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/internal.h"
+#include "platform/kit.h"
 
 namespace kit {
 
@@ -48,6 +49,9 @@ std::unique_ptr<Device> MakeSdlDevice();
 std::unique_ptr<Device> MakeHeadlessDevice();
 bool HeadlessSelected();   // true while UseHeadlessDevice is in force
 int HeadlessNow();         // the session's virtual clock in ms, also between runs
+// The session's fixed local time (its clock option) plus the virtual clock; false when
+// the session has none, and the real local time counts.
+bool HeadlessDateTime(DateTime* out);
 
 Device* CurrentDevice();   // the open device, or null outside InitKit..EndKit (frame.cpp)
 

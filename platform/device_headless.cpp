@@ -6,6 +6,7 @@
 // trace carry across them.
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/device.h"
 #include "platform/headless.h"
@@ -33,6 +34,8 @@ struct Session {
   long long clock = 0;         // thirds of a ms
   int frames = 0;
   bool stopped = false;        // untilMs passed; the clock no longer throws
+  bool hasClock = false;       // the options fixed the local time at virtual time 0
+  long long clockSeconds = 0;  // that time, in seconds of a calendar without time zones
   std::vector<std::pair<int, std::string>> shots;  // pending, by time
   std::unique_ptr<Surface> lastFrame;  // kept only while shots are pending
 };
@@ -40,6 +43,39 @@ struct Session {
 Session session;
 
 int NowMs() { return static_cast<int>(session.clock / kThirdsPerMs); }
+
+bool Digits(const std::string& text, size_t from, size_t count, int* value) {
+  *value = 0;
+  for (size_t i = from; i < from + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    *value = *value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+// "YYYY-MM-DDTHH:MM" as seconds since 1970-01-01 00:00 counted in UTC, where no summer
+// time ever moves the clock; false for anything else or a date the calendar lacks.
+bool ParseClock(const std::string& text, long long* seconds) {
+  if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+      text[13] != ':')
+    return false;
+  int year, month, day, hour, minute;
+  if (!Digits(text, 0, 4, &year) || !Digits(text, 5, 2, &month) || !Digits(text, 8, 2, &day) ||
+      !Digits(text, 11, 2, &hour) || !Digits(text, 14, 2, &minute))
+    return false;
+  if (year < 1 || hour > 23 || minute > 59) return false;
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  std::time_t s = timegm(&t);
+  // timegm carries 31 April into May: a date it had to move does not exist.
+  if (t.tm_mon != month - 1 || t.tm_mday != day) return false;
+  *seconds = static_cast<long long>(s);
+  return true;
+}
 
 // Moves the clock on. Once it passes untilMs the run stops there: the clock rests just
 // past that time (a third of a ms), also when a long step (a waiting sound) overshoots.
@@ -170,13 +206,28 @@ std::unique_ptr<Device> MakeHeadlessDevice() { return std::make_unique<HeadlessD
 bool HeadlessSelected() { return session.selected; }
 int HeadlessNow() { return NowMs(); }
 
+bool HeadlessDateTime(DateTime* out) {
+  if (!session.hasClock) return false;
+  std::time_t s = static_cast<std::time_t>(session.clockSeconds + NowMs() / 1000);
+  std::tm t{};
+  if (!gmtime_r(&s, &t)) return false;
+  *out = DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+  return true;
+}
+
 }  // namespace kit
+
+bool ValidClock(const std::string& text) {
+  long long seconds;
+  return kit::ParseClock(text, &seconds);
+}
 
 void UseHeadlessDevice(const HeadlessOptions& options) {
   using kit::session;
   session = kit::Session{};
   session.selected = true;
   session.options = options;
+  session.hasClock = kit::ParseClock(options.clock, &session.clockSeconds);
   ParseInputTimeline(options.inputTimeline, &session.events, nullptr);
   session.shots = options.shots;
   std::stable_sort(session.shots.begin(), session.shots.end(),

@@ -186,6 +186,7 @@ int Milliseconds() {
 
 int LocalDateTime(DateTime* out) {
   if (!out) return -1;
+  if (kit::HeadlessSelected() && kit::HeadlessDateTime(out)) return 0;
   std::time_t now = std::time(nullptr);
   std::tm local{};
   if (!localtime_r(&now, &local)) return -1;

@@ -18,8 +18,13 @@ struct HeadlessOptions {
   int untilMs = -1;               // >= 0: stop the run at this virtual time
   std::vector<std::pair<int, std::string>> shots;  // (ms, PNG path)
   std::string tracePath;          // empty: no trace file
+  std::string clock;              // "YYYY-MM-DDTHH:MM": LocalDateTime at virtual time 0,
+                                  // advancing with the clock; empty: the real local time
   bool traceToMemory = false;     // keep the trace in memory for HeadlessTrace()
 };
+
+// True when text is a date and time "YYYY-MM-DDTHH:MM" that exists in the calendar.
+bool ValidClock(const std::string& text);
 
 // Selects the headless device for the next InitKit and starts a new session: clock at 0,
 // no frames, a new trace (until UseWindowDevice).

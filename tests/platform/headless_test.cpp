@@ -1,7 +1,9 @@
 // The frame on the headless device: the virtual clock and the idle-pump rule, timeline
 // and autoplay input applied at their times, the close button, WaitAnyInput, the wheel's
-// remainder, --until and screenshots of presented frames.
+// remainder, --until, screenshots of presented frames and the fixed local time.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/internal.h"
@@ -61,6 +63,21 @@ TEST_F(HeadlessKitTest, PresentsAdvanceBySixtiethsOfASecondWithoutDrift) {
   FlipScreen();
   EXPECT_EQ(Milliseconds(), 1016);
   EXPECT_EQ(HeadlessFrames(), 61);
+}
+
+// The fixed local time moves on with the virtual clock, across the end of a year.
+TEST_F(HeadlessKitTest, ClockOptionFixesTheLocalTimeAtTimeZero) {
+  HeadlessOptions options;
+  options.clock = "2024-12-31T23:59";
+  Start(options);
+  DateTime t{};
+  ASSERT_EQ(LocalDateTime(&t), 0);
+  EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second}),
+            (std::vector<int>{2024, 12, 31, 23, 59, 0}));
+  for (int i = 0; i < 61 * 60; ++i) FlipScreen();  // 61 s
+  ASSERT_EQ(LocalDateTime(&t), 0);
+  EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second}),
+            (std::vector<int>{2025, 1, 1, 0, 0, 1}));
 }
 
 TEST_F(HeadlessKitTest, DrawingToTheFrontBufferShowsAtOnce) {
