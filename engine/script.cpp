@@ -19,16 +19,20 @@ bool IsLeadByte(int x) {
 
 }  // namespace
 
-// Every byte is read by a seek to its offset and a one-byte read, and messages are pumped
-// once per cell, so the window stays alive through a long load. A file longer than the
-// buffer is cut after cell 100,000; nothing is ever written past it.
 bool LoadScript(const char* path, bool showStatus) {
   scriptSize = FileSize(path);
   if (showStatus) DrawText(0, 20, MakeColor(255, 255, 255), "ファイルサイズ%d", scriptSize);
   int handle = OpenFile(path, 0);
   if (showStatus) DrawText(0, 30, MakeColor(255, 255, 255), "%s", handle != 0 ? "ファイルオープン成功" : "ファイルオープン失敗");
   if (handle == 0) return false;
+  ReadScriptFile(handle);
+  return true;
+}
 
+// Every byte is read by a seek to its offset and a one-byte read, and messages are pumped
+// once per cell, so the window stays alive through a long load. A file longer than the
+// buffer is cut after cell 100,000; nothing is ever written past it.
+void ReadScriptFile(int handle) {
   int32_t offset = 0;
   cellCount = 1;
   while (offset < scriptSize && cellCount <= kScriptCells) {
@@ -49,5 +53,4 @@ bool LoadScript(const char* path, bool showStatus) {
     PumpMessages();
   }
   CloseFile(handle);
-  return true;
 }

@@ -24,3 +24,6 @@ extern FileName scriptFileName;
 // Fills the buffer from path; with showStatus draws the two start-up status lines.
 // Returns true on success; on failure no cell is touched.
 bool LoadScript(const char* path, bool showStatus);
+// Reads the scriptSize bytes of the opened file into the buffer from cell 1, as LoadScript
+// does, and closes it.
+void ReadScriptFile(int handle);

@@ -207,15 +207,18 @@ void PageWait() {
   if (WaitFirstChange(start, &count)) WaitSecondChange(count);
 }
 
-// Fades the bare scene in over the text, waits for any input and fades the screen as it
-// was back in. Leaves the back buffer as draw target and blend mode (1, 255).
+// The bare scene over the text until any input.
 void HideTextWindow() {
-  SetDrawTarget(kFrontBuffer);
   int32_t shown = MakeSurface(800, 600, 0);
-  CaptureDrawTarget(0, 0, 800, 600, shown, 0);
+  ShowBareScene(shown);
+  DeletePicture(shown);
+}
+
+void ShowBareScene(int32_t capture) {
+  SetDrawTarget(kFrontBuffer);
+  CaptureDrawTarget(0, 0, 800, 600, capture, 0);
   SetDrawTarget(kBackBuffer);
   FadeInPicture(sceneScreen);
   WaitAnyInput();
-  FadeInPicture(shown);
-  DeletePicture(shown);
+  FadeInPicture(capture);
 }

@@ -18,3 +18,7 @@ void WaitMouseRelease();
 void ClickWait();
 void PageWait();
 void HideTextWindow();
+// Captures the screen into capture (an 800x600 surface), fades the bare scene in over it,
+// waits for any input and fades the captured screen back. Leaves the back buffer as draw
+// target and blend (1, 255).
+void ShowBareScene(int32_t capture);

@@ -1,8 +1,4 @@
-// The system menu and the backlog. They are built with the menus; until then each
-// returns at once.
+// The backlog. It is built with the menus; until then it returns at once.
 #include "menus/menus.h"
 
-int32_t menuBackup = -1;
-
-void SystemMenu() {}
 void ShowBacklog() {}

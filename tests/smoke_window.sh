@@ -1,7 +1,8 @@
 #!/bin/sh
 # Smoke test of the real player: starts it under Xvfb in a copy of the demo game, finds
 # its window by the caption, presses the close button the way a window manager does and
-# expects the program to end with code 0. Skips (77) when Xvfb is not installed.
+# expects the program to end with code 0; then starts it again and quits through the
+# system menu, expecting code 0 too. Skips (77) when Xvfb is not installed.
 # Usage: smoke_window.sh <build dir> <source dir>
 set -u
 build=$(cd "$1" && pwd)
@@ -48,37 +49,64 @@ cd "$work/game" || exit 1
 # In sanitizer builds the X11 backend's session bus state (libdbus, kept for the life of
 # the process) would show up as a leak and change the exit code this test looks at; the
 # unit tests check our own code for leaks.
-ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-  SDL_AUDIODRIVER=dummy "$build/horozukimi" >"$work/player.log" 2>&1 &
-player_pid=$!
-
 # SDL writes the caption's UTF-8 bytes into the Latin-1 WM_NAME as well as into
 # _NET_WM_NAME; xdotool versions that match WM_NAME see those bytes as Latin-1 text.
 wm_name=$(printf '%s' "$caption" | iconv -f latin1 -t utf-8)
-window=$(timeout "$timeout_s" xdotool search --sync --name "^($caption|$wm_name)\$" | head -n 1)
-if [ -z "$window" ]; then
-  echo "FAIL: no window with the caption $caption"
-  cat "$work/player.log"
-  exit 1
-fi
-python3 "$close_tool" "$window" || { echo "FAIL: x11-close failed"; exit 1; }
+start_player() {
+  ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+    SDL_AUDIODRIVER=dummy "$build/horozukimi" >"$work/player.log" 2>&1 &
+  player_pid=$!
+  window=$(timeout "$timeout_s" xdotool search --sync --name "^($caption|$wm_name)\$" | head -n 1)
+  if [ -z "$window" ]; then
+    echo "FAIL: no window with the caption $caption"
+    cat "$work/player.log"
+    exit 1
+  fi
+}
 
-i=0
-while kill -0 "$player_pid" 2>/dev/null && [ $i -lt $((timeout_s * 10)) ]; do
-  sleep 0.1
-  i=$((i + 1))
+# Waits up to seconds $1 for the player to end; fails unless it ended with code 0.
+expect_end_with_0() {
+  i=0
+  while kill -0 "$player_pid" 2>/dev/null && [ $i -lt $(($1 * 10)) ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+  if kill -0 "$player_pid" 2>/dev/null; then
+    echo "FAIL: the player did not end within $1s $2"
+    cat "$work/player.log"
+    exit 1
+  fi
+  wait "$player_pid"
+  code=$?
+  player_pid=""
+  if [ "$code" -ne 0 ]; then
+    echo "FAIL: the player ended with code $code $2"
+    cat "$work/player.log"
+    exit 1
+  fi
+  echo "PASS: the player ended with code 0 $2"
+}
+
+start_player
+python3 "$close_tool" "$window" || { echo "FAIL: x11-close failed"; exit 1; }
+expect_end_with_0 "$timeout_s" "after the close button"
+
+# Quit through the system menu: the pointer in the left strip opens it, a press on the quit
+# entry asks, a press on yes ends the program. The menu opens only when the story reaches
+# a wait or a character, so the steps are tried again until it has.
+press() {
+  xdotool mousemove --window "$window" "$1" "$2" mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+}
+start_player
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  kill -0 "$player_pid" 2>/dev/null || break
+  xdotool mousemove --window "$window" 30 300
+  sleep 2.5
+  press 40 470   # quit
+  sleep 1.2
+  press 290 332  # yes
+  sleep 3
 done
-if kill -0 "$player_pid" 2>/dev/null; then
-  echo "FAIL: the player did not end within ${timeout_s}s of the close button"
-  cat "$work/player.log"
-  exit 1
-fi
-wait "$player_pid"
-code=$?
-player_pid=""
-if [ "$code" -ne 0 ]; then
-  echo "FAIL: the player ended with code $code"
-  cat "$work/player.log"
-  exit 1
-fi
-echo "PASS: the window closed with code 0"
+expect_end_with_0 1 "after quit and yes in the system menu"
