@@ -29,10 +29,6 @@ void RiseMusicOrVoice(const Command& command);          // "mp2"
 void PlayVoiceInBackground(const Command& command);     // "wa3", "mp4"
 void RiseVoice(const Command& command);                 // "wa4"
 
-// Sets the volume of a sound to from, from + step, ... while not past to, one step every
-// 10 ms; step is negative for a fall.
-void RampVolume(int32_t handle, int32_t from, int32_t to, int32_t step);
-
 // Continues the story in another script file ("txt").
 void ChainScript(const Command& command);
 

@@ -16,34 +16,7 @@ bool IsMusicName(const Command& command) {
   return std::strncmp(command.name, "BGM_", 4) == 0;
 }
 
-// Releases what the channel held (a playing sound stops) and loads the path onto it.
-void LoadChannel(int32_t& channel, const char* path) {
-  if (channel != 0) DeletePicture(channel);
-  channel = LoadSound(path, 3, -1);
-}
-
-void LoadMusic(const char* path) {
-  bgmFileName.Set(path);
-  LoadChannel(bgmHandle, path);
-}
-
-// Music that loops from silence up to the volume top, one step of step every 10 ms.
-void StartMusicRising(const char* path, int32_t top, int32_t step) {
-  LoadMusic(path);
-  SetSoundVolume(0, bgmHandle);
-  PlaySound(bgmHandle, kPlayLoop, 1);
-  RampVolume(bgmHandle, 1, top, step);
-}
-
 }  // namespace
-
-// An empty channel ignores the volume, but the ramp takes its time all the same.
-void RampVolume(int32_t handle, int32_t from, int32_t to, int32_t step) {
-  for (int32_t v = from; step > 0 ? v <= to : v >= to; v += step) {
-    SetSoundVolume(v, handle);
-    Delay(10);
-  }
-}
 
 // Music loops at once at the kit's default volume; a voice plays to its end before the
 // story goes on.

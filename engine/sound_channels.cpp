@@ -1,5 +1,9 @@
-// The two sound channels and the name of the music on the first.
+// The two sound channels, the name of the music on the first, and the loading and volume
+// ramps the sound commands, the named effects and the restore of a saved game share.
 #include "engine/sound_channels.h"
+
+#include "engine/waits.h"
+#include "platform/kit.h"
 
 int32_t bgmHandle;
 int32_t voiceHandle;
@@ -9,4 +13,29 @@ void ResetSoundChannels() {
   bgmHandle = 0;
   voiceHandle = 0;
   bgmFileName.Set(" ");
+}
+
+void LoadChannel(int32_t& channel, const char* path) {
+  if (channel != 0) DeletePicture(channel);
+  channel = LoadSound(path, 3, -1);
+}
+
+void LoadMusic(const char* path) {
+  bgmFileName.Set(path);
+  LoadChannel(bgmHandle, path);
+}
+
+void StartMusicRising(const char* path, int32_t top, int32_t step) {
+  LoadMusic(path);
+  SetSoundVolume(0, bgmHandle);
+  PlaySound(bgmHandle, kPlayLoop, 1);
+  RampVolume(bgmHandle, 1, top, step);
+}
+
+// An empty channel ignores the volume, but the ramp takes its time all the same.
+void RampVolume(int32_t handle, int32_t from, int32_t to, int32_t step) {
+  for (int32_t v = from; step > 0 ? v <= to : v >= to; v += step) {
+    SetSoundVolume(v, handle);
+    Delay(10);
+  }
 }

@@ -13,3 +13,14 @@ extern FileName bgmFileName;
 
 // First values: both channels empty, the music's name one space.
 void ResetSoundChannels();
+
+// Releases what the channel held (a playing sound stops) and loads path onto it.
+void LoadChannel(int32_t& channel, const char* path);
+// Loads path onto the music channel; bgmFileName follows.
+void LoadMusic(const char* path);
+// Music that loops from its beginning, rising from silence to the volume top by step
+// every 10 ms (the music commands, and the restore of a saved game).
+void StartMusicRising(const char* path, int32_t top, int32_t step);
+// Sets the volume of a sound to from, from + step, ... while not past to, one step every
+// 10 ms; step is negative for a fall.
+void RampVolume(int32_t handle, int32_t from, int32_t to, int32_t step);

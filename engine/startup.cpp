@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/script.h"
 #include "engine/sound_channels.h"
+#include "menus/saved_game.h"
 #include "platform/kit.h"
 
 int32_t mainFont = -1, smallKanaFont = -1, rubyFont = -1, deleteLabelFont = -1,
@@ -127,6 +128,7 @@ void ResetEngineState() {
   scriptSize = 0;
   ResetSceneState();
   ResetSoundChannels();
+  ResetReservedTexts();
 }
 
 int StartUp() {

@@ -59,6 +59,14 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// The system's reason for the last write that failed, for WriteFileError.
+std::string writeError;
+
+bool WriteFailed() {
+  writeError = std::strerror(errno != 0 ? errno : EIO);
+  return false;
+}
+
 void DropWriting(WritingFile& file) {
   if (file.fd >= 0) close(file.fd);
   unlink(file.tempPath.c_str());
@@ -67,10 +75,11 @@ void DropWriting(WritingFile& file) {
 // Writes the bytes into the temporary file, makes them durable and puts the file in the
 // place of the old one.
 bool CommitWriting(WritingFile& file) {
-  bool ok = WriteAll(file.fd, file.bytes) && fsync(file.fd) == 0;
-  ok = close(file.fd) == 0 && ok;
+  errno = 0;
+  bool ok = (WriteAll(file.fd, file.bytes) && fsync(file.fd) == 0) || WriteFailed();
+  ok = (close(file.fd) == 0 || WriteFailed()) && ok;
   file.fd = -1;
-  if (ok) ok = rename(file.tempPath.c_str(), file.path.c_str()) == 0;
+  if (ok) ok = rename(file.tempPath.c_str(), file.path.c_str()) == 0 || WriteFailed();
   if (!ok) unlink(file.tempPath.c_str());
   return ok;
 }
@@ -197,7 +206,10 @@ int CreateWriteFile(const char* path) {
   file.path = path;
   file.tempPath = file.path + ".tmp";
   file.fd = open(file.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (file.fd < 0) return -1;
+  if (file.fd < 0) {
+    kit::WriteFailed();
+    return -1;
+  }
   int handle = kit::nextWriteHandle++;
   kit::writingFiles[handle] = std::move(file);
   return handle;
@@ -233,3 +245,14 @@ int CloseWriteFile(int handle) {
   if (kit::Tracing()) kit::TraceLine("file-write " + file.path);
   return 0;
 }
+
+int DiscardWriteFile(int handle) {
+  kit::NoteWork();
+  auto it = kit::writingFiles.find(handle);
+  if (it == kit::writingFiles.end()) return -1;
+  kit::DropWriting(it->second);
+  kit::writingFiles.erase(it);
+  return 0;
+}
+
+const char* WriteFileError() { return kit::writeError.c_str(); }

@@ -160,3 +160,6 @@ int ReadLine(char* buf, int size, int handle);
 int CreateWriteFile(const char* path);      // a handle above 0, or -1
 int WriteFileText(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int CloseWriteFile(int handle);             // 0, or -1 when the file could not be replaced
+int DiscardWriteFile(int handle);           // drops a file not yet closed; the old one stays
+const char* WriteFileError();               // the system's reason for the last failed
+                                            // CreateWriteFile or CloseWriteFile

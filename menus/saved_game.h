@@ -1,0 +1,83 @@
+// Saved games: the three files of a slot, one definition for the writer (the save screen)
+// and the readers (the slot listings of the save and load screens, and the restore).
+//
+//   save_0N.txt       twelve lines: the date of saving, the script, the music, the page's
+//                     background, three reserved texts, the page count, the page start and
+//                     the three scene flags; a free slot holds "NO DATA" nine times
+//   save_list_0N.txt  the page starts of the script, then 0; a free slot holds "1"
+//   save0N.bmp        the screen as it was when the system menu opened, 800x600, 24 bits
+//
+// Every line, the last included, ends in CR LF; the text is Shift-JIS.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/filename.h"
+#include "platform/kit.h"
+
+// Texts a saved game carries and restores and nothing else reads; a single space at first.
+extern FileName reservedText1, reservedText2, reservedText3;
+
+// First values of the reserved texts.
+void ResetReservedTexts();
+
+// One saved game as its files hold it. pageCount is the value of line 8: at saving the
+// engine's pageCount less one, since the page on screen records its start again when it
+// is read anew after the restore.
+struct SavedGame {
+  FileName dateLine;
+  FileName scriptFileName, bgmFileName, backgroundFileName;
+  FileName reservedText1, reservedText2, reservedText3;
+  int32_t pageCount = 0;
+  int32_t pageStartPos = 0;
+  int32_t frameVisible = 0, dimScene = 0, textBackVisible = 0;
+  // The page list: entries 2, 3, ... of pageStartHistory (at saving, up to the engine's
+  // pageCount; the file adds the closing 0).
+  std::vector<int32_t> pageStarts;
+};
+
+// The files of slot 1, 2 or 3.
+struct SlotFiles {
+  char game[16], pageList[24], thumbnail[16];
+};
+SlotFiles SlotFilesOf(int32_t slot);
+
+// The state of the running game that a save keeps, with the date line made from now.
+SavedGame CaptureSavedGame(const DateTime& now);
+
+// What the slot test found.
+enum class SlotState {
+  kFree,      // "NO DATA", or its script cannot be read: listed as free
+  kOccupied,  // listed with its date line, and can be loaded
+  kRepaired,  // a missing file was written anew: the listing starts over
+};
+
+// The slot test of the listings: opens both text files and reads lines 1 and 2 of
+// save_0N.txt with at most lineLimit bytes each; line 1 goes into text (lineLimit + 1
+// bytes). A missing save_0N.txt makes the slot free; a missing page list alone is written
+// as "1" and the game is kept. A repair that cannot be written lists the slot as free.
+SlotState TestSlot(int32_t slot, int32_t lineLimit, char* text);
+
+// Whether a script name read from a slot stays inside the game: not absolute, no "..".
+bool IsGamePath(const char* path);
+
+// Writes slot as free: "NO DATA" nine times and the page list "1". The thumbnail stays.
+bool WriteFreeSlot(int32_t slot);
+
+// Saves the game into slot: the thumbnail from picture (the draw target is left as the
+// back buffer), then the page list, then save_0N.txt, each replacing its old file whole.
+// When any file cannot be written, the slot's files not yet replaced are left as they
+// were, stderr names the file and the reason, and false is returned.
+bool WriteOccupiedSlot(int32_t slot, const SavedGame& game, int32_t picture);
+
+// Reads the twelve lines of an opened save_0N.txt into game, each line as its field
+// defines; a line that cannot be read leaves an empty text or 0.
+void ReadSavedGameLines(int32_t handle, SavedGame* game);
+// Reads the first count lines of slot's page list into game->pageStarts (fewer when the
+// file ends or is missing).
+void ReadPageList(int32_t slot, int32_t count, SavedGame* game);
+
+// Decimal text as the saved-game files mean it: leading spaces, a sign, digits, anything
+// after them ignored; no digits give 0, and values beyond 32 bits stop at its bounds.
+int32_t ParseDecimal(const char* text);
