@@ -2,6 +2,8 @@
 // the game on the headless device and ends the trace with the program's exit code.
 #include "app/runner.h"
 
+#include <algorithm>
+#include <climits>
 #include <ostream>
 
 #include "engine/startup.h"
@@ -23,14 +25,16 @@ const char kUsage[] =
     "  --trace FILE      write the trace\n"
     "  --help            show this text\n";
 
+// A number of milliseconds of the int range.
 bool ParseMs(const std::string& text, int* ms) {
-  if (text.empty() || text.size() > 9) return false;
-  int value = 0;
+  if (text.empty()) return false;
+  long long value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
+    if (value > INT_MAX) return false;
   }
-  *ms = value;
+  *ms = static_cast<int>(value);
   return true;
 }
 
@@ -49,7 +53,7 @@ std::string ApplyOption(const std::string& name, const std::string& value,
   if (name == "--game") {
     options->gameDir = value;
   } else if (name == "--input") {
-    options->inputPath = AbsolutePath(value);
+    options->inputPath = value == "-" ? value : AbsolutePath(value);  // "-": standard input
   } else if (name == "--trace") {
     headless.tracePath = AbsolutePath(value);
   } else if (name == "--autoplay") {
@@ -94,8 +98,8 @@ bool LoadTimeline(RunnerOptions* options, std::string* error) {
 void BoundRunWithoutInput(RunnerOptions* options) {
   HeadlessOptions& headless = options->headless;
   if (headless.untilMs >= 0 || headless.autoplayMs > 0) return;
-  int lastEventMs = options->events.empty() ? 0 : options->events.back().timeMs;
-  headless.untilMs = lastEventMs + kWaitWithoutInputMs;
+  long long lastEventMs = options->events.empty() ? 0 : options->events.back().timeMs;
+  headless.untilMs = static_cast<int>(std::min<long long>(lastEventMs + kWaitWithoutInputMs, INT_MAX));
 }
 
 // Plays the game on the headless device; the program's code, or 3 when --until stopped it.
@@ -139,6 +143,12 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
   return true;
 }
 
+bool PrepareRun(RunnerOptions* options, std::string* error) {
+  if (!LoadTimeline(options, error)) return false;
+  BoundRunWithoutInput(options);
+  return true;
+}
+
 int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RunnerOptions options;
   std::string error;
@@ -150,11 +160,10 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << kUsage;
     return 0;
   }
-  if (!LoadTimeline(&options, &error)) {
+  if (!PrepareRun(&options, &error)) {
     err << "horozukimi-headless: " << error << "\n";
     return 2;
   }
-  BoundRunWithoutInput(&options);
   if (!options.headless.tracePath.empty() && !CanCreateFile(options.headless.tracePath)) {
     err << "horozukimi-headless: cannot write the trace " << options.headless.tracePath << "\n";
     return 2;

@@ -23,6 +23,12 @@ struct RunnerOptions {
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* options,
                         std::string* error);
 
+// Reads and checks the input timeline, and bounds a run that nothing else would end (no
+// --until, no --autoplay): it stops ten virtual minutes after the timeline's last event,
+// and never later than the last millisecond of the int range. False with a message for
+// the user when the timeline cannot be read or has a mistake.
+bool PrepareRun(RunnerOptions* options, std::string* error);
+
 // The whole run: options, timeline, the game, the end line of the trace. Returns the exit
 // code: the program's own, 3 when --until stopped it, 2 for bad options or a bad timeline.
 // The working folder is the same afterwards as before.

@@ -5,6 +5,7 @@
 // (UseHeadlessDevice) may span several InitKit..EndKit runs; its clock, frame count and
 // trace carry across them.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -79,10 +80,11 @@ bool ParseClock(const std::string& text, long long* seconds) {
 
 // Moves the clock on. Once it passes untilMs the run stops there: the clock rests just
 // past that time (a third of a ms), also when a long step (a waiting sound) overshoots.
+// Without untilMs a run stops where the millisecond clock would leave the int range.
 void Advance(long long thirds) {
   session.clock += thirds;
-  long long until = session.options.untilMs;
-  if (until >= 0 && !session.stopped && session.clock > until * kThirdsPerMs) {
+  long long until = session.options.untilMs >= 0 ? session.options.untilMs : INT_MAX;
+  if (!session.stopped && session.clock > until * kThirdsPerMs) {
     session.stopped = true;
     session.clock = until * kThirdsPerMs + 1;
     throw RunStopped{};

@@ -1,8 +1,13 @@
-// The kit's files. A file opened for reading is read whole into memory, so the engine's
-// byte-by-byte reads and seeks cost nothing; a file opened for writing is built in memory
-// and replaces the old file only when it is closed (temporary file, fsync, rename), so a
-// crash never leaves half a config or save file behind. The raster part reads pictures
-// and writes BMPs through ReadWholeFile and WriteFileBytes; the sound part reads sounds.
+// The kit's files. Only regular files of the game are opened for reading, and that is
+// checked before they are opened: a FIFO, a device, a socket or a folder in the game's
+// place is never opened, so nothing in a game folder can make the player wait for ever.
+// A file open for reading is read in pieces through a small window, so the engine's
+// byte-by-byte reads and seeks cost little and a huge file costs no more memory than a
+// small one. The picture and sound parts read their files through the same readers, as
+// SDL streams. A file opened for writing is built in memory and replaces the old file
+// only when it is closed (temporary file, fsync, rename), so a crash never leaves half a
+// config or save file behind.
+#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +15,11 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <string_view>
 
 #include "platform/device.h"
 #include "platform/internal.h"
@@ -20,9 +28,78 @@
 namespace kit {
 namespace {
 
-struct ReadingFile {
-  std::string bytes;
-  size_t pos = 0;
+constexpr size_t kWindowBytes = 64 * 1024;
+
+// A regular file open for reading, with the window of its bytes read last.
+class FileReader {
+ public:
+  // The window is made here: reads happen inside the decoders' C code, where nothing may
+  // throw.
+  FileReader(int fd, long long size) : fd_(fd), size_(size), window_(kWindowBytes, '\0') {}
+  ~FileReader() { close(fd_); }
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  long long size() const { return size_; }
+  long long pos() const { return pos_; }
+  // The position stays within the file as it was when opened.
+  void Seek(long long pos) { pos_ = pos < 0 ? 0 : pos > size_ ? size_ : pos; }
+  // Ends the file early, for a decoder that may read only so far.
+  void Limit(long long bytes) {
+    if (bytes >= 0 && bytes < size_) size_ = bytes;
+    Seek(pos_);
+  }
+
+  // The byte at the position, or -1 at the end (also of a file that shrank since).
+  int ByteAt(long long at) {
+    if (at < 0 || at >= size_) return -1;
+    if (at < windowStart_ || at >= windowStart_ + static_cast<long long>(windowLength_)) {
+      if (!Fill(at)) return -1;
+    }
+    return static_cast<unsigned char>(window_[at - windowStart_]);
+  }
+
+  // Reads up to n bytes at the position and moves it on; the count read.
+  size_t Read(void* out, size_t n) {
+    auto* dst = static_cast<char*>(out);
+    n = static_cast<size_t>(std::min<long long>(static_cast<long long>(n), size_ - pos_));
+    size_t done = 0;
+    while (done < n) {
+      long long offset = pos_ - windowStart_;
+      if (offset >= 0 && offset < static_cast<long long>(windowLength_)) {
+        size_t take = std::min(n - done, windowLength_ - static_cast<size_t>(offset));
+        std::memcpy(dst + done, window_.data() + offset, take);
+        done += take;
+        pos_ += static_cast<long long>(take);
+      } else if (n - done >= kWindowBytes) {
+        ssize_t got = pread(fd_, dst + done, n - done, pos_);
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+        pos_ += got;
+      } else if (!Fill(pos_)) {
+        break;
+      }
+    }
+    return done;
+  }
+
+ private:
+  bool Fill(long long at) {
+    ssize_t got;
+    do {
+      got = pread(fd_, window_.data(), kWindowBytes, at);
+    } while (got < 0 && errno == EINTR);
+    windowStart_ = at;
+    windowLength_ = got > 0 ? static_cast<size_t>(got) : 0;
+    return windowLength_ > 0;
+  }
+
+  int fd_;
+  long long size_;
+  long long pos_ = 0;
+  std::string window_;
+  long long windowStart_ = 0;
+  size_t windowLength_ = 0;
 };
 
 struct WritingFile {
@@ -33,19 +110,43 @@ struct WritingFile {
 };
 
 // Read and write handles count up separately from 1; 0 is never a handle.
-std::map<int, ReadingFile> readingFiles;
+std::map<int, std::unique_ptr<FileReader>> readingFiles;
 std::map<int, WritingFile> writingFiles;
 int nextReadHandle = 1;
 int nextWriteHandle = 1;
 
-ReadingFile* FindReading(int handle) {
+FileReader* FindReading(int handle) {
   auto it = readingFiles.find(handle);
-  return it == readingFiles.end() ? nullptr : &it->second;
+  return it == readingFiles.end() ? nullptr : it->second.get();
 }
 
 WritingFile* FindWriting(int handle) {
   auto it = writingFiles.find(handle);
   return it == writingFiles.end() ? nullptr : &it->second;
+}
+
+// Opens a regular file for reading, having made sure it is one before opening it. The
+// open does not block even if the file was swapped for a FIFO in between; what was opened
+// is checked again. Null when the file is missing or is no regular file.
+std::unique_ptr<FileReader> OpenReader(const std::string& path) {
+  struct stat info{};
+  if (path.empty() || stat(path.c_str(), &info) != 0) return nullptr;
+  if (!S_ISREG(info.st_mode)) {
+    std::fprintf(stderr, "horozukimi: %s: not a regular file, not opened\n", path.c_str());
+    return nullptr;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  try {
+    return std::make_unique<FileReader>(fd, static_cast<long long>(info.st_size));
+  } catch (...) {
+    close(fd);
+    throw;
+  }
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -84,28 +185,105 @@ bool CommitWriting(WritingFile& file) {
   return ok;
 }
 
+// ---- SDL streams over readers ----------------------------------------------------------
+
+FileReader* StreamReader(SDL_RWops* rw) { return static_cast<FileReader*>(rw->hidden.unknown.data1); }
+
+Sint64 SDLCALL StreamSize(SDL_RWops* rw) { return StreamReader(rw)->size(); }
+
+Sint64 SDLCALL StreamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  FileReader* reader = StreamReader(rw);
+  Sint64 base;
+  switch (whence) {
+    case RW_SEEK_SET: base = 0; break;
+    case RW_SEEK_CUR: base = reader->pos(); break;
+    case RW_SEEK_END: base = reader->size(); break;
+    default: return SDL_SetError("unknown seek origin");
+  }
+  if (offset < -base) return SDL_SetError("seek before the start");
+  reader->Seek(base + offset);
+  return reader->pos();
+}
+
+size_t SDLCALL StreamRead(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
+  if (size == 0 || count == 0 || count > SIZE_MAX / size) return 0;
+  NoteWork();
+  return StreamReader(rw)->Read(ptr, size * count) / size;
+}
+
+size_t SDLCALL StreamWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int SDLCALL StreamClose(SDL_RWops* rw) {
+  delete StreamReader(rw);
+  SDL_FreeRW(rw);
+  return 0;
+}
+
 // A line ends at CR LF only.
-bool AtLineEnd(const std::string& bytes, size_t pos) {
-  return pos + 1 < bytes.size() && bytes[pos] == '\r' && bytes[pos + 1] == '\n';
+bool AtLineEnd(FileReader& file, long long pos) {
+  return file.ByteAt(pos) == '\r' && file.ByteAt(pos + 1) == '\n';
 }
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
+void StreamCloser::operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+
+Stream OpenFileStream(const std::string& path) {
   NoteWork();
-  FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return false;
-  struct stat info{};
-  if (fstat(fileno(in), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::fclose(in);
-    return false;
+  std::unique_ptr<FileReader> reader = OpenReader(path);
+  if (!reader) return nullptr;
+  Stream rw(SDL_AllocRW());
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->size = StreamSize;
+  rw->seek = StreamSeek;
+  rw->read = StreamRead;
+  rw->write = StreamWrite;
+  rw->close = StreamClose;
+  rw->hidden.unknown.data1 = reader.release();
+  return rw;
+}
+
+void LimitFileStream(SDL_RWops* rw, long long bytes) {
+  if (rw && rw->close == StreamClose) StreamReader(rw)->Limit(bytes);
+}
+
+// The bytes are taken in pieces, each hashed and mixed into the whole; the size counts.
+uint64_t StreamDigest(SDL_RWops* rw) {
+  if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return 0;
+  std::string piece(kWindowBytes, '\0');
+  uint64_t digest = 0x9E3779B97F4A7C15ull;
+  uint64_t total = 0;
+  for (size_t n; (n = SDL_RWread(rw, piece.data(), 1, piece.size())) > 0;) {
+    uint64_t h = std::hash<std::string_view>{}(std::string_view(piece.data(), n));
+    digest ^= h + 0x9E3779B97F4A7C15ull + (digest << 6) + (digest >> 2);
+    total += n;
   }
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  return digest ^ (total * 0xFF51AFD7ED558CCDull);
+}
+
+bool ReadStreamFile(const std::string& path, size_t maxBytes, std::string* bytes) {
+  bool standardInput = path == "-";
+  int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
   std::string data;
   char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) data.append(chunk, n);
-  bool ok = !std::ferror(in);
-  std::fclose(in);
+  bool ok = true;
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    data.append(chunk, static_cast<size_t>(n));
+    if (data.size() > maxBytes) {
+      ok = false;
+      break;
+    }
+  }
+  if (!standardInput) close(fd);
   if (ok) *bytes = std::move(data);
   return ok;
 }
@@ -132,12 +310,14 @@ using kit::FindWriting;
 int OpenFile(const char* path, int mode) {
   kit::NoteWork();
   std::string name = path ? path : "";
-  kit::ReadingFile file;
-  bool ok = !name.empty() && kit::ReadWholeFile(name, &file.bytes);
-  if (kit::Tracing()) kit::TraceLine("file-open " + name + (ok ? " ok" : " fail"));
-  if (!ok) return 0;
-  int handle = kit::nextReadHandle++;
-  kit::readingFiles[handle] = std::move(file);
+  int handle = kit::NoThrow(0, [&] {
+    std::unique_ptr<kit::FileReader> reader = kit::OpenReader(name);
+    if (!reader) return 0;
+    int opened = kit::nextReadHandle++;
+    kit::readingFiles[opened] = std::move(reader);
+    return opened;
+  });
+  if (kit::Tracing()) kit::TraceLine("file-open " + name + (handle ? " ok" : " fail"));
   return handle;
 }
 
@@ -157,23 +337,20 @@ int FileSize(const char* path) {
 // stays within the file.
 int SeekFile(int handle, int offset, int origin) {
   kit::NoteWork();
-  kit::ReadingFile* file = FindReading(handle);
+  kit::FileReader* file = FindReading(handle);
   if (!file) return -1;
-  long long base = origin == 1 ? static_cast<long long>(file->pos)
-                 : origin == 2 ? static_cast<long long>(file->bytes.size())
-                               : 0;
-  long long pos = base + offset;
-  if (pos < 0) pos = 0;
-  if (pos > static_cast<long long>(file->bytes.size())) pos = file->bytes.size();
-  file->pos = static_cast<size_t>(pos);
+  long long base = origin == 1 ? file->pos() : origin == 2 ? file->size() : 0;
+  file->Seek(base + offset);
   return 0;
 }
 
 int ReadByte(int handle) {
   kit::NoteWork();
-  kit::ReadingFile* file = FindReading(handle);
-  if (!file || file->pos >= file->bytes.size()) return 0xFF;
-  return static_cast<unsigned char>(file->bytes[file->pos++]);
+  kit::FileReader* file = FindReading(handle);
+  int byte = file ? file->ByteAt(file->pos()) : -1;
+  if (byte < 0) return 0xFF;
+  file->Seek(file->pos() + 1);
+  return byte;
 }
 
 // Copies the next line, up to size-1 bytes, into buf. The CR LF that ends a line is
@@ -181,19 +358,21 @@ int ReadByte(int handle) {
 // number of bytes copied, or -1 at the end of the file (buf untouched).
 int ReadLine(char* buf, int size, int handle) {
   kit::NoteWork();
-  kit::ReadingFile* file = FindReading(handle);
-  if (!file || !buf || size < 1 || file->pos >= file->bytes.size()) return -1;
-  const std::string& bytes = file->bytes;
+  kit::FileReader* file = FindReading(handle);
+  if (!file || !buf || size < 1 || file->ByteAt(file->pos()) < 0) return -1;
+  long long pos = file->pos();
   int count = 0;
-  while (file->pos < bytes.size()) {
-    if (kit::AtLineEnd(bytes, file->pos)) {
-      file->pos += 2;
+  for (int byte; (byte = file->ByteAt(pos)) >= 0;) {
+    if (kit::AtLineEnd(*file, pos)) {
+      pos += 2;
       break;
     }
     if (count == size - 1) break;
-    buf[count++] = bytes[file->pos++];
+    buf[count++] = static_cast<char>(byte);
+    ++pos;
   }
   buf[count] = 0;
+  file->Seek(pos);
   return count;
 }
 

@@ -2,6 +2,8 @@
 // with its idle rule, presenting the screen, and every input procedure of the kit. The
 // engine calls these; the device (device_sdl.cpp or device_headless.cpp) does the work
 // that needs a window or a clock.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -110,6 +112,7 @@ void EndKit() {
   kit::ReleaseAllSounds();
   kit::ReleaseAllFonts();
   kit::CloseAllFiles();
+  kit::ForgetDecodedPictures();
   // The device goes before the surfaces: the headless device writes its pending
   // screenshots as it closes.
   frame.device->Close();
@@ -161,8 +164,10 @@ int MousePosition(int* x, int* y) {
 
 // Whole notches turned since the last reset; what is left of a notch stays for later.
 // The tiny bias keeps sums of fractional wheel steps (0.1 ten times) from falling short.
+// However far the wheel is turned, the count saturates at the ends of the int range.
 int WheelNotches(int reset) {
   double& wheel = Input().wheel;
+  wheel = std::clamp<double>(wheel, INT_MIN, INT_MAX);
   double whole = std::trunc(wheel + std::copysign(1e-9, wheel));
   if (reset) wheel -= whole;
   return static_cast<int>(whole);

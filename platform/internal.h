@@ -8,9 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
+
+struct SDL_RWops;
 
 namespace kit {
 
@@ -34,6 +37,7 @@ int AddSurface(std::unique_ptr<Surface> surface);  // returns the new handle (>=
 Surface* FindSurface(int handle);                  // null when not a live picture handle
 void ReleaseSurface(int handle);
 void ReleaseAllSurfaces();
+void ForgetDecodedPictures();  // the pictures kept for loading again (picture_load.cpp)
 
 Surface& Screen();         // the one screen buffer, 800x600 after InitKit
 int CurrentTarget();       // a surface handle, kBackBuffer or kFrontBuffer
@@ -76,13 +80,50 @@ bool FindDefaultFace(std::string* error);
 void ReleaseAllFonts();    // EndKit: every font and the glyph cache
 
 // ---- Files (files.cpp) ----------------------------------------------------------------
-// Reads a whole file into bytes (notes file work); false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string* bytes);
+// An SDL stream that closes itself.
+struct StreamCloser {
+  void operator()(SDL_RWops* rw) const;
+};
+using Stream = std::unique_ptr<SDL_RWops, StreamCloser>;
+// A stream over a regular file of the game, read in pieces; null when the file is
+// missing or is no regular file (which is never opened).
+Stream OpenFileStream(const std::string& path);
+// Lets a stream of OpenFileStream end after the given bytes.
+void LimitFileStream(SDL_RWops* rw, long long bytes);
+// A digest of a stream's bytes, read from the start; the stream is left at the start.
+uint64_t StreamDigest(SDL_RWops* rw);
+// Reads a whole file of any kind, a pipe or a device too ("-" is standard input), up to
+// maxBytes; false when it cannot be read or is longer. For the runner's --input only.
+bool ReadStreamFile(const std::string& path, size_t maxBytes, std::string* bytes);
 // Appends raw bytes to a file made by CreateWriteFile; size, or -1 on a bad handle.
 int WriteFileBytes(int handle, const void* bytes, int size);
 
-// ---- Sounds (sound.cpp) ---------------------------------------------------------------
+// Runs a load and turns a failure to allocate (or any other standard exception) into the
+// load's failure result, so that no C++ exception leaves the kit through its interface.
+template <class Result, class Load>
+Result NoThrow(Result failure, Load load) {
+  try {
+    return load();
+  } catch (const std::exception&) {
+    return failure;
+  }
+}
+
+// ---- Sounds (sound.cpp, sound_check.cpp) ----------------------------------------------
 void ReleaseSound(int handle);  // DeletePicture of a sound handle: stops and frees it
+// The mixer's volume (0..128) for a kit volume of 0..255: 50*log10(v/255) dB, the gain
+// (v/255)^2.5.
+int MixerVolume(int volume);
+
+enum class SoundFormat { kWav, kMp3 };
+struct SoundInfo {
+  SoundFormat format = SoundFormat::kWav;
+  double seconds = 0;     // the length, or for ADPCM the most the file can hold
+  long long bytes = 0;    // how far a decoder may read the file
+};
+// Checks a sound stream's format and header before any decoder sees it; the reason it is
+// refused, or empty. The stream is left at the start.
+std::string CheckSoundFile(SDL_RWops* rw, SoundInfo* info);
 
 // ---- Trace (trace.cpp) ----------------------------------------------------------------
 bool Tracing();

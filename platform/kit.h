@@ -44,7 +44,7 @@ int DrawTarget();
 int CaptureDrawTarget(int x1, int y1, int x2, int y2, int pic, int ignored);
 int ClearDrawTarget();                 // the whole target becomes transparent black
 
-int LoadPicture(const char* path, int flags);          // PNG, JPEG or BMP
+int LoadPicture(const char* path, int flags);          // PNG, JPEG or BMP, by their bytes
 int LoadPictureFromMemory(const void* bytes, int size); // the same decoders, from memory
 int MakeSurface(int width, int height, int alpha);      // drawable, transparent black
 int MakePicture(int width, int height);                 // not drawable, opaque black
@@ -96,7 +96,9 @@ int DrawText(int x, int y, uint32_t colour, const char* format, ...)
 int DrawTextWithEdge(int x, int y, const char* text, uint32_t colour, uint32_t edgeColour);
 
 // ---------------------------------------------------------------------------------------
-// Sound. Every sound is decoded whole at load. Volume v of 255 gives the gain (v/255)^2.5.
+// Sound: WAV and MP3. A sound is checked at load, looped sounds (music) are streamed, and
+// a sound played otherwise is decoded whole when first played. Volume v of 255 gives the
+// gain (v/255)^2.5.
 
 constexpr int kPlayWait = 0;        // returns when the sound has ended, pumping messages
 constexpr int kPlayBackground = 1;
@@ -143,8 +145,9 @@ struct DateTime {
 int LocalDateTime(DateTime* out);
 
 // ---------------------------------------------------------------------------------------
-// Files. A file opened for reading is held whole in memory. Paths are relative to the
-// working folder.
+// Files. Only regular files open for reading (a FIFO, device or folder is a missing
+// file); they are read in pieces, never held whole. Paths are relative to the working
+// folder.
 
 int OpenFile(const char* path, int mode);   // a handle above 0, or 0 on failure
 int CloseFile(int handle);

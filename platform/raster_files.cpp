@@ -1,7 +1,6 @@
-// Pictures in and out of files: decoding PNG, JPEG and BMP (SDL2_image, from bytes) into
-// premultiplied pixels, and writing the draw target as a 24-bit BMP or a picture as PNG.
-// The engine loads its pictures and saves its slot thumbnails here; the runner's
-// screenshots and the demo generator write PNG.
+// Pictures out to files: the draw target as a 24-bit BMP (the engine's slot thumbnails)
+// or a picture as PNG (the runner's screenshots and the demo generator). Loading pictures
+// is picture_load.cpp's.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -16,42 +15,6 @@
 using kit::Surface;
 
 namespace {
-
-// Copies a decoded SDL surface into a picture: premultiplied when it carries alpha (an
-// alpha channel or a colour key), alpha 255 otherwise.
-std::unique_ptr<Surface> FromSdlSurface(SDL_Surface* decoded) {
-  bool alpha = SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) || SDL_HasColorKey(decoded);
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!argb) return nullptr;
-  auto pic = std::make_unique<Surface>();
-  pic->width = argb->w;
-  pic->height = argb->h;
-  pic->hasAlpha = alpha;
-  pic->pixels.resize(size_t(argb->w) * argb->h);
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y) {
-    const auto* src = reinterpret_cast<const uint32_t*>(
-        static_cast<const uint8_t*>(argb->pixels) + size_t(y) * argb->pitch);
-    uint32_t* dst = pic->Row(y);
-    for (int x = 0; x < argb->w; ++x) {
-      dst[x] = alpha ? kit::CoveragePixel(src[x], src[x] >> 24) : (src[x] | 0xFF000000u);
-    }
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
-  return pic;
-}
-
-std::unique_ptr<Surface> DecodePicture(const void* bytes, int size) {
-  if (!bytes || size <= 0) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes, size);
-  if (!rw) return nullptr;
-  SDL_Surface* decoded = IMG_Load_RW(rw, 1);
-  if (!decoded) return nullptr;
-  auto pic = FromSdlSurface(decoded);
-  SDL_FreeSurface(decoded);
-  return pic;
-}
 
 void PutLe(std::vector<uint8_t>* out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out->push_back(uint8_t(value >> (8 * i)));
@@ -98,26 +61,6 @@ uint32_t Unpremultiply(uint32_t px) {
 }
 
 }  // namespace
-
-int LoadPicture(const char* path, int flags) {
-  std::string bytes;
-  std::unique_ptr<Surface> pic;
-  if (path && kit::ReadWholeFile(path, &bytes)) pic = DecodePicture(bytes.data(), int(bytes.size()));
-  if (kit::Tracing()) {
-    kit::TraceLine(std::string("picture-load ") + (path ? path : "") + (pic ? " ok" : " fail"));
-  }
-  if (!pic) return -1;
-  pic->path = path;
-  kit::NoteWork();
-  return kit::AddSurface(std::move(pic));
-}
-
-int LoadPictureFromMemory(const void* bytes, int size) {
-  auto pic = DecodePicture(bytes, size);
-  if (!pic) return -1;
-  kit::NoteWork();
-  return kit::AddSurface(std::move(pic));
-}
 
 int SavePictureFile(int x1, int y1, int x2, int y2, const char* path, int type) {
   Surface* target = kit::TargetSurface();

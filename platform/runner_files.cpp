@@ -23,8 +23,10 @@ std::string AbsolutePath(const std::string& path) {
   return error ? path : absolute.string();
 }
 
+// The timeline may come from a pipe, a device or standard input ("-"); a file that never
+// ends (/dev/zero) is cut off at 64 MB and refused.
 bool ReadTextFile(const std::string& path, std::string* text) {
-  return kit::ReadWholeFile(path, text);
+  return kit::ReadStreamFile(path, 64 << 20, text);
 }
 
 bool CanCreateFile(const std::string& path) {

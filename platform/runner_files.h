@@ -8,5 +8,5 @@
 std::string CurrentFolder();
 bool ChangeFolder(const std::string& path);
 std::string AbsolutePath(const std::string& path);  // against the current folder
-bool ReadTextFile(const std::string& path, std::string* text);
+bool ReadTextFile(const std::string& path, std::string* text);  // "-": standard input
 bool CanCreateFile(const std::string& path);        // creates (truncates) it to find out

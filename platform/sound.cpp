@@ -1,13 +1,21 @@
-// The kit's sounds over SDL2_mixer. Every sound is read through the kit's files and
-// decoded whole at load (WAV and MP3) into the mixer's output format, so its length is
-// known. On the SDL device sounds play on mixer channels; on the headless device they are
-// decoded but never played, and whether one "plays" follows the virtual clock: from its
-// start for its length, or forever when looped, until stopped.
+// The kit's sounds over SDL2_mixer. LoadSound checks the file (sound_check.cpp) and opens
+// it as a stream of the mixer's music decoder, which tells its length without decoding
+// it. A looping sound (the music) is played from that stream, so a long piece of music
+// costs neither a pause of the reading thread nor its decoded size in memory; the mixer
+// streams one at a time, and a second looping sound while one streams is decoded whole.
+// Any other play decodes the sound whole (once) into the mixer's output format and plays
+// it on a mixer channel. Decoded sounds that are released are kept within a budget, so
+// loading the same unchanged file again does not decode it again.
+//
+// On the headless device nothing is played: whether a sound "plays" follows the virtual
+// clock, from its start for its length, or forever when looped, until stopped. The length
+// of a sound played once is the decoded length, exactly as on the SDL device.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdio>
+#include <list>
 #include <map>
 
 #include "platform/device.h"
@@ -17,10 +25,21 @@
 namespace kit {
 namespace {
 
+constexpr size_t kKeptDecodedBytes = 16 << 20;
+
+struct MusicFreer {
+  void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+};
+
 struct Sound {
-  Mix_Chunk* chunk = nullptr;
+  int handle = 0;
   std::string path;
+  Stream stream;                // the open file the music decoder reads
+  std::unique_ptr<Mix_Music, MusicFreer> music;  // until the sound is decoded whole
+  Mix_Chunk* chunk = nullptr;   // the sound decoded whole
+  uint64_t digest = 0;          // of the file's bytes, when decoded
   int lengthMs = 0;
+  int volume = 255;
   int channel = -1;        // the mixer channel it last played on
   // The headless device's playing state.
   bool started = false;
@@ -28,10 +47,20 @@ struct Sound {
   int startMs = 0;
 };
 
+// A sound decoded whole and released, kept for a load of the same file.
+struct KeptChunk {
+  std::string path;
+  uint64_t digest;
+  Mix_Chunk* chunk;
+};
+
 struct Mixer {
   bool open = false;
   std::map<int, Sound> sounds;
   int nextHandle = kSoundHandleBase;
+  int musicOwner = 0;               // the handle whose stream the mixer plays, or 0
+  std::list<KeptChunk> kept;        // the most recent first
+  size_t keptBytes = 0;
 };
 
 Mixer mixer;
@@ -80,8 +109,13 @@ Sound* FindSound(int handle) {
   return it == mixer.sounds.end() ? nullptr : &it->second;
 }
 
+bool OwnsMusic(const Sound& sound) {
+  return mixer.musicOwner != 0 && mixer.musicOwner == sound.handle && Mix_PlayingMusic();
+}
+
 bool OwnsChannel(const Sound& sound) {
-  return sound.channel >= 0 && Mix_Playing(sound.channel) &&
+  if (OwnsMusic(sound)) return true;
+  return sound.chunk && sound.channel >= 0 && Mix_Playing(sound.channel) &&
          Mix_GetChunk(sound.channel) == sound.chunk;
 }
 
@@ -93,15 +127,159 @@ bool Playing(const Sound& sound) {
 }
 
 void Halt(Sound& sound) {
-  if (OwnsChannel(sound)) Mix_HaltChannel(sound.channel);
+  if (OwnsMusic(sound)) {
+    Mix_HaltMusic();
+    mixer.musicOwner = 0;
+  } else if (OwnsChannel(sound)) {
+    Mix_HaltChannel(sound.channel);
+  }
   sound.channel = -1;
   sound.started = false;
 }
 
+// The decoder goes before the file it reads.
+void CloseStream(Sound& sound) {
+  sound.music.reset();
+  sound.stream.reset();
+}
+
+// ---- Decoded sounds kept after their release ----------------------------------------
+
+Mix_Chunk* TakeKept(const std::string& path, uint64_t digest) {
+  for (auto it = mixer.kept.begin(); it != mixer.kept.end(); ++it) {
+    if (it->path == path && it->digest == digest) {
+      Mix_Chunk* chunk = it->chunk;
+      mixer.keptBytes -= chunk->alen;
+      mixer.kept.erase(it);
+      return chunk;
+    }
+  }
+  return nullptr;
+}
+
+void Keep(const std::string& path, uint64_t digest, Mix_Chunk* chunk) {
+  if (chunk->alen > kKeptDecodedBytes) {
+    Mix_FreeChunk(chunk);
+    return;
+  }
+  mixer.kept.push_front({path, digest, chunk});
+  mixer.keptBytes += chunk->alen;
+  while (mixer.keptBytes > kKeptDecodedBytes) {
+    mixer.keptBytes -= mixer.kept.back().chunk->alen;
+    Mix_FreeChunk(mixer.kept.back().chunk);
+    mixer.kept.pop_back();
+  }
+}
+
+void ForgetKept() {
+  for (KeptChunk& kept : mixer.kept) Mix_FreeChunk(kept.chunk);
+  mixer.kept.clear();
+  mixer.keptBytes = 0;
+}
+
 void Free(Sound& sound) {
   Halt(sound);
-  if (sound.chunk) Mix_FreeChunk(sound.chunk);
+  CloseStream(sound);
+  if (sound.chunk) Keep(sound.path, sound.digest, sound.chunk);
   sound.chunk = nullptr;
+}
+
+// ---- Loading and decoding ---------------------------------------------------------------
+
+// Opens a checked sound file for a decoder, which may read only as far as the check
+// allows. Null when the file is missing, or refused (with the reason in why).
+Stream OpenChecked(const std::string& path, SoundInfo* info, std::string* why) {
+  Stream rw = OpenFileStream(path);
+  if (!rw) return nullptr;
+  *why = CheckSoundFile(rw.get(), info);
+  if (!why->empty()) return nullptr;
+  LimitFileStream(rw.get(), info->bytes);
+  return rw;
+}
+
+void Complain(const std::string& path, const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "horozukimi: %s: %s\n", path.c_str(), why.c_str());
+}
+
+// Opens the sound as a stream of the music decoder; its length is what the check found.
+// The reason when the file is refused or undecodable.
+std::string OpenSound(Sound* sound) {
+  SoundInfo info;
+  std::string why;
+  sound->stream = OpenChecked(sound->path, &info, &why);
+  if (!sound->stream) return why;
+  Mix_MusicType type = info.format == SoundFormat::kWav ? MUS_WAV : MUS_MP3;
+  sound->music.reset(Mix_LoadMUSType_RW(sound->stream.get(), type, 0));
+  if (!sound->music) return std::string("cannot be decoded: ") + Mix_GetError();
+  sound->lengthMs = static_cast<int>(info.seconds * 1000);
+  return "";
+}
+
+// Decodes the whole sound from its file (or takes it from the kept ones); its exact
+// length replaces the estimate. False when it cannot be decoded.
+bool DecodeWhole(Sound& sound) {
+  if (sound.chunk) return true;
+  SoundInfo info;
+  std::string why;
+  Stream rw = OpenChecked(sound.path, &info, &why);
+  if (!rw) {
+    Complain(sound.path, why);
+    return false;
+  }
+  sound.digest = StreamDigest(rw.get());
+  sound.chunk = TakeKept(sound.path, sound.digest);
+  if (!sound.chunk) sound.chunk = Mix_LoadWAV_RW(rw.get(), 0);
+  if (!sound.chunk) {
+    Complain(sound.path, std::string("cannot be decoded: ") + Mix_GetError());
+    return false;
+  }
+  sound.lengthMs = LengthMs(sound.chunk);
+  Mix_VolumeChunk(sound.chunk, MixerVolume(sound.volume));
+  CloseStream(sound);
+  return true;
+}
+
+int LoadSoundOrFail(const std::string& path) {
+  if (path.empty() || !EnsureMixer()) return -1;
+  Sound sound;
+  sound.path = path;
+  std::string why = OpenSound(&sound);
+  if (!sound.music) {
+    Complain(path, why);
+    return -1;
+  }
+  int handle = sound.handle = mixer.nextHandle++;
+  mixer.sounds.emplace(handle, std::move(sound));
+  return handle;
+}
+
+// ---- Playing ------------------------------------------------------------------------------
+
+// A loop streams when it can: it has not been decoded whole and the mixer's one music
+// stream is free or its own.
+bool StreamLoop(Sound& sound) {
+  if (sound.chunk || !sound.music) return false;
+  if (mixer.musicOwner != sound.handle && mixer.musicOwner != 0 && Mix_PlayingMusic()) return false;
+  Mix_VolumeMusic(MixerVolume(sound.volume));
+  if (Mix_PlayMusic(sound.music.get(), -1) != 0) return false;
+  mixer.musicOwner = sound.handle;
+  return true;
+}
+
+void PlayOnDevice(Sound& sound, bool loop) {
+  if (loop && StreamLoop(sound)) return;
+  if (OwnsMusic(sound)) Halt(sound);
+  if (!DecodeWhole(sound)) return;
+  int channel = OwnsChannel(sound) ? sound.channel : -1;
+  sound.channel = Mix_PlayChannel(channel, sound.chunk, loop ? -1 : 0);
+}
+
+// On the headless device a loop needs no length; a single play needs the exact one.
+void PlayOnClock(Sound& sound, Device& device, bool loop) {
+  if (!loop) DecodeWhole(sound);
+  sound.started = true;
+  sound.looping = loop;
+  sound.startMs = device.Now();
 }
 
 // The waiting play type returns when the sound has ended; on the SDL device it keeps the
@@ -118,6 +296,11 @@ void WaitForEnd(Sound& sound, Device& device) {
 
 }  // namespace
 
+int MixerVolume(int volume) {
+  double gain = std::pow(volume / 255.0, 2.5);
+  return static_cast<int>(std::lround(gain * MIX_MAX_VOLUME));
+}
+
 void ReleaseSound(int handle) {
   Sound* sound = FindSound(handle);
   if (!sound) return;
@@ -131,6 +314,8 @@ void ReleaseSound(int handle) {
 void ReleaseAllSounds() {
   for (auto& entry : mixer.sounds) Free(entry.second);
   mixer.sounds.clear();
+  ForgetKept();
+  mixer.musicOwner = 0;
   if (!mixer.open) return;
   Mix_CloseAudio();
   Mix_Quit();
@@ -145,18 +330,8 @@ using kit::FindSound;
 int LoadSound(const char* path, int bufferType, int unused) {
   kit::NoteWork();
   std::string name = path ? path : "";
-  std::string bytes;
-  Mix_Chunk* chunk = nullptr;
-  if (kit::ReadWholeFile(name, &bytes) && kit::EnsureMixer()) {
-    chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  }
-  if (kit::Tracing()) kit::TraceLine("sound-load " + name + (chunk ? " ok" : " fail"));
-  if (!chunk) return -1;
-  int handle = kit::mixer.nextHandle++;
-  kit::Sound& sound = kit::mixer.sounds[handle];
-  sound.chunk = chunk;
-  sound.path = name;
-  sound.lengthMs = kit::LengthMs(chunk);
+  int handle = kit::NoThrow(-1, [&] { return kit::LoadSoundOrFail(name); });
+  if (kit::Tracing()) kit::TraceLine("sound-load " + name + (handle != -1 ? " ok" : " fail"));
   return handle;
 }
 
@@ -170,16 +345,16 @@ int PlaySound(int handle, int playType, int fromStart) {
   if (kit::Tracing()) kit::TraceLine("sound-play " + sound->path + " " + std::to_string(playType));
   if (!fromStart && kit::Playing(*sound)) return 0;
   bool loop = playType == kPlayLoop;
-  if (device->PlaysSound()) {
-    int channel = kit::OwnsChannel(*sound) ? sound->channel : -1;
-    sound->channel = Mix_PlayChannel(channel, sound->chunk, loop ? -1 : 0);
-  } else {
-    sound->started = true;
-    sound->looping = loop;
-    sound->startMs = device->Now();
-  }
-  if (playType == kPlayWait) kit::WaitForEnd(*sound, *device);
-  return 0;
+  bool played = kit::NoThrow(false, [&] {
+    if (device->PlaysSound()) {
+      kit::PlayOnDevice(*sound, loop);
+    } else {
+      kit::PlayOnClock(*sound, *device, loop);
+    }
+    return true;
+  });
+  if (played && playType == kPlayWait) kit::WaitForEnd(*sound, *device);
+  return played ? 0 : -1;
 }
 
 int StopSound(int handle) {
@@ -199,8 +374,9 @@ int SetSoundVolume(int volume, int handle) {
   if (volume < 0) volume = 0;
   if (volume > 255) volume = 255;
   if (kit::Tracing()) kit::TraceVolume(sound->path, volume);
-  double gain = std::pow(volume / 255.0, 2.5);
-  Mix_VolumeChunk(sound->chunk, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+  sound->volume = volume;
+  if (sound->chunk) Mix_VolumeChunk(sound->chunk, kit::MixerVolume(volume));
+  if (kit::OwnsMusic(*sound)) Mix_VolumeMusic(kit::MixerVolume(volume));
   return 0;
 }
 

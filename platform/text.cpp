@@ -344,13 +344,15 @@ std::string TraceFontName(int font) {
 
 int CreateFont(const char* face, int size, int thickness, int type, int charSet, int edgeSize,
                int italic, int handle) {
-  if (!StartFonts(nullptr)) return -1;
-  std::string path = face ? FindFaceFile(face) : "";
-  if (path.empty()) path = Text().facePath;
-  auto font = OpenFont(path, size, thickness, type, italic);
-  if (!font) return -1;
-  Text().fonts.push_back(std::move(font));
-  return int(Text().fonts.size()) - 1;
+  return kit::NoThrow(-1, [&] {
+    if (!StartFonts(nullptr)) return -1;
+    std::string path = face ? FindFaceFile(face) : "";
+    if (path.empty()) path = Text().facePath;
+    auto font = OpenFont(path, size, thickness, type, italic);
+    if (!font) return -1;
+    Text().fonts.push_back(std::move(font));
+    return int(Text().fonts.size()) - 1;
+  });
 }
 
 int NameFont(int font, const char* traceName) {

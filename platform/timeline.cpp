@@ -2,6 +2,7 @@
 // its kind, how many words follow it and how each of them is read.
 #include "platform/timeline.h"
 
+#include <climits>
 #include <sstream>
 
 #include "platform/kit.h"
@@ -22,18 +23,18 @@ const KeyName kKeyNames[] = {
     {"DOWN", scan::kDown},        {"ESCAPE", scan::kEscape},
 };
 
+// A whole number of the int range, with an optional sign.
 bool ParseInt(const std::string& word, int* value) {
-  if (word.empty() || word.size() > 10) return false;
-  size_t start = word[0] == '-' || word[0] == '+' ? 1 : 0;
+  size_t start = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
   if (start == word.size()) return false;
+  long long limit = word[0] == '-' ? -static_cast<long long>(INT_MIN) : INT_MAX;
   long long v = 0;
   for (size_t i = start; i < word.size(); ++i) {
     if (word[i] < '0' || word[i] > '9') return false;
     v = v * 10 + (word[i] - '0');
+    if (v > limit) return false;
   }
-  if (word[0] == '-') v = -v;
-  if (v < -2147483647LL || v > 2147483647LL) return false;
-  *value = static_cast<int>(v);
+  *value = static_cast<int>(word[0] == '-' ? -v : v);
   return true;
 }
 

@@ -1,9 +1,14 @@
 // The headless runner: its options and timeline errors, and whole runs of a small game
 // (the close event, --until, autoplay, screenshots, the trace file and its end line).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/runner.h"
@@ -65,6 +70,41 @@ TEST(RunnerTest, TimelineReadsEveryKindOfEvent) {
   EXPECT_EQ(events[5].a, -1);
   EXPECT_EQ(events[7].timeMs, 4000);
   EXPECT_EQ(events[8].kind, InputEvent::kClose);
+}
+
+// Times, coordinates and notches take every value of the int range, and a run's bound
+// is worked out without wrapping.
+TEST(RunnerTest, TimesAndBoundsTakeTheWholeIntRange) {
+  std::vector<InputEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseInputTimeline("0 move -2147483648 2147483647\n2147483647 wheel -2147483648\n",
+                                 &events, &error))
+      << error;
+  EXPECT_EQ(events[0].a, INT_MIN);
+  EXPECT_EQ(events[0].b, INT_MAX);
+  EXPECT_EQ(events[1].timeMs, INT_MAX);
+  EXPECT_EQ(events[1].a, INT_MIN);
+  for (const char* text : {"0 move 2147483648 0", "2147483648 blur", "0 wheel -2147483649"}) {
+    EXPECT_FALSE(ParseInputTimeline(text, &events, &error)) << text;
+  }
+
+  GameDir dir;
+  const std::pair<const char*, int> bounds[] = {
+      {"100 blur\n", 600100},
+      {"2147483647 close\n", INT_MAX},
+      {"2147000000 close\n", INT_MAX},
+  };
+  for (const auto& [timeline, until] : bounds) {
+    dir.Write("far.txt", timeline);
+    RunnerOptions options;
+    ASSERT_TRUE(ParseRunnerOptions({"--input", "far.txt"}, &options, &error)) << error;
+    ASSERT_TRUE(PrepareRun(&options, &error)) << error;
+    EXPECT_EQ(options.headless.untilMs, until) << timeline;
+  }
+  RunnerOptions options;
+  EXPECT_TRUE(ParseRunnerOptions({"--until", "2147483647"}, &options, &error)) << error;
+  EXPECT_EQ(options.headless.untilMs, INT_MAX);
+  EXPECT_FALSE(ParseRunnerOptions({"--until", "2147483648"}, &options, &error));
 }
 
 TEST(RunnerTest, BadOptionsExitWithCodeTwo) {
@@ -145,11 +185,40 @@ TEST_F(RunnerGameTest, UntilStopsWithCodeThreeAndAutoplayClicksOn) {
   EXPECT_NE(trace.find(" \"ｱ\"\n"), std::string::npos) << trace;  // half-width kana
 }
 
-TEST_F(RunnerGameTest, RunWithoutMoreInputStopsTenMinutesAfterItsLastEvent) {
+// A timeline may come from a FIFO or standard input (and a device: RunsStopAtTheirBound).
+TEST_F(RunnerGameTest, TimelinesComeFromPipesDevicesAndStandardInput) {
+  ASSERT_EQ(mkfifo((dir_.path() + "/out/fifo").c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream(dir_.path() + "/out/fifo") << "2500 close\n";
+  });
+  RunResult fifo = RunRunner({"--game", "..", "--input", "fifo"});
+  writer.join();
+  EXPECT_EQ(fifo.code, 0) << fifo.err;
+
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  ASSERT_EQ(write(pipeEnds[1], "2500 close\n", 11), 11);
+  close(pipeEnds[1]);
+  int savedInput = dup(0);
+  dup2(pipeEnds[0], 0);
+  close(pipeEnds[0]);
+  RunResult standardInput = RunRunner({"--game", "..", "--input", "-"});
+  dup2(savedInput, 0);
+  close(savedInput);
+  EXPECT_EQ(standardInput.code, 0) << standardInput.err;
+  EXPECT_EQ(RunRunner({"--input", "/dev/zero"}).code, 2);  // never ends: cut off and refused
+}
+
+// A run stops ten virtual minutes after its last event, or at --until, also when the
+// timeline's events lie far in the future.
+TEST_F(RunnerGameTest, RunsStopAtTheirBound) {
   dir_.Write("out/input.txt", "1500 down left\n1530 up left\n");
+  dir_.Write("out/far.txt", "2147483647 close\n");
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--game", "..", "--trace", "trace.txt"}, "t=600000 end 3 "},
       {{"--game", "..", "--input", "input.txt", "--trace", "trace.txt"}, "t=601530 end 3 "},
+      {{"--game", "..", "--input", "/dev/null", "--trace", "trace.txt"}, "t=600000 end 3 "},
+      {{"--game", "..", "--input", "far.txt", "--until", "3000", "--trace", "trace.txt"}, "t=3000 end 3 "},
   };
   for (const auto& [args, end] : cases) {
     RunResult result = RunRunner(args);

@@ -3,6 +3,7 @@
 // remainder, --until, screenshots of presented frames and the fixed local time.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/headless.h"
@@ -201,6 +202,22 @@ TEST_F(HeadlessKitTest, WheelNotchesKeepTheRemainder) {
   EXPECT_EQ(WheelNotches(1), 0);
   input.wheel -= 0.5;
   EXPECT_EQ(WheelNotches(1), -1);
+}
+
+// However far the wheel is turned, the notches saturate at the ends of the int range.
+TEST_F(HeadlessKitTest, WheelNotchesSaturate) {
+  const std::pair<const char*, int> cases[] = {
+      {"0 wheel 2147483647\n0 wheel 2147483647\n", INT_MAX},
+      {"0 wheel -2147483648\n0 wheel -2147483648\n0 wheel -1\n", INT_MIN},
+      {"0 wheel 2147483647\n0 wheel -2147483648\n", -1},
+  };
+  for (const auto& [timeline, notches] : cases) {
+    Start(timeline);
+    PumpMessages();
+    EXPECT_EQ(WheelNotches(1), notches) << timeline;
+    EXPECT_EQ(WheelNotches(1), 0) << timeline;
+    EndKit();
+  }
 }
 
 TEST_F(HeadlessKitTest, UntilStopsTheRunOnceTheClockPassesIt) {

@@ -1,12 +1,14 @@
-// Sounds on the headless device: decoded at load with their length, and played on the
-// virtual clock (a waiting play lets the length pass, a background play lasts its length,
-// a loop lasts until stopped), with their trace lines.
+// Sounds on the headless device: measured at load, decoded when first played, and played
+// on the virtual clock (a waiting play lets the length pass, a background play lasts its
+// length, a loop lasts until stopped), with their trace lines; the decoded sounds kept
+// for loading again, and the volume's gain curve.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/internal.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 
@@ -17,10 +19,12 @@ void PutLittleEndian(std::string& out, uint32_t value, int bytes) {
 }
 
 // A 16-bit stereo WAV at 44.1 kHz (the mixer's own format, so no resampling) of ms
-// milliseconds of a quiet square wave.
-std::string MakeWav(int ms) {
+// milliseconds of a quiet square wave; with a shorter playMs, the data chunk holds only
+// that much and a chunk of padding fills the rest, so the file keeps its size.
+std::string MakeWav(int ms, int playMs = -1) {
   const uint32_t rate = 44100, channels = 2, frames = rate * ms / 1000;
   const uint32_t dataBytes = frames * channels * 2;
+  const uint32_t playBytes = playMs < 0 ? dataBytes : rate * playMs / 1000 * channels * 2;
   std::string wav = "RIFF";
   PutLittleEndian(wav, 36 + dataBytes, 4);
   wav += "WAVEfmt ";
@@ -32,8 +36,13 @@ std::string MakeWav(int ms) {
   PutLittleEndian(wav, channels * 2, 2);
   PutLittleEndian(wav, 16, 2);
   wav += "data";
-  PutLittleEndian(wav, dataBytes, 4);
-  for (uint32_t i = 0; i < frames * channels; ++i) PutLittleEndian(wav, (i / 100) % 2 ? 1000 : -1000, 2);
+  PutLittleEndian(wav, playBytes, 4);
+  for (uint32_t i = 0; i < playBytes / 2; ++i) PutLittleEndian(wav, (i / 100) % 2 ? 1000 : -1000, 2);
+  if (playBytes < dataBytes) {
+    wav += "pad ";
+    PutLittleEndian(wav, dataBytes - playBytes - 8, 4);
+    wav.resize(wav.size() + dataBytes - playBytes - 8, '\0');
+  }
   return wav;
 }
 
@@ -59,7 +68,7 @@ class SoundTest : public ::testing::Test {
   int tone_ = -1;
 };
 
-TEST_F(SoundTest, LoadingDecodesTheWholeSound) {
+TEST_F(SoundTest, LoadingTellsTheLengthOrFails) {
   EXPECT_EQ(SoundLengthMs(tone_), 500);
   EXPECT_EQ(LoadSound("data/missing.wav", 3, -1), -1);
   dir_.Write("data/broken.wav", "RIFF....WAVEjunk");
@@ -97,6 +106,28 @@ TEST_F(SoundTest, BackgroundPlayLastsItsLengthAndLoopsLastUntilStopped) {
   DeletePicture(tone_);  // DeletePicture frees sounds too, and stops them
   EXPECT_EQ(IsSoundPlaying(tone_), 0);
   EXPECT_EQ(SoundLengthMs(tone_), -1);
+}
+
+// A sound decoded and released is kept for a load of the same file, never for a changed
+// one, even of the same size written within the same clock tick.
+TEST_F(SoundTest, AChangedSoundFileIsNeverServedStale) {
+  std::string shorter = MakeWav(500, 300);
+  ASSERT_EQ(shorter.size(), MakeWav(500).size());
+  for (const auto& [bytes, ms] : {std::pair<std::string, int>{MakeWav(500), 500}, {shorter, 300}}) {
+    DeletePicture(tone_);
+    dir_.Write("data/tone.wav", bytes);
+    tone_ = LoadSound("data/tone.wav", 3, -1);
+    int t0 = Milliseconds();
+    PlaySound(tone_, kPlayWait, 1);
+    EXPECT_EQ(Milliseconds() - t0, ms);
+  }
+}
+
+TEST(SoundGainTest, VolumeFollowsTheMixerGainCurve) {
+  const std::pair<int, int> cases[] = {
+      {0, 0}, {1, 0}, {32, 1}, {64, 4}, {128, 23}, {200, 70}, {254, 127}, {255, 128},
+  };
+  for (const auto& [volume, mixer] : cases) EXPECT_EQ(kit::MixerVolume(volume), mixer) << volume;
 }
 
 TEST_F(SoundTest, ARunOfVolumeCallsIsTracedAsItsLastValue) {

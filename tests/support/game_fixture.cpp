@@ -148,3 +148,15 @@ int StartHeadless(HeadlessOptions options) {
   UseHeadlessDevice(options);
   return StartUp();
 }
+
+void KitTest::SetUp() {
+  HeadlessOptions options;
+  options.traceToMemory = true;
+  UseHeadlessDevice(options);
+  ASSERT_EQ(InitKit(), 0);
+}
+
+void KitTest::TearDown() {
+  EndKit();
+  UseWindowDevice();
+}

@@ -2,6 +2,8 @@
 // the headless device, in-process.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/headless.h"
@@ -45,3 +47,12 @@ HeadlessRun RunHeadless(HeadlessOptions options);
 // Start-up on the headless device without the reading loop, for tests that call engine
 // procedures directly; returns StartUp's result. Call EndKit (or let the fixture end) after.
 int StartHeadless(HeadlessOptions options = {});
+
+// A test of the kit alone: the headless device open, its trace kept in memory, in a fresh
+// game folder.
+class KitTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  GameDir dir_;
+};

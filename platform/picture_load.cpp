@@ -1,0 +1,375 @@
+// Pictures from files and memory: PNG, JPEG and BMP, told apart by their leading bytes
+// (never by the file name) and decoded by SDL_image's loader for that one format. The
+// width and height are read from the header before anything is decoded, and a picture
+// wider or taller than 8192 pixels or larger than 16 million pixels is refused. Decoded
+// rows become the kit's premultiplied pixels in one pass. The pictures loaded last are
+// kept (within a budget), so loading a picture again does not decode it again as long
+// as its file's bytes are the same. A refused or undecodable picture fails to load with
+// one line on stderr; the engine goes on without it.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <string>
+
+#include "platform/internal.h"
+#include "platform/kit.h"
+#include "platform/raster_blend.h"
+
+namespace kit {
+namespace {
+
+constexpr long long kMaxSide = 8192;
+constexpr long long kMaxPixels = 16000000;
+constexpr long long kJpegHeaderScanBytes = 4 << 20;   // where a frame header must begin
+constexpr size_t kCacheBytes = 8 << 20;
+
+enum class PictureFormat { kNone, kPng, kJpeg, kBmp };
+
+struct PictureHeader {
+  PictureFormat format = PictureFormat::kNone;
+  long long width = 0, height = 0;
+};
+
+// Reads a stream from a position byte by byte through a small buffer, for the scans of
+// the headers; -1 at the end.
+class ByteScanner {
+ public:
+  ByteScanner(SDL_RWops* rw, long long pos) : rw_(rw), pos_(pos) {}
+  int Next() {
+    if (at_ == length_) {
+      if (SDL_RWseek(rw_, pos_, RW_SEEK_SET) != pos_) return -1;
+      length_ = SDL_RWread(rw_, buffer_, 1, sizeof buffer_);
+      at_ = 0;
+      if (length_ == 0) return -1;
+    }
+    ++pos_;
+    return buffer_[at_++];
+  }
+  // Reads n bytes (at most 8) as a big-endian number; -1 at the end.
+  long long BigEndian(int n) {
+    long long value = 0;
+    for (int i = 0; i < n; ++i) {
+      int byte = Next();
+      if (byte < 0) return -1;
+      value = value << 8 | byte;
+    }
+    return value;
+  }
+  void Skip(long long n) {
+    pos_ += n;
+    at_ = length_ = 0;
+  }
+  long long pos() const { return pos_; }
+
+ private:
+  SDL_RWops* rw_;
+  long long pos_;
+  uint8_t buffer_[4096];
+  size_t at_ = 0, length_ = 0;
+};
+
+uint32_t LittleEndian(const uint8_t* p, int n) {
+  uint32_t value = 0;
+  for (int i = n - 1; i >= 0; --i) value = value << 8 | p[i];
+  return value;
+}
+
+uint32_t BigEndian(const uint8_t* p, int n) {
+  uint32_t value = 0;
+  for (int i = 0; i < n; ++i) value = value << 8 | p[i];
+  return value;
+}
+
+// PNG: the signature, then the IHDR chunk with the width and the height.
+bool ReadPngSize(const uint8_t* head, size_t n, PictureHeader* header) {
+  if (n < 24 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  header->width = BigEndian(head + 16, 4);
+  header->height = BigEndian(head + 20, 4);
+  return true;
+}
+
+// BMP: the info header after the 14-byte file header. The 12-byte core header holds 16-bit
+// sizes, the longer ones 32-bit sizes; a negative height means rows stored top-down.
+bool ReadBmpSize(const uint8_t* head, size_t n, PictureHeader* header) {
+  if (n < 26) return false;
+  uint32_t infoBytes = LittleEndian(head + 14, 4);
+  if (infoBytes == 12) {
+    header->width = LittleEndian(head + 18, 2);
+    header->height = LittleEndian(head + 20, 2);
+    return true;
+  }
+  if (infoBytes < 16) return false;
+  header->width = static_cast<int32_t>(LittleEndian(head + 18, 4));
+  long long height = static_cast<int32_t>(LittleEndian(head + 22, 4));
+  header->height = height < 0 ? -height : height;
+  return true;
+}
+
+// JPEG: the markers after the start of the image, read as the decoder reads them (bytes
+// before a marker skipped, fill bytes too), up to the first frame header, which holds the
+// height and the width. The scan or a decoder finds no frame after a scan or the end.
+bool ReadJpegSize(SDL_RWops* rw, PictureHeader* header) {
+  ByteScanner in(rw, 2);
+  while (in.pos() < kJpegHeaderScanBytes) {
+    int marker;
+    while ((marker = in.Next()) != 0xFF) {
+      if (marker < 0 || in.pos() >= kJpegHeaderScanBytes) return false;
+    }
+    while ((marker = in.Next()) == 0xFF) {}
+    bool standalone = marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+    if (standalone) continue;
+    if (marker < 0 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return false;
+    long long length = in.BigEndian(2);
+    if (length < 2) return false;
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                 marker != 0xCC;
+    if (frame) {
+      in.Next();  // sample precision
+      header->height = in.BigEndian(2);
+      header->width = in.BigEndian(2);
+      return header->height >= 0 && header->width >= 0;
+    }
+    in.Skip(length - 2);
+  }
+  return false;
+}
+
+// The format by the leading bytes, and the size by the header; the reason when it fails.
+std::string ReadHeader(SDL_RWops* rw, PictureHeader* header) {
+  uint8_t head[26] = {};
+  size_t n = SDL_RWseek(rw, 0, RW_SEEK_SET) == 0 ? SDL_RWread(rw, head, 1, sizeof head) : 0;
+  bool sized;
+  if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1A\n", 8) == 0) {
+    header->format = PictureFormat::kPng;
+    sized = ReadPngSize(head, n, header);
+  } else if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
+    header->format = PictureFormat::kJpeg;
+    sized = ReadJpegSize(rw, header);
+  } else if (n >= 2 && head[0] == 'B' && head[1] == 'M') {
+    header->format = PictureFormat::kBmp;
+    sized = ReadBmpSize(head, n, header);
+  } else {
+    return n == 0 ? "empty file" : "not a PNG, JPEG or BMP picture";
+  }
+  if (!sized) return "no picture size in the header";
+  if (header->width <= 0 || header->height <= 0) return "a picture without pixels";
+  if (header->width > kMaxSide || header->height > kMaxSide ||
+      header->width * header->height > kMaxPixels) {
+    return std::to_string(header->width) + "x" + std::to_string(header->height) +
+           " pixels is larger than a picture may be";
+  }
+  return "";
+}
+
+struct SurfaceFreer {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SdlSurface = std::unique_ptr<SDL_Surface, SurfaceFreer>;
+
+SdlSurface DecodeFormat(SDL_RWops* rw, PictureFormat format) {
+  if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return nullptr;
+  switch (format) {
+    case PictureFormat::kPng: return SdlSurface(IMG_LoadPNG_RW(rw));
+    case PictureFormat::kJpeg: return SdlSurface(IMG_LoadJPG_RW(rw));
+    case PictureFormat::kBmp: return SdlSurface(IMG_LoadBMP_RW(rw));
+    case PictureFormat::kNone: break;
+  }
+  return nullptr;
+}
+
+// ---- Decoded rows to kit pixels ------------------------------------------------------
+
+uint32_t Opaque(uint32_t r, uint32_t g, uint32_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
+
+// One row of a format: width pixels from src to dst; lut is the palette of INDEX8.
+using RowConverter = void (*)(const uint8_t* src, uint32_t* dst, int width, const uint32_t* lut);
+
+void RowRgb24(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
+  for (int x = 0; x < w; ++x, s += 3) d[x] = Opaque(s[0], s[1], s[2]);
+}
+void RowBgr24(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
+  for (int x = 0; x < w; ++x, s += 3) d[x] = Opaque(s[2], s[1], s[0]);
+}
+void RowXrgb(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
+  const auto* p = reinterpret_cast<const uint32_t*>(s);
+  for (int x = 0; x < w; ++x) d[x] = p[x] | 0xFF000000u;
+}
+void RowArgb(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
+  const auto* p = reinterpret_cast<const uint32_t*>(s);
+  for (int x = 0; x < w; ++x) d[x] = CoveragePixel(p[x], p[x] >> 24);
+}
+void RowAbgr(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
+  const auto* p = reinterpret_cast<const uint32_t*>(s);
+  for (int x = 0; x < w; ++x) {
+    uint32_t v = p[x];
+    uint32_t argb = (v & 0xFF00FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu);
+    d[x] = CoveragePixel(argb, v >> 24);
+  }
+}
+void RowIndex8(const uint8_t* s, uint32_t* d, int w, const uint32_t* lut) {
+  for (int x = 0; x < w; ++x) d[x] = lut[s[x]];
+}
+
+// The palette as kit pixels: opaque, or, with a colour key, premultiplied by the entry's
+// alpha with the key transparent.
+void PaletteLut(const SDL_Surface* s, bool keyed, uint32_t* lut) {
+  const SDL_Palette* palette = s->format->palette;
+  Uint32 key = 0;
+  if (keyed) SDL_GetColorKey(const_cast<SDL_Surface*>(s), &key);
+  for (int i = 0; i < 256; ++i) {
+    SDL_Color c = palette && i < palette->ncolors ? palette->colors[i] : SDL_Color{0, 0, 0, 255};
+    uint32_t rgb = Opaque(c.r, c.g, c.b);
+    lut[i] = !keyed ? rgb : Uint32(i) == key ? 0u : CoveragePixel(rgb, c.a);
+  }
+}
+
+// The converter for the decoded format, or null for the rare formats that go through
+// SDL's converter first.
+RowConverter ConverterFor(const SDL_Surface* s, bool keyed) {
+  switch (s->format->format) {
+    case SDL_PIXELFORMAT_INDEX8: return RowIndex8;
+    case SDL_PIXELFORMAT_RGB24: return keyed ? nullptr : RowRgb24;
+    case SDL_PIXELFORMAT_BGR24: return keyed ? nullptr : RowBgr24;
+    case SDL_PIXELFORMAT_RGB888: return keyed ? nullptr : RowXrgb;
+    case SDL_PIXELFORMAT_ARGB8888: return keyed ? nullptr : RowArgb;
+    case SDL_PIXELFORMAT_ABGR8888: return keyed ? nullptr : RowAbgr;
+    default: return nullptr;
+  }
+}
+
+std::unique_ptr<Surface> Convert(SDL_Surface* s, bool alpha, RowConverter row) {
+  auto pic = std::make_unique<Surface>();
+  pic->width = s->w;
+  pic->height = s->h;
+  pic->hasAlpha = alpha;
+  uint32_t lut[256];
+  if (row == RowIndex8) PaletteLut(s, SDL_HasColorKey(s), lut);
+  pic->pixels.resize(size_t(s->w) * s->h);
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    row(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch, pic->Row(y), s->w, lut);
+  }
+  SDL_UnlockSurface(s);
+  return pic;
+}
+
+// A decoded SDL surface as a picture: premultiplied when it carries alpha (an alpha
+// channel or a colour key), alpha 255 otherwise.
+std::unique_ptr<Surface> FromSdlSurface(SDL_Surface* decoded) {
+  bool keyed = SDL_HasColorKey(decoded);
+  bool alpha = SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) || keyed;
+  if (RowConverter row = ConverterFor(decoded, keyed)) return Convert(decoded, alpha, row);
+  SdlSurface argb(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb) return nullptr;
+  return Convert(argb.get(), alpha, alpha ? RowArgb : RowXrgb);
+}
+
+// Decodes a picture stream; null with the reason when it is refused or undecodable.
+std::unique_ptr<Surface> DecodePicture(SDL_RWops* rw, std::string* why) {
+  PictureHeader header;
+  *why = ReadHeader(rw, &header);
+  if (!why->empty()) return nullptr;
+  SdlSurface decoded = DecodeFormat(rw, header.format);
+  if (!decoded) {
+    *why = std::string("cannot be decoded: ") + IMG_GetError();
+    return nullptr;
+  }
+  if (decoded->w != header.width || decoded->h != header.height) {
+    *why = "decoded to another size than its header says";
+    return nullptr;
+  }
+  std::unique_ptr<Surface> pic = FromSdlSurface(decoded.get());
+  if (!pic) *why = "cannot be converted";
+  return pic;
+}
+
+// ---- The pictures loaded last ---------------------------------------------------------
+
+struct CachedPicture {
+  std::string path;
+  uint64_t digest;
+  std::unique_ptr<Surface> picture;
+};
+
+std::list<CachedPicture> cache;  // the most recent first
+size_t cacheBytes = 0;
+
+size_t BytesOf(const Surface& s) { return s.pixels.size() * sizeof(uint32_t); }
+
+std::unique_ptr<Surface> CopyOf(const Surface& s) { return std::make_unique<Surface>(s); }
+
+std::unique_ptr<Surface> FindCached(const std::string& path, uint64_t digest) {
+  for (auto it = cache.begin(); it != cache.end(); ++it) {
+    if (it->path == path && it->digest == digest) {
+      cache.splice(cache.begin(), cache, it);
+      return CopyOf(*it->picture);
+    }
+  }
+  return nullptr;
+}
+
+void Remember(const std::string& path, uint64_t digest, const Surface& picture) {
+  if (BytesOf(picture) > kCacheBytes) return;
+  cache.push_front({path, digest, CopyOf(picture)});
+  cacheBytes += BytesOf(picture);
+  while (cacheBytes > kCacheBytes) {
+    cacheBytes -= BytesOf(*cache.back().picture);
+    cache.pop_back();
+  }
+}
+
+// The picture of a file: from the pictures loaded last when its bytes are the same,
+// decoded otherwise. Null for a missing file (silently) and for a refused or undecodable
+// one (with its line on stderr).
+std::unique_ptr<Surface> PictureOfFile(const std::string& path) {
+  Stream rw = OpenFileStream(path);
+  if (!rw) return nullptr;
+  uint64_t digest = StreamDigest(rw.get());
+  std::unique_ptr<Surface> pic = FindCached(path, digest);
+  std::string why;
+  if (!pic) {
+    pic = DecodePicture(rw.get(), &why);
+    if (pic) Remember(path, digest, *pic);
+  }
+  if (!pic) std::fprintf(stderr, "horozukimi: %s: %s\n", path.c_str(), why.c_str());
+  return pic;
+}
+
+}  // namespace
+
+void ForgetDecodedPictures() {
+  cache.clear();
+  cacheBytes = 0;
+}
+
+}  // namespace kit
+
+using kit::Surface;
+
+int LoadPicture(const char* path, int flags) {
+  std::string name = path ? path : "";
+  int handle = kit::NoThrow(-1, [&] {
+    std::unique_ptr<Surface> pic = kit::PictureOfFile(name);
+    if (!pic) return -1;
+    pic->path = name;
+    kit::NoteWork();
+    return kit::AddSurface(std::move(pic));
+  });
+  if (kit::Tracing()) kit::TraceLine("picture-load " + name + (handle != -1 ? " ok" : " fail"));
+  return handle;
+}
+
+int LoadPictureFromMemory(const void* bytes, int size) {
+  return kit::NoThrow(-1, [&] {
+    kit::Stream rw(bytes && size > 0 ? SDL_RWFromConstMem(bytes, size) : nullptr);
+    if (!rw) return -1;
+    std::string why;
+    std::unique_ptr<Surface> pic = kit::DecodePicture(rw.get(), &why);
+    if (!pic) return -1;
+    kit::NoteWork();
+    return kit::AddSurface(std::move(pic));
+  });
+}
