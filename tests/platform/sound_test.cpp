@@ -123,6 +123,31 @@ TEST_F(SoundTest, AChangedSoundFileIsNeverServedStale) {
   }
 }
 
+// On the SDL device (dummy drivers) a looped sound streams through the mixer's one music
+// stream; a second loop meanwhile is decoded and plays on a channel beside it.
+TEST(WindowSoundTest, TwoLoopsPlayTogether) {
+  GameDir dir;
+  dir.Write("data/a.wav", MakeWav(2000));
+  dir.Write("data/b.wav", MakeWav(1000));
+  UseWindowDevice();
+  SetWaitVSync(0);
+  ASSERT_EQ(InitKit(), 0);
+  int a = LoadSound("data/a.wav", 3, -1);
+  int b = LoadSound("data/b.wav", 3, -1);
+  PlaySound(a, kPlayLoop, 1);
+  PlaySound(b, kPlayLoop, 1);
+  SetSoundVolume(128, a);
+  EXPECT_EQ(IsSoundPlaying(a), 1);
+  EXPECT_EQ(IsSoundPlaying(b), 1);
+  StopSound(a);
+  EXPECT_EQ(IsSoundPlaying(a), 0);
+  EXPECT_EQ(IsSoundPlaying(b), 1);
+  PlaySound(a, kPlayLoop, 1);  // the stream is free again
+  DeletePicture(b);
+  EXPECT_EQ(IsSoundPlaying(a), 1);
+  EndKit();
+}
+
 TEST(SoundGainTest, VolumeFollowsTheMixerGainCurve) {
   const std::pair<int, int> cases[] = {
       {0, 0}, {1, 0}, {32, 1}, {64, 4}, {128, 23}, {200, 70}, {254, 127}, {255, 128},
