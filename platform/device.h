@@ -5,6 +5,7 @@
 // session reach the sound, file and trace parts of the kit.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,9 @@ class Device {
   virtual void Pump(InputState& input) = 0;
   // A pump with no work since the previous one: give the CPU away for about 1 ms.
   virtual void Idle() = 0;
-  // Shows the screen buffer; the SDL device waits for the refresh when asked to.
-  virtual void Present(const Surface& screen) = 0;
+  // Shows the screen buffer, of which only the changed parts differ from what was shown
+  // last; waits for the display's next refresh when asked to.
+  virtual void Present(const Surface& screen, const ScreenChanges& changed) = 0;
   // Milliseconds of the device's clock.
   virtual int Now() = 0;
   // True when sounds really play; false on the headless device, where a sound's playing
@@ -45,6 +47,15 @@ class Device {
 };
 
 std::unique_ptr<Device> MakeSdlDevice();
+
+// How the SDL device shows the screen: chosen by measurement (once per machine, kept in
+// display.txt), or fixed by tests and benchmarks.
+enum class PresentPath;
+void SetPresentPath(PresentPath path);
+// What the open SDL window shows at (x, y) of its drawable, as 0xRRGGBB; for tests.
+bool ReadWindowPixel(int x, int y, uint32_t* rgb);
+// The open SDL window (an SDL_Window*), for tests that move it; null when none.
+void* OpenSdlWindow();
 // The headless device of the session that UseHeadlessDevice started.
 std::unique_ptr<Device> MakeHeadlessDevice();
 bool HeadlessSelected();   // true while UseHeadlessDevice is in force

@@ -190,7 +190,7 @@ class HeadlessDevice : public Device {
 
   void Idle() override { Advance(kThirdsPerMs); }
 
-  void Present(const Surface& screen) override {
+  void Present(const Surface& screen, const ScreenChanges&) override {
     TakeShotsBefore(session.clock);
     if (!session.shots.empty()) session.lastFrame = CopyOf(screen);
     ++session.frames;

@@ -1,16 +1,25 @@
-// The SDL device: the real window of the player. The screen buffer is uploaded to one
-// streaming texture and presented with vsync; keys are reported by the keyboard's scan
-// codes (the kit's scan table), the mouse by its true position relative to the client
-// area, also outside the window; the close button only raises a flag when the program
-// asked for that.
+// The SDL device: the real window of the player. The window is resizable and goes
+// fullscreen (desktop size, no mode change) with F11 or Alt+Enter; the 800x600 screen is
+// shown scaled to fit with its aspect kept and black bars, and the pointer is mapped back
+// to screen coordinates, so the engine never sees the window's size. Presents show only
+// what changed, nothing at all while the window is hidden, and keep the display's pace on
+// a timer; an idle pump sleeps until an event or the next refresh. Keys are reported by
+// the keyboard's scan codes (the kit's scan table); keys and buttons outside it still
+// count as "any input". The window's size and fullscreen choice, and the way of
+// presenting measured on this machine, are kept in display.txt in the working folder.
 #include <SDL.h>
 
+#include <bitset>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "platform/device.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/sdl_present.h"
+#include "platform/window_fit.h"
 
 namespace kit {
 namespace {
@@ -74,28 +83,100 @@ int ButtonBit(Uint8 button) {
   return 0;
 }
 
+const char kDisplayFile[] = "display.txt";
+constexpr double kDefaultRefreshHz = 60;
+// Idle pumps within this time of the last busy one wake every millisecond, so that a
+// short Delay ends on time; after it they sleep until the next refresh or an event.
+constexpr double kShortIdleMs = 100;
+
+PresentPath chosenPath = PresentPath::kMeasure;
+
+DisplaySettings ReadDisplaySettings() {
+  std::string text;
+  if (!ReadWholeFile(kDisplayFile, &text)) return DisplaySettings{};
+  return ParseDisplaySettings(text);
+}
+
+// Written beside and then renamed over the old file, so it is never half there.
+void WriteDisplaySettings(const DisplaySettings& settings) {
+  std::string temporary = std::string(kDisplayFile) + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << FormatDisplaySettings(settings);
+    if (!out) return;
+  }
+  std::rename(temporary.c_str(), kDisplayFile);
+}
+
+// What a measurement of the ways of presenting holds for: the video driver and display.
+std::string DisplayKey() {
+  SDL_Rect bounds{};
+  SDL_GetDisplayBounds(0, &bounds);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* name = SDL_GetDisplayName(0);
+  return std::string(driver ? driver : "?") + " " + std::to_string(bounds.w) + "x" +
+         std::to_string(bounds.h) + " " + (name ? name : "?");
+}
+
+double NowMs() { return SDL_GetPerformanceCounter() * 1e3 / SDL_GetPerformanceFrequency(); }
+
+bool IsFullscreenShortcut(const SDL_Keysym& key) {
+  if (key.scancode == SDL_SCANCODE_F11) return true;
+  bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+  return enter && (key.mod & KMOD_ALT) != 0;
+}
+
+class SdlDevice;
+SdlDevice* openDevice = nullptr;
+
 class SdlDevice : public Device {
  public:
   bool Open(const DeviceSettings& settings) override;
   void Close() override;
   void Pump(InputState& input) override;
-  void Idle() override { SDL_Delay(1); }
-  void Present(const Surface& screen) override;
+  void Idle() override;
+  void Present(const Surface& screen, const ScreenChanges& changed) override;
   int Now() override { return static_cast<int>(SDL_GetTicks64() - startTicks_); }
   bool PlaysSound() override { return true; }
   void Wait(int ms) override { SDL_Delay(ms > 0 ? ms : 0); }
 
+  WindowOutput* Output() { return output_.get(); }
+  SDL_Window* Window() { return window_; }
+
  private:
+  PresentPath ChoosePresentPath();
+  bool OpenWindow(const std::string& caption);
+  bool OpenOutput(PresentPath path);
   void HandleEvent(const SDL_Event& event, InputState& input);
+  void HandleKey(const SDL_KeyboardEvent& key, InputState& input);
+  void HandleButton(const SDL_MouseButtonEvent& button, InputState& input);
   void HandleWindowEvent(const SDL_WindowEvent& event, InputState& input);
+  void ReleaseEverything(InputState& input);
   void RequestClose(InputState& input);
+  void ToggleFullscreen();
+  bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
   void UpdateMouse(InputState& input);
+  void WaitForRefresh();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<WindowOutput> output_;
+  DisplaySettings display_, displayAsRead_;
+  int screenW_ = 800, screenH_ = 600;
   bool userClose_ = true;
+  bool paced_ = true;            // presents keep the display's pace (SetWaitVSync)
   Uint64 startTicks_ = 0;
+  // Presenting: what was drawn but not shown yet, and whether the window needs all of it.
+  ScreenChanges unshown_;
+  bool visible_ = true;
+  bool showAll_ = true;
+  bool shownOnce_ = false;  // a first frame was shown: there is something to show again
+  // Pacing: the refresh period, the time of the last refresh a present kept, and of the
+  // last pump that followed work.
+  double refreshMs_ = 1000 / kDefaultRefreshHz;
+  double lastRefreshMs_ = 0;
+  double lastBusyMs_ = 0;
+  bool idledBeforePump_ = false;
+  std::bitset<SDL_NUM_SCANCODES> otherKeys_;  // held keys outside the scan table
 };
 
 bool SdlDevice::Open(const DeviceSettings& settings) {
@@ -111,32 +192,78 @@ bool SdlDevice::Open(const DeviceSettings& settings) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
+  // The window's own surface is written by us, never through a hidden renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  screenW_ = settings.width;
+  screenH_ = settings.height;
   userClose_ = settings.userClose;
-  window_ = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, settings.width, settings.height, 0);
-  Uint32 flags = settings.waitVSync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_ACCELERATED);
-  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, flags);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                 SDL_TEXTUREACCESS_STREAMING, settings.width, settings.height);
-  }
-  if (!texture_) {
+  paced_ = settings.waitVSync;
+  display_ = displayAsRead_ = ReadDisplaySettings();
+  PresentPath path = ChoosePresentPath();
+  if (!OpenWindow(settings.caption) || !OpenOutput(path)) {
     std::fprintf(stderr, "horozukimi: cannot open the window: %s\n", SDL_GetError());
     Close();
     return false;
   }
+  SDL_ShowWindow(window_);
   SDL_ShowCursor(settings.showCursor ? SDL_ENABLE : SDL_DISABLE);
   startTicks_ = SDL_GetTicks64();
+  lastRefreshMs_ = lastBusyMs_ = NowMs();
+  openDevice = this;
   return true;
 }
 
+// The way of presenting measured for this display before, or measured now.
+PresentPath SdlDevice::ChoosePresentPath() {
+  if (chosenPath != PresentPath::kMeasure) return chosenPath;
+  std::string key = DisplayKey();
+  if (display_.presentFor == key) {
+    return display_.present == "surface" ? PresentPath::kSurface : PresentPath::kRenderer;
+  }
+  PresentCosts costs;
+  PresentPath path = MeasurePresentPaths(screenW_, screenH_, &costs);
+  display_.present = path == PresentPath::kSurface ? "surface" : "renderer";
+  display_.presentFor = key;
+  return path;
+}
+
+// The remembered window when it still fits the desktop, else the largest whole multiple
+// of the screen that fits; opened hidden until it can show something.
+bool SdlDevice::OpenWindow(const std::string& caption) {
+  SDL_Rect usable{0, 0, screenW_, screenH_};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  int scale = FirstWindowScale(screenW_, screenH_, usable.w, usable.h);
+  int w = screenW_ * scale, h = screenH_ * scale;
+  if (display_.windowW > 0 && display_.windowW <= usable.w && display_.windowH <= usable.h) {
+    w = display_.windowW;
+    h = display_.windowH;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, flags);
+  if (!window_) return false;
+  SDL_SetWindowMinimumSize(window_, screenW_ / 4, screenH_ / 4);
+  if (display_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    refreshMs_ = 1000.0 / mode.refresh_rate;
+  }
+  return true;
+}
+
+bool SdlDevice::OpenOutput(PresentPath path) {
+  if (path == PresentPath::kRenderer) {
+    output_ = MakeRendererOutput(window_, screenW_, screenH_, paced_, refreshMs_);
+  }
+  if (!output_) output_ = MakeSurfaceOutput(window_, screenW_, screenH_);
+  return output_ != nullptr;
+}
+
 void SdlDevice::Close() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (openDevice == this) openDevice = nullptr;
+  if (window_ && !(display_ == displayAsRead_)) WriteDisplaySettings(display_);
+  output_.reset();
   if (window_) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   // The last part of SDL to go also releases what SDL keeps for the whole process (its
@@ -144,10 +271,33 @@ void SdlDevice::Close() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+// ---- Events -----------------------------------------------------------------------------
+
 void SdlDevice::Pump(InputState& input) {
+  if (!idledBeforePump_) lastBusyMs_ = NowMs();
+  idledBeforePump_ = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event, input);
   UpdateMouse(input);
+  // A window resized or exposed while the program waits without presenting (a page
+  // wait) shows its last frame again at once.
+  if (showAll_ && visible_ && shownOnce_) {
+    output_->ShowAgain();
+    showAll_ = false;
+  }
+}
+
+// Sleeps until an event arrives or, once the program has been idle for a while, until
+// the next refresh: a waiting program wakes about as often as the display refreshes.
+void SdlDevice::Idle() {
+  idledBeforePump_ = true;
+  double now = NowMs();
+  int timeout = 1;
+  if (now - lastBusyMs_ >= kShortIdleMs) {
+    double sinceRefresh = std::fmod(std::max(now - lastRefreshMs_, 0.0), refreshMs_);
+    timeout = std::max(1, static_cast<int>(std::ceil(refreshMs_ - sinceRefresh)));
+  }
+  SDL_WaitEventTimeout(nullptr, timeout);
 }
 
 // With user close disabled the close button (and a quit request of the session) only
@@ -166,13 +316,9 @@ void SdlDevice::HandleEvent(const SDL_Event& event, InputState& input) {
     case SDL_QUIT: RequestClose(input); break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window, input); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      int code = ScanCodeOf(event.key.keysym.scancode);
-      if (code != 0) input.keys[code] = event.type == SDL_KEYDOWN;
-      break;
-    }
-    case SDL_MOUSEBUTTONDOWN: input.buttons |= ButtonBit(event.button.button); break;
-    case SDL_MOUSEBUTTONUP: input.buttons &= ~ButtonBit(event.button.button); break;
+    case SDL_KEYUP: HandleKey(event.key, input); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: HandleButton(event.button, input); break;
     case SDL_MOUSEWHEEL: {
       float notches = event.wheel.preciseY;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
@@ -183,48 +329,142 @@ void SdlDevice::HandleEvent(const SDL_Event& event, InputState& input) {
   }
 }
 
+// F11 and Alt+Enter only switch fullscreen. Keys of the scan table are the engine's;
+// the others are only counted, so that any key ends a wait for any input.
+void SdlDevice::HandleKey(const SDL_KeyboardEvent& key, InputState& input) {
+  bool down = key.type == SDL_KEYDOWN;
+  if (IsFullscreenShortcut(key.keysym)) {
+    if (down && !key.repeat) ToggleFullscreen();
+    return;
+  }
+  int code = ScanCodeOf(key.keysym.scancode);
+  if (code != 0) {
+    input.keys[code] = down;
+    return;
+  }
+  int other = key.keysym.scancode;
+  if (other < 0 || other >= SDL_NUM_SCANCODES || otherKeys_[other] == down) return;
+  otherKeys_[other] = down;
+  input.otherKeysHeld += down ? 1 : -1;
+}
+
+void SdlDevice::HandleButton(const SDL_MouseButtonEvent& button, InputState& input) {
+  bool down = button.type == SDL_MOUSEBUTTONDOWN;
+  int bit = ButtonBit(button.button);
+  int& held = bit != 0 ? input.buttons : input.otherButtons;
+  if (bit == 0) bit = 1 << (button.button & 31);
+  held = down ? held | bit : held & ~bit;
+}
+
+// Keys and buttons released while another window has the focus never reach us.
+void SdlDevice::ReleaseEverything(InputState& input) {
+  for (bool& key : input.keys) key = false;
+  input.buttons = 0;
+  input.otherButtons = 0;
+  input.otherKeysHeld = 0;
+  otherKeys_.reset();
+}
+
 void SdlDevice::HandleWindowEvent(const SDL_WindowEvent& event, InputState& input) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: RequestClose(input); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: input.active = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // Keys and buttons released while another window has the focus never reach us.
       input.active = false;
-      for (bool& key : input.keys) key = false;
-      input.buttons = 0;
+      ReleaseEverything(input);
       break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED: visible_ = false; break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      visible_ = true;
+      showAll_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      showAll_ = true;
+      Uint32 flags = SDL_GetWindowFlags(window_);
+      if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) {
+        display_.windowW = event.data1;
+        display_.windowH = event.data2;
+      }
+      break;
+    }
     default: break;
   }
 }
 
-// The pointer's position relative to the client area, wherever it is: inside the window
-// SDL knows it exactly; outside, the desktop position minus the window's.
-void SdlDevice::UpdateMouse(InputState& input) {
-  if (!window_) return;
-  int x = 0, y = 0;
-  if (SDL_GetMouseFocus() == window_) {
-    SDL_GetMouseState(&x, &y);
-  } else {
-    int wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    SDL_GetWindowPosition(window_, &wx, &wy);
-    x -= wx;
-    y -= wy;
-  }
-  input.mouseX = x;
-  input.mouseY = y;
+// Desktop fullscreen and back; SDL gives the window its earlier size again.
+void SdlDevice::ToggleFullscreen() {
+  bool on = !Fullscreen();
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  display_.fullscreen = on;
+  showAll_ = true;
 }
 
-void SdlDevice::Present(const Surface& screen) {
-  if (!texture_ || screen.pixels.empty()) return;
-  SDL_UpdateTexture(texture_, nullptr, screen.pixels.data(), screen.width * 4);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+// The pointer in screen coordinates, wherever it is: inside the window SDL knows its
+// position exactly; outside, it is the desktop position minus the window's.
+void SdlDevice::UpdateMouse(InputState& input) {
+  if (!window_) return;
+  PointerReading reading;
+  reading.overWindow = SDL_GetMouseFocus() == window_;
+  if (reading.overWindow) {
+    SDL_GetMouseState(&reading.x, &reading.y);
+  } else {
+    SDL_GetGlobalMouseState(&reading.x, &reading.y);
+    SDL_GetWindowPosition(window_, &reading.windowX, &reading.windowY);
+  }
+  SDL_GetWindowSize(window_, &reading.windowW, &reading.windowH);
+  output_->DrawableSize(&reading.drawableW, &reading.drawableH);
+  reading.clampToPicture = Fullscreen();
+  PointerOnScreen(reading, screenW_, screenH_, &input.mouseX, &input.mouseY);
+}
+
+// ---- Presenting -------------------------------------------------------------------------
+
+// Waits for the next refresh on the timer. A present that comes late keeps the beat when
+// it is less than a refresh late, and starts a new one otherwise.
+void SdlDevice::WaitForRefresh() {
+  if (!paced_) return;
+  double now = NowMs();
+  double due = lastRefreshMs_ + refreshMs_;
+  if (now < due) {
+    SDL_Delay(static_cast<Uint32>(due - now));
+    lastRefreshMs_ = due;
+  } else {
+    lastRefreshMs_ = now - due > refreshMs_ ? now : due;
+  }
+}
+
+// Shows what was drawn since the last present, all of it after the window was resized,
+// exposed or restored, and nothing while it is hidden: then, and when nothing was drawn,
+// the present only keeps the pace. A renderer whose presents wait for the refresh
+// themselves sets the beat.
+void SdlDevice::Present(const Surface& screen, const ScreenChanges& changed) {
+  if (!output_ || screen.pixels.empty()) return;
+  unshown_.Add(changed, screen.width, screen.height);
+  bool show = visible_ && (showAll_ || !unshown_.Empty());
+  bool vsync = show && paced_ && output_->WaitsForRefresh();
+  if (!vsync) WaitForRefresh();
+  if (!show) return;
+  output_->Show(screen, unshown_, showAll_ || !shownOnce_);
+  unshown_.Clear();
+  showAll_ = false;
+  shownOnce_ = true;
+  if (vsync) lastRefreshMs_ = NowMs();
 }
 
 }  // namespace
 
 std::unique_ptr<Device> MakeSdlDevice() { return std::make_unique<SdlDevice>(); }
+
+void SetPresentPath(PresentPath path) { chosenPath = path; }
+
+bool ReadWindowPixel(int x, int y, uint32_t* rgb) {
+  return openDevice && openDevice->Output() && openDevice->Output()->ReadPixel(x, y, rgb);
+}
+
+void* OpenSdlWindow() { return openDevice ? openDevice->Window() : nullptr; }
 
 }  // namespace kit

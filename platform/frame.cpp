@@ -21,17 +21,34 @@ struct Frame {
   std::unique_ptr<Device> device;
   bool workSincePump = true;  // drawing, file or sound work since the last pump
   int lastMs = 0;             // the clock when the device was closed
+  ScreenChanges changes;      // drawn on the screen since the last present
 };
 
 Frame frame;
 
+// Alt and the logo keys start the desktop's own shortcuts (Alt+Tab, Alt+Enter): held
+// alone they are not the reader's "any input".
+bool IsShortcutModifier(int scanCode) {
+  return scanCode == 0x38 || scanCode == 0xB8 || scanCode == 0xDB || scanCode == 0xDC;
+}
+
 bool AnyInputHeld() {
   const InputState& input = Input();
-  if (input.buttons != 0) return true;
-  for (bool down : input.keys) {
-    if (down) return true;
+  if (input.buttons != 0 || input.otherButtons != 0 || input.otherKeysHeld > 0) return true;
+  for (int code = 0; code < 256; ++code) {
+    if (input.keys[code] && !IsShortcutModifier(code)) return true;
   }
   return false;
+}
+
+bool Overlaps(const PixelRect& a, const PixelRect& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
+  int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
+  int x2 = std::max(a.x + a.w, b.x + b.w), y2 = std::max(a.y + a.h, b.y + b.h);
+  return PixelRect{x1, y1, x2 - x1, y2 - y1};
 }
 
 // A wait for input gives up once the window is gone or its close button was pressed, so
@@ -49,16 +66,55 @@ InputState& Input() {
   return input;
 }
 
+// A rectangle that touches one already there grows it; with too many, all become one.
+void ScreenChanges::Add(PixelRect r, int screenW, int screenH) {
+  int x2 = std::min(r.x + r.w, screenW), y2 = std::min(r.y + r.h, screenH);
+  r.x = std::max(r.x, 0);
+  r.y = std::max(r.y, 0);
+  r.w = x2 - r.x;
+  r.h = y2 - r.y;
+  if (r.Empty()) return;
+  for (;;) {
+    auto touching = std::find_if(rects_.begin(), rects_.end(),
+                                 [&](const PixelRect& old) { return Overlaps(old, r); });
+    if (touching == rects_.end()) break;
+    r = Bounds(r, *touching);
+    rects_.erase(touching);
+  }
+  rects_.push_back(r);
+  if (rects_.size() > kMostRects) {
+    PixelRect all = rects_.front();
+    for (const PixelRect& each : rects_) all = Bounds(all, each);
+    rects_.assign(1, all);
+  }
+}
+
+void ScreenChanges::Add(const ScreenChanges& other, int screenW, int screenH) {
+  for (const PixelRect& r : other.rects_) Add(r, screenW, screenH);
+}
+
 void NoteWork() { frame.workSincePump = true; }
 
-void AfterDraw() {
-  NoteWork();
-  if (CurrentTarget() == kFrontBuffer) PresentScreen();
+void NoteScreenDrawn(const PixelRect& changed) {
+  frame.changes.Add(changed, Screen().width, Screen().height);
 }
 
-void PresentScreen() {
-  if (frame.device) frame.device->Present(Screen());
+void AfterDraw(const PixelRect& changed) {
+  NoteWork();
+  int target = CurrentTarget();
+  if (target != kBackBuffer && target != kFrontBuffer) return;
+  NoteScreenDrawn(changed);
+  if (target == kFrontBuffer) PresentScreen();
 }
+
+void AfterDraw() { AfterDraw(PixelRect{0, 0, Screen().width, Screen().height}); }
+
+void PresentScreen() {
+  if (frame.device) frame.device->Present(Screen(), frame.changes);
+  frame.changes.Clear();
+}
+
+const ScreenChanges& PendingScreenChanges() { return frame.changes; }
 
 }  // namespace kit
 
@@ -103,6 +159,9 @@ int InitKit() {
   frame.workSincePump = true;
   kit::CreateScreen(frame.settings.width, frame.settings.height);
   kit::ResetDrawState();
+  frame.changes.Clear();
+  frame.changes.Add(kit::PixelRect{0, 0, frame.settings.width, frame.settings.height},
+                    frame.settings.width, frame.settings.height);
   return 0;
 }
 

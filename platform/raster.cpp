@@ -3,8 +3,9 @@
 // calls that copy, blend, stretch and turn pictures. Pure memory: everything here works
 // before InitKit too (tests and the demo generator make pictures without a window).
 //
-// Drawing calls end with AfterDraw (frame.cpp), which notes the work for the idle-pump
-// rule and presents at once while the front buffer is the target. Calls that change a
+// Drawing calls end with AfterDraw (frame.cpp) and the rectangle they changed, which notes
+// the work for the idle-pump rule, remembers what changed on the screen for the next
+// present, and presents at once while the front buffer is the target. Calls that change a
 // picture other than the target (captures, filters) only note the work.
 #include <algorithm>
 #include <cmath>
@@ -289,7 +290,7 @@ int DrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
     fill(x1, y1 + 1, x1 + 1, y2 - 1);
     if (x2 - 1 > x1) fill(x2 - 1, y1 + 1, x2, y2 - 1);
   }
-  kit::AfterDraw();
+  kit::AfterDraw(kit::PixelRect{x1, y1, x2 - x1, y2 - y1});
   return 0;
 }
 
@@ -339,8 +340,12 @@ int DrawPictureRect(int x, int y, int sx, int sy, int width, int height, int pic
   Surface copy;
   const Surface& source = DistinctSource(*found, *target, &copy);
   kit::CopyRect r{x, y, sx, sy, width, height};
-  if (ClipDraw(&r, *target, source, mirrored != 0)) BlendRect(target, source, r, trans, mirrored != 0);
-  kit::AfterDraw();
+  kit::PixelRect drawn;
+  if (ClipDraw(&r, *target, source, mirrored != 0)) {
+    BlendRect(target, source, r, trans, mirrored != 0);
+    drawn = kit::PixelRect{r.x, r.y, r.w, r.h};
+  }
+  kit::AfterDraw(drawn);
   return 0;
 }
 

@@ -258,5 +258,7 @@ int ApplyFilter(int pic, int filter, int a, int b) {
     return -1;
   }
   kit::NoteWork();
+  // Filtering the screen itself changes all of it.
+  if (s == &kit::Screen()) kit::NoteScreenDrawn(kit::PixelRect{0, 0, s->width, s->height});
   return 0;
 }

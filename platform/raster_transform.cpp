@@ -81,14 +81,16 @@ int DrawPictureStretched(int x1, int y1, int x2, int y2, int pic, int trans) {
   Surface* found = kit::SourceSurface(pic);
   if (!target || !found) return -1;
   kit::TraceDraw(*found, x1, y1);
+  kit::PixelRect drawn;
   if (x2 > x1 && y2 > y1 && found->width > 0 && found->height > 0) {
     Surface source = *found;  // the target may be the source itself
     double sx = double(source.width) / (x2 - x1), sy = double(source.height) / (y2 - y1);
     Mapping m{-x1 * sx, -y1 * sy, sx, 0, 0, sy};
     bool same = (x2 - x1 == source.width) && (y2 - y1 == source.height);
     DrawMapped(target, source, trans, m, Area{x1, y1, x2, y2}, !same);
+    drawn = kit::PixelRect{x1, y1, x2 - x1, y2 - y1};
   }
-  kit::AfterDraw();
+  kit::AfterDraw(drawn);
   return 0;
 }
 
@@ -98,6 +100,7 @@ int DrawPictureRotated(int cx, int cy, double scale, double angle, int pic, int 
   Surface* found = kit::SourceSurface(pic);
   if (!target || !found) return -1;
   kit::TraceDraw(*found, cx, cy);
+  kit::PixelRect drawn;
   if (scale > 0 && found->width > 0 && found->height > 0) {
     Surface source = *found;
     // Turning clockwise on a y-down screen is the matrix [cos -sin; sin cos]; the source
@@ -113,7 +116,8 @@ int DrawPictureRotated(int cx, int cy, double scale, double angle, int pic, int 
               int(std::ceil(cx + reach)), int(std::ceil(cy + reach))};
     bool exact = std::fabs(scale - 1) < 1e-9 && IsQuarterTurn(angle);
     DrawMapped(target, source, trans, m, area, !exact);
+    drawn = kit::PixelRect{area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1};
   }
-  kit::AfterDraw();
+  kit::AfterDraw(drawn);
   return 0;
 }

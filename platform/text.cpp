@@ -247,9 +247,9 @@ void BlendCoverage(kit::Surface* target, const uint8_t* coverage, int w, int h, 
 }
 
 // Draws a CP932 string with its top-left at (x, y): first every edge (when asked), then
-// every glyph, so no edge covers a neighbouring glyph.
-void DrawString(kit::Surface* target, Font* font, int x, int y, const std::string& cp932,
-                uint32_t colour, bool edge, uint32_t edgeColour) {
+// every glyph, so no edge covers a neighbouring glyph. Returns the rectangle it covers.
+kit::PixelRect DrawString(kit::Surface* target, Font* font, int x, int y, const std::string& cp932,
+                          uint32_t colour, bool edge, uint32_t edgeColour) {
   std::vector<std::pair<int, const Glyph*>> placed;
   int pen = x;
   for (const kit::DecodedChar& dc : kit::DecodeCp932(cp932)) {
@@ -265,9 +265,15 @@ void DrawString(kit::Surface* target, Font* font, int x, int y, const std::strin
       BlendCoverage(target, grown.data(), g->width + 2, g->height + 2, gx - 1, y - 1, edgeColour, f);
     }
   }
+  kit::PixelRect covered;
   for (auto& [gx, g] : placed) {
     BlendCoverage(target, g->coverage.data(), g->width, g->height, gx, y, colour, f);
+    int x1 = covered.Empty() ? gx - 1 : std::min(covered.x, gx - 1);
+    int x2 = std::max(covered.x + covered.w, gx + g->width + 1);
+    int h = std::max(covered.h, g->height + 2);
+    covered = kit::PixelRect{x1, y - 1, x2 - x1, h};
   }
+  return covered;
 }
 
 void TraceText(int x, int y, const std::string& fontName, const std::string& cp932) {
@@ -281,8 +287,7 @@ int DrawWithFont(int x, int y, Font* font, const std::string& text, uint32_t col
   kit::Surface* target = kit::TargetSurface();
   if (!font || !target || !target->drawable) return -1;
   TraceText(x, y, font->traceName.empty() ? "default" : font->traceName, text);
-  DrawString(target, font, x, y, text, colour, edge, edgeColour);
-  kit::AfterDraw();
+  kit::AfterDraw(DrawString(target, font, x, y, text, colour, edge, edgeColour));
   return 0;
 }
 
