@@ -317,7 +317,7 @@ int OpenFile(const char* path, int mode) {
     kit::readingFiles[opened] = std::move(reader);
     return opened;
   });
-  if (kit::Tracing()) kit::TraceLine("file-open " + name + (handle ? " ok" : " fail"));
+  if (kit::Tracing()) kit::TraceLine("file-open " + kit::TracePath(name) + (handle ? " ok" : " fail"));
   return handle;
 }
 
@@ -421,7 +421,7 @@ int CloseWriteFile(int handle) {
   kit::WritingFile file = std::move(it->second);
   kit::writingFiles.erase(it);
   if (!kit::CommitWriting(file)) return -1;
-  if (kit::Tracing()) kit::TraceLine("file-write " + file.path);
+  if (kit::Tracing()) kit::TraceLine("file-write " + kit::TracePath(file.path));
   return 0;
 }
 

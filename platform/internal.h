@@ -164,6 +164,7 @@ bool Tracing();
 void TraceLine(const std::string& line);
 void TraceVolume(const std::string& path, int volume);
 std::string TraceQuote(const std::string& cp932);   // "..." in UTF-8 with escapes
+std::string TracePath(const std::string& cp932);    // the same escapes, unquoted, space as \x20
 std::string TraceTargetName(int target);             // back | front | s<handle>
 std::string TraceFontName(int font);                 // main | small | ... | default
 

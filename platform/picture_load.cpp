@@ -358,7 +358,7 @@ int LoadPicture(const char* path, int flags) {
     kit::NoteWork();
     return kit::AddSurface(std::move(pic));
   });
-  if (kit::Tracing()) kit::TraceLine("picture-load " + name + (handle != -1 ? " ok" : " fail"));
+  if (kit::Tracing()) kit::TraceLine("picture-load " + kit::TracePath(name) + (handle != -1 ? " ok" : " fail"));
   return handle;
 }
 

@@ -122,7 +122,7 @@ BlendFactors CurrentBlend(const Surface& target) {
 void TraceDraw(const Surface& source, int x, int y) {
   if (source.path.empty() || !Tracing()) return;
   TraceLine("draw " + TraceTargetName(State().target) + " " + std::to_string(x) + " " +
-            std::to_string(y) + " " + source.path);
+            std::to_string(y) + " " + TracePath(source.path));
 }
 
 }  // namespace kit

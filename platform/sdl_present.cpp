@@ -128,24 +128,26 @@ bool SameLayout(const SDL_Surface* s) {
   return s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-// Copies a rectangle of the screen k times enlarged (every pixel a k x k block).
+// Copies a rectangle of the screen k times enlarged (every pixel a k x k block) into the
+// window's surface with the picture's corner at (ox, oy): one row widened, then copied.
 void CopyEnlarged(const Surface& screen, const PixelRect& r, SDL_Surface* out, int ox, int oy,
                   int k) {
-  if (k == 1) {
-    for (int y = r.y; y < r.y + r.h; ++y) {
-      auto* dst = static_cast<uint8_t*>(out->pixels) + size_t(oy + y) * out->pitch;
-      std::memcpy(reinterpret_cast<uint32_t*>(dst) + ox + r.x, screen.Row(y) + r.x, size_t(r.w) * 4);
-    }
-    return;
-  }
-  std::vector<uint32_t> row(size_t(r.w) * k);
+  auto outRow = [&](int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + size_t(y) * out->pitch);
+  };
+  size_t bytes = size_t(r.w) * k * 4;
   for (int y = r.y; y < r.y + r.h; ++y) {
     const uint32_t* src = screen.Row(y) + r.x;
-    for (int i = 0; i < r.w; ++i) std::fill_n(row.begin() + size_t(i) * k, k, src[i]);
-    for (int j = 0; j < k; ++j) {
-      auto* dst = static_cast<uint8_t*>(out->pixels) + size_t(oy + y * k + j) * out->pitch;
-      std::memcpy(reinterpret_cast<uint32_t*>(dst) + ox + r.x * k, row.data(), row.size() * 4);
+    uint32_t* first = outRow(oy + y * k) + ox + r.x * k;
+    if (k == 1) {
+      std::memcpy(first, src, bytes);
+      continue;
     }
+    uint32_t* dst = first;
+    for (int i = 0; i < r.w; ++i) {
+      for (int j = 0; j < k; ++j) *dst++ = src[i];
+    }
+    for (int j = 1; j < k; ++j) std::memcpy(outRow(oy + y * k + j) + ox + r.x * k, first, bytes);
   }
 }
 

@@ -306,7 +306,7 @@ void ReleaseSound(int handle) {
   if (!sound) return;
   NoteWork();
   // Releasing a sound that still plays stops it; the trace shows that stop.
-  if (Tracing() && Playing(*sound)) TraceLine("sound-stop " + sound->path);
+  if (Tracing() && Playing(*sound)) TraceLine("sound-stop " + TracePath(sound->path));
   Free(*sound);
   mixer.sounds.erase(handle);
 }
@@ -331,7 +331,7 @@ int LoadSound(const char* path, int bufferType, int unused) {
   kit::NoteWork();
   std::string name = path ? path : "";
   int handle = kit::NoThrow(-1, [&] { return kit::LoadSoundOrFail(name); });
-  if (kit::Tracing()) kit::TraceLine("sound-load " + name + (handle != -1 ? " ok" : " fail"));
+  if (kit::Tracing()) kit::TraceLine("sound-load " + kit::TracePath(name) + (handle != -1 ? " ok" : " fail"));
   return handle;
 }
 
@@ -342,7 +342,7 @@ int PlaySound(int handle, int playType, int fromStart) {
   kit::Device* device = kit::CurrentDevice();
   if (!sound || !device) return -1;
   kit::NoteWork();
-  if (kit::Tracing()) kit::TraceLine("sound-play " + sound->path + " " + std::to_string(playType));
+  if (kit::Tracing()) kit::TraceLine("sound-play " + kit::TracePath(sound->path) + " " + std::to_string(playType));
   if (!fromStart && kit::Playing(*sound)) return 0;
   bool loop = playType == kPlayLoop;
   bool played = kit::NoThrow(false, [&] {
@@ -361,7 +361,7 @@ int StopSound(int handle) {
   kit::Sound* sound = FindSound(handle);
   if (!sound) return -1;
   kit::NoteWork();
-  if (kit::Tracing()) kit::TraceLine("sound-stop " + sound->path);
+  if (kit::Tracing()) kit::TraceLine("sound-stop " + kit::TracePath(sound->path));
   kit::Halt(*sound);
   return 0;
 }

@@ -2,8 +2,10 @@
 // look at (text drawn, pictures, sounds, files, the end), each starting with the virtual
 // time. The headless session chooses where it goes (a file, memory or both); the parts of
 // the kit write their lines through TraceLine. Text arrives as CP932 and is written as
-// quoted UTF-8 with every byte that is not plain text escaped.
+// quoted UTF-8 with every byte that is not plain text escaped; file paths are escaped the
+// same way without the quotes, a space as \x20, so that a path stays one field.
 #include <cstdio>
+#include <string>
 
 #include "platform/device.h"
 #include "platform/internal.h"
@@ -41,8 +43,8 @@ void Emit(int ms, const std::string& line) {
 void FlushVolume() {
   if (!trace.volume.pending) return;
   trace.volume.pending = false;
-  Emit(trace.volume.ms,
-       "sound-volume " + trace.volume.path + " " + std::to_string(trace.volume.volume));
+  Emit(trace.volume.ms, "sound-volume " + TracePath(trace.volume.path) + " " +
+                           std::to_string(trace.volume.volume));
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -71,7 +73,11 @@ void AppendHex(std::string& out, unsigned char byte) {
 
 // One decoded character: quotes and backslashes escaped, control characters by name or
 // in hex, everything else as UTF-8.
-void AppendChar(std::string& out, char32_t c) {
+void AppendChar(std::string& out, char32_t c, bool spaceInHex) {
+  if (c == ' ' && spaceInHex) {
+    AppendHex(out, ' ');
+    return;
+  }
   switch (c) {
     case '"': out += "\\\""; return;
     case '\\': out += "\\\\"; return;
@@ -84,6 +90,21 @@ void AppendChar(std::string& out, char32_t c) {
     AppendHex(out, static_cast<unsigned char>(c));
   } else {
     AppendUtf8(out, c);
+  }
+}
+
+// CP932 text as UTF-8 with every byte that is not plain text escaped.
+void AppendEscaped(std::string& out, const std::string& cp932, bool spaceInHex) {
+  size_t pos = 0;
+  for (const DecodedChar& c : DecodeCp932(cp932)) {
+    if (c.valid) {
+      AppendChar(out, c.codepoint, spaceInHex);
+    } else {
+      for (int i = 0; i < c.byteCount && pos + i < cp932.size(); ++i) {
+        AppendHex(out, static_cast<unsigned char>(cp932[pos + i]));
+      }
+    }
+    pos += c.byteCount;
   }
 }
 
@@ -136,18 +157,14 @@ void TraceVolume(const std::string& path, int volume) {
 
 std::string TraceQuote(const std::string& cp932) {
   std::string out = "\"";
-  size_t pos = 0;
-  for (const DecodedChar& c : DecodeCp932(cp932)) {
-    if (c.valid) {
-      AppendChar(out, c.codepoint);
-    } else {
-      for (int i = 0; i < c.byteCount && pos + i < cp932.size(); ++i) {
-        AppendHex(out, static_cast<unsigned char>(cp932[pos + i]));
-      }
-    }
-    pos += c.byteCount;
-  }
+  AppendEscaped(out, cp932, false);
   return out + "\"";
+}
+
+std::string TracePath(const std::string& cp932) {
+  std::string out;
+  AppendEscaped(out, cp932, true);
+  return out;
 }
 
 std::string TraceTargetName(int target) {

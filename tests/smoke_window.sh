@@ -1,8 +1,10 @@
 #!/bin/sh
-# Smoke test of the real player: starts it under Xvfb in a copy of the demo game, finds
-# its window by the caption, presses the close button the way a window manager does and
-# expects the program to end with code 0; then starts it again and quits through the
-# system menu, expecting code 0 too. Skips (77) when Xvfb is not installed.
+# Smoke test of the real player: starts it under Xvfb (a 2560x1440 screen with openbox as
+# window manager) in a copy of the demo game, finds its window by the caption at twice the
+# screen's size, switches fullscreen on and off with F11, presses the close button the way
+# a window manager does and expects the program to end with code 0; then starts it again
+# and quits through the system menu, expecting code 0 too. Skips (77) when Xvfb is not
+# installed.
 # Usage: smoke_window.sh <build dir> <source dir>
 set -u
 build=$(cd "$1" && pwd)
@@ -15,13 +17,14 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIP: Xvfb is not installed"
   exit 77
 fi
-for tool in xdotool python3; do
+for tool in xdotool python3 openbox; do
   command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 [ -x "$close_tool" ] || [ -f "$close_tool" ] || { echo "FAIL: $close_tool is missing"; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 player_pid=""
 cleanup() {
   if [ -n "$player_pid" ]; then
@@ -29,19 +32,23 @@ cleanup() {
     sleep 1
     kill -9 "$player_pid" 2>/dev/null
   fi
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # Xvfb picks a free display itself and tells us its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 i=0
 while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
+# Fullscreen needs a window manager.
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
 
 # The player writes config.txt where it runs: run it in a copy, never in the build.
 cp -r "$build/game" "$work/game"
@@ -56,7 +63,15 @@ start_player() {
   ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
     SDL_AUDIODRIVER=dummy "$build/horozukimi" >"$work/player.log" 2>&1 &
   player_pid=$!
-  window=$(timeout "$timeout_s" xdotool search --sync --name "^($caption|$wm_name)\$" | head -n 1)
+  # The player may open and close short-lived windows of its own first (measuring how to
+  # present): search again until the window is there rather than trust one search.
+  window=""
+  i=0
+  while [ -z "$window" ] && [ $i -lt $((timeout_s * 10)) ]; do
+    window=$(xdotool search --name "^($caption|$wm_name)\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] || sleep 0.1
+    i=$((i + 1))
+  done
   if [ -z "$window" ]; then
     echo "FAIL: no window with the caption $caption"
     cat "$work/player.log"
@@ -87,22 +102,43 @@ expect_end_with_0() {
   echo "PASS: the player ended with code 0 $2"
 }
 
+# Waits until the window has the size $1 (xdotool's "WxH"); fails after 10 s.
+expect_size() {
+  j=0
+  while [ $j -lt 100 ]; do
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+    [ "$size" = "$1" ] && return 0
+    sleep 0.1
+    j=$((j + 1))
+  done
+  echo "FAIL: $2: the window is $size, not $1"
+  cat "$work/player.log"
+  exit 1
+}
+
 start_player
+expect_size 1600x1200 "the first window on a 2560x1440 screen"
+xdotool windowactivate --sync "$window"
+xdotool key F11
+expect_size 2560x1440 "after F11"
+xdotool key F11
+expect_size 1600x1200 "after F11 again"
 python3 "$close_tool" "$window" || { echo "FAIL: x11-close failed"; exit 1; }
 expect_end_with_0 "$timeout_s" "after the close button"
 
 # Quit through the system menu: the pointer in the left strip opens it, a press on the quit
 # entry asks, a press on yes ends the program. The menu opens only when the story reaches
-# a wait or a character, so the steps are tried again until it has.
+# a wait or a character, so the steps are tried again until it has. The window shows the
+# screen twice as large: screen coordinates are doubled.
 press() {
-  xdotool mousemove --window "$window" "$1" "$2" mousedown 1
+  xdotool mousemove --window "$window" $(($1 * 2)) $(($2 * 2)) mousedown 1
   sleep 0.3
   xdotool mouseup 1
 }
 start_player
 for attempt in 1 2 3 4 5 6 7 8 9 10; do
   kill -0 "$player_pid" 2>/dev/null || break
-  xdotool mousemove --window "$window" 30 300
+  xdotool mousemove --window "$window" 60 600
   sleep 2.5
   press 40 470   # quit
   sleep 1.2

@@ -1,5 +1,6 @@
 // Trace formatting: quoted text in UTF-8 with escapes for quotes, backslashes, control
-// bytes and bytes that are not CP932, and the names of draw targets.
+// bytes and bytes that are not CP932, file paths escaped the same way, and the names of
+// draw targets.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +25,17 @@ TEST(TraceTest, QuoteEscapesEverythingThatIsNotPlainText) {
       {"x\x82", "\"x\\x82\""},                    // a lead byte cut off at the end
   };
   for (const auto& [cp932, quoted] : cases) EXPECT_EQ(kit::TraceQuote(cp932), quoted);
+}
+
+TEST(TraceTest, PathsAreEscapedLikeTextAndStayOneField) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"data/bg000012.jpg", "data/bg000012.jpg"},
+      {"data/\x8C\x8E.png", "data/月.png"},             // CP932 text as UTF-8
+      {"data/\xA0\xFD.wav", "data/\\xA0\\xFD.wav"},      // not CP932: in hex
+      {"data/a b.mp3", "data/a\\x20b.mp3"},              // a space would split the line
+      {"data/q\"\\\n.txt", "data/q\\\"\\\\\\n.txt"},
+  };
+  for (const auto& [cp932, escaped] : cases) EXPECT_EQ(kit::TracePath(cp932), escaped);
 }
 
 TEST(TraceTest, TargetNames) {
