@@ -91,10 +91,13 @@ constexpr double kShortIdleMs = 100;
 
 PresentPath chosenPath = PresentPath::kMeasure;
 
+// The file is a few short lines; what lies past its first few kilobytes is not read.
 DisplaySettings ReadDisplaySettings() {
-  std::string text;
-  if (!ReadWholeFile(kDisplayFile, &text)) return DisplaySettings{};
-  return ParseDisplaySettings(text);
+  Stream in = OpenFileStream(kDisplayFile);
+  if (!in) return DisplaySettings{};
+  char text[4096];
+  size_t size = SDL_RWread(in.get(), text, 1, sizeof text);
+  return ParseDisplaySettings(std::string(text, size));
 }
 
 // Written beside and then renamed over the old file, so it is never half there.
