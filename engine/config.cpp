@@ -9,8 +9,13 @@
 
 #include "platform/kit.h"
 
-int32_t textSpeed = 1;
-int32_t autoAdvance = 0;
+int32_t textSpeed;
+int32_t autoAdvance;
+
+void ResetReaderSettings() {
+  textSpeed = 1;
+  autoAdvance = 0;
+}
 
 namespace {
 

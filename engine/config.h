@@ -8,6 +8,9 @@
 extern int32_t textSpeed;    // characters drawn between two flips; 30 or more: no pacing
 extern int32_t autoAdvance;  // 1: click waits pass at once
 
+// First values, before the file is read: speed 1, click waits kept.
+void ResetReaderSettings();
+
 void ReadConfig();
 void RereadTextSpeed();
 void WriteConfig();

@@ -17,13 +17,20 @@
 #include "menus/menus.h"
 #include "platform/kit.h"
 
-int32_t charCounter = 0;
-int32_t textBackAlpha = 128;
-int32_t rubyPending = 0;
+int32_t charCounter;
+int32_t textBackAlpha;
+int32_t rubyPending;
+
+void ResetGlyphState() {
+  charCounter = 0;
+  textBackAlpha = 128;
+  rubyPending = 0;
+}
 
 namespace {
 
 constexpr unsigned char kSymbolLead = 0x81;  // first byte of the punctuation and symbols
+constexpr int32_t kRow19Y = kLastRowY - kRowStep;  // the row that always ends the strip
 
 // A vertical form and where its picture sits in the cell.
 struct GlyphPictureForm {
@@ -72,7 +79,7 @@ bool IsWaitMarker(const CharCell& cell) {
 
 // The first cell of a page records where the page began, for the backlog and saved games.
 void RecordPageStartAtFirstCell() {
-  if (penX == 740 && penY == 30) RecordPageStart(readPos);
+  if (penX == kFirstColumnX && penY == kFirstRowY) RecordPageStart(readPos);
 }
 
 // The second ― of a pair is the lower half of one long dash, drawn 4 pixels higher.
@@ -201,11 +208,11 @@ void DrawTextBack(int32_t x, int32_t y) {
   if (textBackVisible != 1) return;
   SetDrawTarget(kBackBuffer);
   SetBlendMode(1, textBackAlpha);
-  if (y == 30) {
+  if (y == kFirstRowY) {
     DrawPicture(x, 20, textBackTopPicture, 1);
-  } else if (y == 534) {
-    DrawPicture(x, 534, textBackBottom2Picture, 1);
-  } else if (y < 562) {
+  } else if (y == kRow19Y) {
+    DrawPicture(x, kRow19Y, textBackBottom2Picture, 1);
+  } else if (y < kLastRowY) {
     DrawPicture(x, y, EndsLine() ? textBackBottomPicture : textBackPicture, 1);
   }
   SetBlendMode(1, 255);

@@ -10,6 +10,9 @@ extern int32_t charCounter;      // characters since the last paced flip
 extern int32_t textBackAlpha;    // opacity of the strip pieces
 extern int32_t rubyPending;      // 1: the next glyph gets rubySurface beside it
 
+// First values: no character drawn yet, no ruby waiting, the strip at opacity 128.
+void ResetGlyphState();
+
 void DrawGlyph(int32_t x, int32_t y);
 void DrawTextBack(int32_t x, int32_t y);
 

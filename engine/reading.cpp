@@ -17,12 +17,20 @@
 #include "menus/menus.h"
 #include "platform/kit.h"
 
-int32_t readPos = 1;
-int32_t penX = 740;
-int32_t penY = 30;
-int32_t pendingLoadSlot = 0;
-int32_t restartPage = 0;
+int32_t readPos;
+int32_t penX, penY;
+int32_t pendingLoadSlot;
+int32_t restartPage;
 PageRecord pageRecord;
+
+void ResetReadingState() {
+  readPos = 1;
+  penX = kFirstColumnX;
+  penY = kFirstRowY;
+  pendingLoadSlot = 0;
+  restartPage = 0;
+  ResetPageRecord();
+}
 
 void RecordPageStart(int32_t pos) {
   pageRecord.pageCount += 1;
@@ -56,8 +64,6 @@ const CharCell& CellAt(int32_t pos) {
 
 namespace {
 
-constexpr int32_t kFirstColumnX = 740, kLastColumnX = 80, kColumnStep = 44;
-constexpr int32_t kFirstRowY = 30, kLastRowY = 562, kRowStep = 28;
 constexpr int32_t kCommandCells = 14;
 
 enum class Step {

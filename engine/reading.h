@@ -8,6 +8,12 @@
 #include "engine/filename.h"
 #include "engine/script.h"
 
+// The page grid: 16 columns from x = 740 down to 80, right to left, and 20 rows from
+// y = 30 down to 562; (penX, penY) is the top-left of a character's cell. Row 20 takes
+// only closing punctuation.
+constexpr int32_t kFirstColumnX = 740, kLastColumnX = 80, kColumnStep = 44;
+constexpr int32_t kFirstRowY = 30, kLastRowY = 562, kRowStep = 28;
+
 extern int32_t readPos;          // the cell being interpreted
 extern int32_t penX, penY;       // top-left of the current character cell
 extern int32_t pendingLoadSlot;  // 1..3: the loop restores this saved game
@@ -38,6 +44,10 @@ void ClearPageHistory();
 void StartPageRecord();
 // First values: an empty history, pageCount and pageStartPos 1, the background one space.
 void ResetPageRecord();
+
+// First values: reading from cell 1 at the top of the first column, no request, a new
+// page record.
+void ResetReadingState();
 
 // The cell at pos of the loaded script, or an empty cell outside cells 1 to cellCount - 1,
 // so that looking ahead or back from readPos never reads past the loaded script.

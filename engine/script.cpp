@@ -7,9 +7,18 @@
 #include "platform/kit.h"
 
 CharCell ScriptBuffer[kScriptCells + 1];
-int32_t cellCount = 1;
-int32_t scriptSize = 0;
+int32_t cellCount;
+int32_t scriptSize;
 FileName scriptFileName;
+
+// An empty buffer as at the program's start, so that a second run never reads the tail of
+// a script the first run loaded.
+void ResetScript() {
+  for (CharCell& cell : ScriptBuffer) cell = CharCell{{0, 0, 0}};
+  cellCount = 1;
+  scriptSize = 0;
+  scriptFileName.Set("data/000_0001.txt");
+}
 
 namespace {
 

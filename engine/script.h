@@ -21,6 +21,9 @@ extern int32_t cellCount;    // one past the last loaded cell
 extern int32_t scriptSize;   // size in bytes of the file being loaded
 extern FileName scriptFileName;
 
+// First values: an empty buffer, the start script's name.
+void ResetScript();
+
 // Fills the buffer from path; with showStatus draws the two start-up status lines.
 // Returns true on success; on failure no cell is touched.
 bool LoadScript(const char* path, bool showStatus);

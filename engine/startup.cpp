@@ -16,12 +16,11 @@
 #include "menus/saved_game.h"
 #include "platform/kit.h"
 
-int32_t mainFont = -1, smallKanaFont = -1, rubyFont = -1, deleteLabelFont = -1,
-        slotInfoFont = -1;
-int32_t glyphScratchA = -1, glyphScratchB = -1, rubySurface = -1;
-int32_t backlogBackPicture = -1, fadeMaskPicture = -1, fillBlackPicture = -1,
-        speedMenuPicture = -1, systemLeftPicture = -1, textBackPicture = -1,
-        textBackTopPicture = -1, textBackBottomPicture = -1, textBackBottom2Picture = -1;
+int32_t mainFont, smallKanaFont, rubyFont, deleteLabelFont, slotInfoFont;
+int32_t glyphScratchA, glyphScratchB, rubySurface;
+int32_t backlogBackPicture, fadeMaskPicture, fillBlackPicture, speedMenuPicture,
+        systemLeftPicture, textBackPicture, textBackTopPicture, textBackBottomPicture,
+        textBackBottom2Picture;
 int32_t glyphPictures[kGlyphPictureCount];
 
 namespace {
@@ -94,11 +93,17 @@ void LoadFixedPictures() {
   textBackTopPicture = LoadPicture("data/system/text_back_top.png", 0);
   textBackBottomPicture = LoadPicture("data/system/text_back_bottom.png", 0);
   textBackBottom2Picture = LoadPicture("data/system/text_back_bottom_2.png", 0);
-  textBackAlpha = 128;
-  restartPage = 0;
-  charCounter = 0;
-  textSpeed = 1;
   for (int i = 0; i < kGlyphPictureCount; ++i) glyphPictures[i] = LoadPicture(kGlyphPictureFiles[i], 0);
+}
+
+// No resource exists before start-up creates it.
+void ResetResources() {
+  mainFont = smallKanaFont = rubyFont = deleteLabelFont = slotInfoFont = -1;
+  glyphScratchA = glyphScratchB = rubySurface = -1;
+  backlogBackPicture = fadeMaskPicture = fillBlackPicture = speedMenuPicture = -1;
+  systemLeftPicture = textBackPicture = textBackTopPicture = textBackBottomPicture = -1;
+  textBackBottom2Picture = -1;
+  for (int32_t& picture : glyphPictures) picture = -1;
 }
 
 // Without a start script there is nothing to read: the status lines stay on the screen,
@@ -111,21 +116,13 @@ void LoadFixedPictures() {
 
 }  // namespace
 
+// Each owner gives its own state its first values; nothing else does.
 void ResetEngineState() {
-  readPos = 1;
-  penX = 740;
-  penY = 30;
-  pendingLoadSlot = 0;
-  restartPage = 0;
-  ResetPageRecord();
-  scriptFileName.Set("data/000_0001.txt");
-  textBackAlpha = 128;
-  textSpeed = 1;
-  autoAdvance = 0;
-  charCounter = 0;
-  rubyPending = 0;
-  cellCount = 1;
-  scriptSize = 0;
+  ResetResources();
+  ResetScript();
+  ResetReadingState();
+  ResetReaderSettings();
+  ResetGlyphState();
   ResetSceneState();
   ResetSoundChannels();
   ResetReservedTexts();
@@ -134,13 +131,11 @@ void ResetEngineState() {
 int StartUp() {
   ApplyKitSettings();
   if (InitKit() == -1) return -1;
-  autoAdvance = 0;
   CreateFonts();
   CreateSurfacesAndPictures();
   DrawFrame();
   LoadFixedPictures();
   ReadConfig();
-  ClearPageHistory();
   if (!LoadScript(kStartScript, true)) EndWithoutStartScript();
   ClearDrawTarget();
   return 0;

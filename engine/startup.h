@@ -24,5 +24,6 @@ void EndProgramIfClosed();
 void ResetEngineState();
 
 // Start-up without the reading loop: steps up to the clear of the start script's status
-// lines. Returns 0, -1 when InitKit fails; ends the program when the start script fails.
+// lines, over state that ResetEngineState has just given its first values. Returns 0, -1
+// when InitKit fails; ends the program when the start script fails.
 int StartUp();

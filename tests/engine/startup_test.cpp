@@ -1,14 +1,19 @@
 // Start-up and the ways the program ends, run on the headless device.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "engine/config.h"
+#include "engine/glyph.h"
+#include "engine/reading.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/script.h"
+#include "engine/sound_channels.h"
 #include "engine/startup.h"
 #include "platform/kit.h"
+#include "tests/commands/command_fixture.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -73,6 +78,75 @@ TEST(StartUp, UntilStopsAStartUpThatWaitsForever) {
   options.untilMs = 2000;
   HeadlessRun run = RunHeadless(options);
   EXPECT_EQ(run.code, 3);
+}
+
+// A picture of one colour under data/, without an alpha channel (like a JPEG).
+void WritePicture(const GameDir& game, const std::string& name, int r, int g, int b) {
+  int picture = MakeSurface(800, 600, 0);
+  SetDrawTarget(picture);
+  DrawBox(0, 0, 800, 600, MakeColor(r, g, b), 1);
+  SavePicturePng(picture, (game.path() + "/data/" + name).c_str());
+  DeletePicture(picture);
+}
+
+// A run of the program leaves every flag, setting and position changed and a chain half
+// done; a second RunGame in the same process must still play exactly like a fresh run:
+// the same trace, the same frames, the same pixels.
+TEST(StartUp, SecondRunInTheSameProcessPlaysLikeTheFirst) {
+  using commands_test::ColourNear, commands_test::Pixel, commands_test::Rgb;
+  GameDir game;
+  game.WriteSystemPictures();
+  game.Write("config.txt", "1\r\n0\r\n");
+  game.Write("data/BGM_0001.wav", commands_test::MakeWav(400));
+  WritePicture(game, "bg000001.jpg", 40, 120, 200);
+  // The first page shows the first values; then every scene flag turns and the story
+  // chains to a page with the strip.
+  game.WriteScript("000_0001.txt", "[bg000001.jpg][BGM_0001.wav]あい▲\n"
+                                   "[frame_of.com][bright_u.com][tback_on.com]う[000_0002.txt]");
+  game.WriteScript("000_0002.txt", "えお▲か■");
+  auto options = [&](const std::string& shot) {
+    HeadlessOptions o;
+    o.autoplayMs = 700;
+    o.inputTimeline = "3000 close\n";
+    o.shots = {{2700, game.path() + "/" + shot}};  // the last page, before its page end
+    return o;
+  };
+
+  HeadlessRun fresh = RunHeadless(options("fresh.png"));
+  ASSERT_EQ(fresh.code, 0) << fresh.trace;
+  // The first values show: no strip before "う", the scene dimmed under the frame.
+  std::string beforeStrip = fresh.trace.substr(0, fresh.trace.find("main \"う\""));
+  EXPECT_FALSE(std::regex_search(beforeStrip, std::regex("draw .* data/system/text_back")));
+  int shot = LoadPicture((game.path() + "/fresh.png").c_str(), 0);
+  EXPECT_TRUE(ColourNear(Pixel(shot, 400, 300), Rgb(24, 71, 118))) << "dimmed to 150";
+  EXPECT_EQ(Pixel(shot, 5, 5), Rgb(200, 180, 40)) << "framed";
+  EXPECT_TRUE(ColourNear(Pixel(shot, 741, 21), Rgb(12, 35, 124))) << "the strip at opacity 128";
+  DeletePicture(shot);
+  size_t chain = fresh.trace.find("file-open data/000_0002.txt ok");
+  ASSERT_NE(chain, std::string::npos) << fresh.trace;
+  int chainMs = std::stoi(fresh.trace.substr(fresh.trace.rfind("t=", chain) + 2));
+
+  // Stopped inside the chain's fade: the new script is loaded, the restart not yet taken.
+  HeadlessOptions spoiling = options("spoiled.png");
+  spoiling.untilMs = chainMs + 100;
+  ASSERT_EQ(RunHeadless(spoiling).code, 3);
+  ASSERT_EQ(restartPage, 1);
+  ASSERT_EQ(frameVisible, 0);
+  ASSERT_EQ(dimScene, 0);
+  ASSERT_EQ(textBackVisible, 1);
+  ASSERT_NE(bgmHandle, 0);
+  // What the system menu would leave besides.
+  textSpeed = 8;
+  autoAdvance = 1;
+  pendingLoadSlot = 2;
+  charCounter = 5;
+  rubyPending = 1;
+
+  HeadlessRun again = RunHeadless(options("again.png"));
+  EXPECT_EQ(again.code, 0);
+  EXPECT_EQ(again.frames, fresh.frames);
+  EXPECT_EQ(again.trace, fresh.trace);
+  EXPECT_EQ(game.Read("again.png"), game.Read("fresh.png"));
 }
 
 }  // namespace
