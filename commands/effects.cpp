@@ -26,12 +26,30 @@ void CaptureScreenInto(int32_t surface) {
 
 // ---- Fades to a solid colour --------------------------------------------------------
 
+constexpr int32_t kBlack = 0, kWhite = 255;   // grey levels
+enum class Before { kPresent, kNothing };    // a present before the screen is captured
+enum class After { kShowColour, kLastStep };  // the colour drawn to the screen, or not
+
 struct ColourFade {
-  int32_t level;         // 0 black, 255 white
-  bool presentFirst;
+  const char* name;
+  int32_t level;         // kBlack or kWhite
+  Before before;
   int32_t step;          // opacity 1, 1 + step, ... while at most 255
-  bool showColour;       // the colour is drawn to the screen at the end
+  After after;
   int32_t pauseAfterMs;
+};
+
+// The four fades to a solid colour, one row per effect name.
+const ColourFade kColourFades[] = {
+    // Slowly to white in 255 steps, left at the last step for half a second.
+    {"white_01", kWhite, Before::kPresent, 1, After::kLastStep, 500},
+    // Quickly to white in 26 steps, up to opacity 251.
+    {"white_02", kWhite, Before::kPresent, 10, After::kLastStep, 0},
+    // To black in 51 steps, then full black.
+    {"black_01", kBlack, Before::kPresent, 5, After::kShowColour, 0},
+    // Quickly to black in 17 steps without a present first, so text drawn since the last
+    // present appears only in the capture; then full black.
+    {"black_02", kBlack, Before::kNothing, 15, After::kShowColour, 0},
 };
 
 // Each step redraws the captured screen and lays the colour over it, so the fade is
@@ -40,7 +58,7 @@ struct ColourFade {
 // therefore 251 of 255, not full white.
 void FadeToColour(const ColourFade& fade) {
   uint32_t colour = MakeColor(fade.level, fade.level, fade.level);
-  if (fade.presentFirst) PumpAndFlip();
+  if (fade.before == Before::kPresent) PumpAndFlip();
   CaptureScreenInto(displayScreen);
   SetDrawTarget(captureScreen);
   DrawFullBox(colour);
@@ -48,19 +66,14 @@ void FadeToColour(const ColourFade& fade) {
   for (int32_t a = 1; a <= 255; a += fade.step) DrawLayerFadeStep(displayScreen, captureScreen, a);
   ClearSurface(displayScreen);
   DrawFullBox(colour);
-  if (fade.showColour) {
+  if (fade.after == After::kShowColour) {
     SetDrawTarget(kBackBuffer);
-    SetBlendMode(1, 255);
-    DrawPicture(0, 0, displayScreen, 0);
+    SetBlendMode(kBlendAlpha, 255);
+    DrawPicture(0, 0, displayScreen, kOpaque);
     PumpAndFlip();
   }
   if (fade.pauseAfterMs > 0) Delay(fade.pauseAfterMs);
 }
-
-void White01() { FadeToColour({255, true, 1, false, 500}); }
-void White02() { FadeToColour({255, true, 10, false, 0}); }
-void Black01() { FadeToColour({0, true, 5, true, 0}); }
-void Black02() { FadeToColour({0, false, 15, true, 0}); }
 
 // ---- Strip fill and curtain -----------------------------------------------------------
 
@@ -70,11 +83,11 @@ void FillBlack() {
   PumpAndFlip();
   CaptureScreenInto(displayScreen);
   SetDrawTarget(kBackBuffer);
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, displayScreen, 0);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, displayScreen, kOpaque);
   for (int s = 0; s <= 100; ++s) {
     for (int x = 0; x <= 750; x += 50) {
-      DrawPictureRect(x, 0, s, 0, 50, 600, fillBlackPicture, 1, 0);
+      DrawPictureRect(x, 0, s, 0, 50, 600, fillBlackPicture, kTransparent, 0);
       PumpMessages();
     }
     PumpAndFlip();
@@ -92,10 +105,10 @@ void Curtain() {
   CaptureScreenInto(displayScreen);
   Delay(500);
   SetDrawTarget(kBackBuffer);
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, displayScreen, 0);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, displayScreen, kOpaque);
   for (int x = 800; x >= -150; x -= 10) {
-    DrawPicture(x, 0, fillBlackPicture, 1);
+    DrawPicture(x, 0, fillBlackPicture, kTransparent);
     PumpAndFlip();
     PumpMessages();
   }
@@ -104,8 +117,8 @@ void Curtain() {
   DrawFullBox(MakeColor(0, 0, 0));
   SetDrawTarget(kBackBuffer);
   ClearSurface(kBackBuffer);
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, displayScreen, 0);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, displayScreen, kOpaque);
   PumpAndFlip();
   Delay(500);
 }
@@ -117,20 +130,20 @@ void Curtain() {
 // text's edges as they were drawn. Leaves mode 17 at 255 and the back buffer as target.
 void TextWrite() {
   ClearSurface(captureScreen);
-  SetBlendMode(17, 255);
-  DrawPicture(0, 0, textLayer, 1);
+  SetBlendMode(kBlendPremultiplied, 255);
+  DrawPicture(0, 0, textLayer, kTransparent);
   CaptureScreenInto(effectScreen);
   SetDrawTarget(kBackBuffer);
   for (int a = 10; a <= 70; a += 15) {
-    SetBlendMode(17, 255);
-    DrawPicture(0, 0, effectScreen, 1);
-    SetBlendMode(17, a);
-    DrawPicture(2, 2, captureScreen, 1);
+    SetBlendMode(kBlendPremultiplied, 255);
+    DrawPicture(0, 0, effectScreen, kTransparent);
+    SetBlendMode(kBlendPremultiplied, a);
+    DrawPicture(2, 2, captureScreen, kTransparent);
     PumpAndFlip();
   }
-  SetBlendMode(17, 255);
-  DrawPicture(0, 0, effectScreen, 1);
-  DrawPicture(2, 2, textLayer, 1);
+  SetBlendMode(kBlendPremultiplied, 255);
+  DrawPicture(0, 0, effectScreen, kTransparent);
+  DrawPicture(2, 2, textLayer, kTransparent);
   PumpAndFlip();
 }
 
@@ -186,24 +199,32 @@ struct NamedEffect {
   void (*run)();
 };
 
-// The names in the order they are compared.
+// The other fifteen effects.
 const NamedEffect kEffects[] = {
-    {"txtwrite", TextWrite},   {"BGMvol_d", MusicVolumeDown}, {"BGMvol_u", MusicVolumeUp},
-    {"frame_on", FrameOn},     {"frame_of", FrameOff},        {"fill_blk", FillBlack},
-    {"curtain1", Curtain},     {"white_01", White01},         {"white_02", White02},
-    {"bright_d", DimOn},       {"bright_u", DimOff},          {"black_01", Black01},
-    {"black_02", Black02},     {"bgm_stop", StopMusic},       {"bgm_fade", FadeOutMusic},
-    {"sou_stop", StopVoice},   {"sou_fade", FadeOutVoice},    {"tback_on", TextBackOn},
-    {"tback_of", TextBackOff},
+    {"txtwrite", TextWrite},    {"BGMvol_d", MusicVolumeDown}, {"BGMvol_u", MusicVolumeUp},
+    {"frame_on", FrameOn},      {"frame_of", FrameOff},        {"fill_blk", FillBlack},
+    {"curtain1", Curtain},      {"bright_d", DimOn},           {"bright_u", DimOff},
+    {"bgm_stop", StopMusic},    {"bgm_fade", FadeOutMusic},    {"sou_stop", StopVoice},
+    {"sou_fade", FadeOutVoice}, {"tback_on", TextBackOn},      {"tback_of", TextBackOff},
 };
+
+// The row of a table whose name is exactly name, or null.
+template <typename Row, size_t N>
+const Row* FindNamed(const Row (&rows)[N], const char* name) {
+  for (const Row& row : rows) {
+    if (std::strcmp(row.name, name) == 0) return &row;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
+// The names are all different, so the order in which the two tables are searched does not
+// matter.
 void RunNamedEffect(const Command& command) {
-  for (const NamedEffect& effect : kEffects) {
-    if (std::strcmp(effect.name, command.name) == 0) {
-      effect.run();
-      return;
-    }
+  if (const ColourFade* fade = FindNamed(kColourFades, command.name)) {
+    FadeToColour(*fade);
+  } else if (const NamedEffect* effect = FindNamed(kEffects, command.name)) {
+    effect->run();
   }
 }

@@ -20,21 +20,21 @@ void LoadBackground(const char* path) {
   backgroundFileName.Set(path);
   int picture = LoadPicture(path, 0);
   SetDrawTarget(sceneScreen);
-  DrawPicture(0, 0, picture, 0);
+  DrawPicture(0, 0, picture, kOpaque);
   SetDrawTarget(displayScreen);
-  DrawPicture(0, 0, picture, 0);
+  DrawPicture(0, 0, picture, kOpaque);
   DeletePicture(picture);
 }
 
 // One step of a fade on the back buffer: the scene at opacity a over the last frame.
-void DrawSceneStep(int a) { DrawFadeStep(sceneScreen, a, 0); }
+void DrawSceneStep(int a) { DrawFadeStep(sceneScreen, a, kOpaque); }
 
 // One frame of the strip wipe: the new picture with the mask's columns s..s+49 repeated
 // over it in 16 bands.
 void DrawStripWipeStep(int s) {
-  DrawPicture(0, 0, displayScreen, 0);
+  DrawPicture(0, 0, displayScreen, kOpaque);
   for (int x = 0; x <= 750; x += 50) {
-    DrawPictureRect(x, 0, s, 0, 50, 600, fadeMaskPicture, 1, 0);
+    DrawPictureRect(x, 0, s, 0, 50, 600, fadeMaskPicture, kTransparent, 0);
   }
   PumpMessages();
   Delay(10);
@@ -57,7 +57,7 @@ void ShowBackgroundFade(const Command& command) {
 void ShowBackgroundStripWipe(const Command& command) {
   LoadBackground(command.path);
   SetDrawTarget(kBackBuffer);
-  SetBlendMode(1, 255);
+  SetBlendMode(kBlendAlpha, 255);
   for (int s = 100; s >= 0; s -= 3) DrawStripWipeStep(s);
   ComposeDisplayScreen();
 }
@@ -68,7 +68,7 @@ void ShowBackgroundCut(const Command& command) {
   dimScene = 0;
   frameVisible = 0;
   SetDrawTarget(kBackBuffer);
-  DrawPicture(0, 0, displayScreen, 0);
+  DrawPicture(0, 0, displayScreen, kOpaque);
   PumpAndFlip();
 }
 
@@ -89,10 +89,10 @@ void LayOverlay(const Command& command) {
   PumpAndFlip();
   int picture = LoadPicture(command.path, 0);
   SetDrawTarget(kBackBuffer);
-  for (int a = 0; a < 255; a += 15) DrawFadeStep(picture, a, 1);
-  DrawFadeStep(picture, 255, 1);
+  for (int a = 0; a < 255; a += 15) DrawFadeStep(picture, a, kTransparent);
+  DrawFadeStep(picture, 255, kTransparent);
   SetDrawTarget(sceneScreen);
-  DrawPicture(0, 0, picture, 1);
+  DrawPicture(0, 0, picture, kTransparent);
   DeletePicture(picture);
 }
 

@@ -92,9 +92,9 @@ void DrawPictureGlyph(int32_t x, int32_t y, const GlyphPictureForm& form) {
   }
   SetDrawTarget(kBackBuffer);
   DrawTextBack(x, y);
-  DrawPicture(x + form.dx, y + dy, picture, 1);
+  DrawPicture(x + form.dx, y + dy, picture, kTransparent);
   SetDrawTarget(textLayer);
-  DrawPicture(x + form.dx, y + dy, picture, 1);
+  DrawPicture(x + form.dx, y + dy, picture, kTransparent);
 }
 
 void DrawSmallKana(int32_t x, int32_t y, const CharCell& cell) {
@@ -119,13 +119,13 @@ void DrawThroughScratch(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t sc
 
 void DrawCommaOrStop(int32_t x, int32_t y, const CharCell& cell) {
   DrawThroughScratch(x, y, 26, -13, glyphScratchA, cell);
-  DrawPictureRect(x, y, 0, 0, 40, 40, glyphScratchA, 1, 0);
+  DrawPictureRect(x, y, 0, 0, 40, 40, glyphScratchA, kTransparent, 0);
 }
 
 void DrawUpright(int32_t x, int32_t y, const CharCell& cell) {
   DrawThroughScratch(x, y, 10, 2, glyphScratchB, cell);
-  SetBlendMode(1, 255);
-  DrawPictureRect(x, y, 0, 0, 40, 40, glyphScratchB, 1, 0);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPictureRect(x, y, 0, 0, 40, 40, glyphScratchB, kTransparent, 0);
 }
 
 void DrawCell(int32_t x, int32_t y, const CharCell& cell) {
@@ -145,9 +145,9 @@ void DrawCell(int32_t x, int32_t y, const CharCell& cell) {
 void DrawPendingRuby(int32_t x, int32_t y) {
   if (rubyPending == 1) {
     SetDrawTarget(kBackBuffer);
-    DrawPicture(x + 36, y + 1, rubySurface, 1);
+    DrawPicture(x + 36, y + 1, rubySurface, kTransparent);
     SetDrawTarget(textLayer);
-    DrawPicture(x + 36, y + 1, rubySurface, 1);
+    DrawPicture(x + 36, y + 1, rubySurface, kTransparent);
   }
   rubyPending = 0;
 }
@@ -207,13 +207,13 @@ void DrawGlyph(int32_t x, int32_t y) {
 void DrawTextBack(int32_t x, int32_t y) {
   if (textBackVisible != 1) return;
   SetDrawTarget(kBackBuffer);
-  SetBlendMode(1, textBackAlpha);
+  SetBlendMode(kBlendAlpha, textBackAlpha);
   if (y == kFirstRowY) {
-    DrawPicture(x, 20, textBackTopPicture, 1);
+    DrawPicture(x, 20, textBackTopPicture, kTransparent);
   } else if (y == kRow19Y) {
-    DrawPicture(x, kRow19Y, textBackBottom2Picture, 1);
+    DrawPicture(x, kRow19Y, textBackBottom2Picture, kTransparent);
   } else if (y < kLastRowY) {
-    DrawPicture(x, y, EndsLine() ? textBackBottomPicture : textBackPicture, 1);
+    DrawPicture(x, y, EndsLine() ? textBackBottomPicture : textBackPicture, kTransparent);
   }
-  SetBlendMode(1, 255);
+  SetBlendMode(kBlendAlpha, 255);
 }

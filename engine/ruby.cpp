@@ -28,7 +28,7 @@ void DrawTurned(int32_t i, const CharCell& cell) {
   DrawTextWithFont(0, 0, White(), rubyFont, "%s", cell.text());
   int32_t square = MakeSubPicture(0, 0, 29, 29, glyphScratchA);
   SetDrawTarget(rubySurface);
-  DrawPictureRotated(0, 15 * i + 13, 1.0, kQuarterTurn, square, 1, 0);
+  DrawPictureRotated(0, 15 * i + 13, 1.0, kQuarterTurn, square, kTransparent, 0);
   DeletePicture(square);
 }
 

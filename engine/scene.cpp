@@ -32,13 +32,13 @@ void ComposeDisplayScreen() {
   int brightness = dimScene == 1 ? 150 : 255;
   SetDrawBrightness(brightness, brightness, brightness);
   SetDrawTarget(displayScreen);
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, sceneScreen, 0);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, sceneScreen, kOpaque);
   if (frameVisible == 1) {
     SetDrawBrightness(255, 255, 255);
     SetDrawTarget(displayScreen);
-    SetBlendMode(1, 255);
-    DrawPicture(0, 0, frameScreen, 1);
+    SetBlendMode(kBlendAlpha, 255);
+    DrawPicture(0, 0, frameScreen, kTransparent);
   }
   SetDrawBrightness(255, 255, 255);
   if (dimScene == 1) FadeInDisplayScreen();
@@ -49,6 +49,6 @@ void ComposeDisplayScreen() {
 void FadeInDisplayScreen() {
   SetDrawBrightness(255, 255, 255);
   SetDrawTarget(kBackBuffer);
-  for (int a = 1; a <= 255; a += 15) DrawFadeStep(displayScreen, a, 0);
-  DrawFadeStep(displayScreen, 255, 0);
+  for (int a = 1; a <= 255; a += 15) DrawFadeStep(displayScreen, a, kOpaque);
+  DrawFadeStep(displayScreen, 255, kOpaque);
 }

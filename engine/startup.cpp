@@ -82,7 +82,7 @@ void CreateSurfacesAndPictures() {
 void DrawFrame() {
   int32_t frame = LoadPicture("data/system/frame_nomal.png", 0);
   SetDrawTarget(frameScreen);
-  DrawPicture(0, 0, frame, 1);
+  DrawPicture(0, 0, frame, kTransparent);
   DeletePicture(frame);
   SetDrawTarget(kFrontBuffer);
 }
@@ -147,7 +147,7 @@ void EndProgram(int code) {
 }
 
 void EndProgramIfClosed() {
-  if (CloseRequested(0) == 1) EndProgram();
+  if (CloseRequested(kNoReset) == 1) EndProgram();
 }
 
 int RunGame() {

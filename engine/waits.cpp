@@ -19,16 +19,16 @@ void PumpAndFlip() {
 }
 
 void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans) {
-  SetBlendMode(1, alpha);
+  SetBlendMode(kBlendAlpha, alpha);
   DrawPicture(0, 0, picture, trans);
   PumpAndFlip();
 }
 
 void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha) {
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, base, 0);
-  SetBlendMode(1, alpha);
-  DrawPicture(0, 0, layer, 1);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, base, kOpaque);
+  SetBlendMode(kBlendAlpha, alpha);
+  DrawPicture(0, 0, layer, kTransparent);
   PumpAndFlip();
   PumpMessages();
 }
@@ -51,7 +51,7 @@ int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 int32_t WheelStep() {
   if (!IsWindowActive()) return 0;
-  return WheelNotches(1);
+  return WheelNotches(kReset);
 }
 
 void WaitMouseRelease() {
@@ -173,8 +173,8 @@ void WaitSecondChange(int32_t previous) {
 
 // Fades picture in over the back buffer in 32 cumulative steps and a full one.
 void FadeInPicture(int32_t picture) {
-  for (int a = 1; a <= 250; a += 8) DrawFadeStep(picture, a, 0);
-  DrawFadeStep(picture, 255, 0);
+  for (int a = 1; a <= 250; a += 8) DrawFadeStep(picture, a, kOpaque);
+  DrawFadeStep(picture, 255, kOpaque);
 }
 
 }  // namespace

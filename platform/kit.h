@@ -24,6 +24,11 @@ void EnableUserClose(int enable);      // 0: the close button only raises CloseR
 int InitKit();                         // 0, or -1 when the device or the font face is missing
 void EndKit();                         // releases every handle; InitKit may be called again
 
+// The reset argument of CloseRequested and WheelNotches: kReset takes away what was
+// reported (the close request, the whole notches), kNoReset leaves it for the next call.
+constexpr int kNoReset = 0;
+constexpr int kReset = 1;
+
 int PumpMessages();                    // 0, or -1 once the window is gone
 int CloseRequested(int reset);         // 1 after the close button was pressed
 int IsWindowActive();                  // 1 while the window has the input focus
@@ -55,6 +60,11 @@ int GetPictureSize(int pic, int* width, int* height);
 // (kBackBuffer / kFrontBuffer); for tests and tools.
 int GetPixel(int pic, int x, int y, uint32_t* argb);
 
+// The trans argument of the draw calls: kTransparent honours the picture's alpha channel
+// (in a picture without one, pure black is transparent); kOpaque draws every pixel.
+constexpr int kOpaque = 0;
+constexpr int kTransparent = 1;
+
 int DrawPicture(int x, int y, int pic, int trans);
 int DrawPictureRect(int x, int y, int sx, int sy, int width, int height, int pic, int trans,
                     int mirrored);
@@ -66,13 +76,17 @@ int DrawPictureRotated(int cx, int cy, double scale, double angle, int pic, int 
 
 // Mode 1 and mode 17 both give dst = src*p/255 + dst*(1 - srcA*p/255) over premultiplied
 // colour; p is 0..255.
+constexpr int kBlendAlpha = 1;           // alpha blending: every fade
+constexpr int kBlendPremultiplied = 17;  // the text fade-in, over premultiplied text
 int SetBlendMode(int mode, int param);
 int SetDrawBrightness(int r, int g, int b);  // source colour scaled by r/255, g/255, b/255
 uint32_t MakeColor(int r, int g, int b);
 int DrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int filled);  // right/bottom excl.
 
-// filter 1: blur with a kernel of width a and weights exp(-50*d*d/b), in place.
-// filter 2: reduce by the factor a (2), the result at the picture's top-left.
+// kFilterBlur: blur with a kernel of width a and weights exp(-50*d*d/b), in place.
+// kFilterReduce: reduce by the factor a (2), the result at the picture's top-left.
+constexpr int kFilterBlur = 1;
+constexpr int kFilterReduce = 2;
 int ApplyFilter(int pic, int filter, int a, int b);
 
 // Writes the draw target's rectangle as a 24-bit bottom-up BMP; 0 or -1.

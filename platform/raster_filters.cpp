@@ -250,9 +250,9 @@ void Reduce(Surface* s, int factor) {
 int ApplyFilter(int pic, int filter, int a, int b) {
   Surface* s = kit::SourceSurface(pic);
   if (!s) return -1;
-  if (filter == 1) {
+  if (filter == kFilterBlur) {
     Blur(s, a, b);
-  } else if (filter == 2 && a >= 2) {
+  } else if (filter == kFilterReduce && a >= 2) {
     Reduce(s, a);
   } else {
     return -1;
