@@ -1,15 +1,18 @@
 // The kit's hot loops against their yardsticks: a full-screen blend against memcpy and
 // pixman's OVER with a solid mask, the menu blur, and presenting through the SDL device
-// (run under SDL_VIDEODRIVER=dummy when there is no display).
+// on the real display (everything changed, nothing changed, one glyph drawn).
 #include <benchmark/benchmark.h>
+#include <SDL.h>
 #include <pixman.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "platform/device.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/sdl_present.h"
 
 namespace {
 
@@ -78,18 +81,50 @@ void BM_BlurMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_BlurMenu)->Unit(benchmark::kMillisecond);
 
-// Uploading the screen to the window and presenting it.
-void BM_Present(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
+// Presenting through the SDL device on the real display, in a window of 1 or 3 times the
+// screen's size, through a renderer or the window's surface; skipped without a display
+// (run under xvfb-run -s "-screen 0 2560x1920x24" to measure under Xvfb). CPU time is the
+// process's: a renderer emulated on the CPU works in threads of its own.
+enum class Drawn { kEverything, kNothing, kOneGlyph };
+
+void Present(benchmark::State& state, Drawn drawn) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display");
+    return;
+  }
+  auto path = state.range(0) == 0 ? kit::PresentPath::kRenderer : kit::PresentPath::kSurface;
+  int scale = int(state.range(1));
+  kit::SetPresentPath(path);
   SetWaitVSync(0);
   if (InitKit() != 0) {
     state.SkipWithError("InitKit failed");
     return;
   }
-  for (auto _ : state) kit::PresentScreen();
+  SDL_SetWindowSize(static_cast<SDL_Window*>(kit::OpenSdlWindow()), kWidth * scale, kHeight * scale);
+  PumpMessages();
+  SetDrawTarget(kBackBuffer);
+  int font = CreateFont(nullptr, 24, 4, 34, -1, -1, 0, -1);
+  FlipScreen();
+  for (auto _ : state) {
+    if (drawn == Drawn::kEverything) kit::NoteScreenDrawn(kit::PixelRect{0, 0, kWidth, kHeight});
+    if (drawn == Drawn::kOneGlyph) DrawTextWithFont(400, 300, MakeColor(255, 255, 255), font, "%s", "\x82\xa0");
+    FlipScreen();
+  }
   EndKit();
+  kit::SetPresentPath(kit::PresentPath::kMeasure);
 }
-BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond);
+
+void BM_Present(benchmark::State& state) { Present(state, Drawn::kEverything); }
+void BM_PresentNothingChanged(benchmark::State& state) { Present(state, Drawn::kNothing); }
+void BM_PresentOneGlyph(benchmark::State& state) { Present(state, Drawn::kOneGlyph); }
+// Arguments: the way of presenting (0 renderer, 1 window surface) and the window's scale.
+void PresentCases(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{0, 1}, {1, 3}})->ArgNames({"surface", "scale"});
+  b->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_Present)->Apply(PresentCases);
+BENCHMARK(BM_PresentNothingChanged)->Apply(PresentCases);
+BENCHMARK(BM_PresentOneGlyph)->Apply(PresentCases);
 
 }  // namespace
 

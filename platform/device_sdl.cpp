@@ -8,12 +8,16 @@
 // count as "any input". The window's size and fullscreen choice, and the way of
 // presenting measured on this machine, are kept in display.txt in the working folder.
 #include <SDL.h>
+#include <time.h>
 
 #include <bitset>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/internal.h"
@@ -90,6 +94,43 @@ constexpr double kDefaultRefreshHz = 60;
 constexpr double kShortIdleMs = 100;
 
 PresentPath chosenPath = PresentPath::kMeasure;
+
+// HOROZUKIMI_PRESENT_LOG=FILE asks for a line per present: its wall-clock time (µs since
+// the epoch), 1 when it showed something or 0 when it only kept the pace, and the µs
+// spent in idle pumps since the previous present (waiting for input is no stall), and the
+// process's CPU time in µs (the first frame's cost on a busy machine). Written
+// when the window closes, for bench/window_figures.sh; kept in memory until then so that
+// measuring costs the loop nothing.
+struct PresentLog {
+  struct Entry {
+    long long us;
+    bool shown;
+    long long idleUs;
+    long long cpuUs;
+  };
+  std::string path;
+  std::vector<Entry> presents;
+  double idleMs = 0;
+
+  void Note(bool shown) {
+    if (path.empty()) return;
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    long long us = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    presents.push_back(Entry{us, shown, static_cast<long long>(idleMs * 1000),
+                             cpu.tv_sec * 1000000LL + cpu.tv_nsec / 1000});
+    idleMs = 0;
+  }
+  void Write() {
+    if (path.empty()) return;
+    std::ofstream out(path, std::ios::trunc);
+    for (const Entry& e : presents) {
+      out << e.us << ' ' << (e.shown ? 1 : 0) << ' ' << e.idleUs << ' ' << e.cpuUs << '\n';
+    }
+    presents.clear();
+  }
+};
 
 // The file is a few short lines; what lies past its first few kilobytes is not read.
 DisplaySettings ReadDisplaySettings() {
@@ -180,6 +221,7 @@ class SdlDevice : public Device {
   double lastBusyMs_ = 0;
   bool idledBeforePump_ = false;
   std::bitset<SDL_NUM_SCANCODES> otherKeys_;  // held keys outside the scan table
+  PresentLog log_;
 };
 
 bool SdlDevice::Open(const DeviceSettings& settings) {
@@ -212,6 +254,7 @@ bool SdlDevice::Open(const DeviceSettings& settings) {
   SDL_ShowCursor(settings.showCursor ? SDL_ENABLE : SDL_DISABLE);
   startTicks_ = SDL_GetTicks64();
   lastRefreshMs_ = lastBusyMs_ = NowMs();
+  if (const char* path = SDL_getenv("HOROZUKIMI_PRESENT_LOG")) log_.path = path;
   openDevice = this;
   return true;
 }
@@ -265,6 +308,7 @@ bool SdlDevice::OpenOutput(PresentPath path) {
 void SdlDevice::Close() {
   if (openDevice == this) openDevice = nullptr;
   if (window_ && !(display_ == displayAsRead_)) WriteDisplaySettings(display_);
+  log_.Write();
   output_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -301,6 +345,7 @@ void SdlDevice::Idle() {
     timeout = std::max(1, static_cast<int>(std::ceil(refreshMs_ - sinceRefresh)));
   }
   SDL_WaitEventTimeout(nullptr, timeout);
+  log_.idleMs += NowMs() - now;
 }
 
 // With user close disabled the close button (and a quit request of the session) only
@@ -450,6 +495,7 @@ void SdlDevice::Present(const Surface& screen, const ScreenChanges& changed) {
   bool show = visible_ && (showAll_ || !unshown_.Empty());
   bool vsync = show && paced_ && output_->WaitsForRefresh();
   if (!vsync) WaitForRefresh();
+  log_.Note(show);
   if (!show) return;
   output_->Show(screen, unshown_, showAll_ || !shownOnce_);
   unshown_.Clear();
