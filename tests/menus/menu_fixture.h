@@ -55,6 +55,7 @@ class MenuTest : public testing::Test {
     options.inputTimeline = timeline;
     options.untilMs = 60000;  // a screen that never closes fails instead of hanging
     options.shots = std::move(shots);
+    options.clock = clock_;
     ASSERT_EQ(StartHeadless(options), 0);
     FillBox(kBackBuffer, 0, 0, 800, 600, 40, 60, 90);
     FillBox(kBackBuffer, 300, 200, 500, 400, 250, 240, 200);
@@ -68,6 +69,7 @@ class MenuTest : public testing::Test {
   std::string TraceSinceStart() const { return HeadlessTrace().substr(traceFrom_); }
 
   GameDir game_;
+  std::string clock_;  // the local time at virtual time 0; empty: the real one
   int frames_ = 0;
   size_t traceFrom_ = 0;
 };

@@ -115,6 +115,37 @@ TEST_F(RestoreTest, GameSavedOnTheThirdPageOfTheSecondScriptComesBack) {
   EXPECT_EQ(IsSoundPlaying(bgmHandle), 1);
 }
 
+// The whole way: the reader saves on page 1 through the system menu, reads on to page 2,
+// and loads the slot through the menu; page 1 is read again from its first character.
+TEST_F(RestoreTest, SaveAndLoadThroughTheSystemMenu) {
+  WriteGame();
+  options_ = StopAt(16000,
+                    "1500 move 30 300\n2500 move 50 150\n2500 down left\n2560 up left\n"
+                    "3500 move 400 100\n3500 down left\n3560 up left\n"
+                    "4200 move 300 330\n4200 down left\n4260 up left\n"
+                    "5500 down right\n5560 up right\n"
+                    "7000 move 400 300\n7000 down left\n7060 up left\n"
+                    "8000 move 30 300\n9000 move 50 110\n9000 down left\n9060 up left\n"
+                    "10000 move 400 100\n10000 down left\n10060 up left\n"
+                    "10700 move 300 330\n10700 down left\n10760 up left\n");
+  StartWith("[BGM_0001.wav]" + Page("か") + Page("き") + "く■");
+  Read();
+
+  ASSERT_TRUE(stopped_);
+  size_t saved = trace_.find("file-write save_01.txt");
+  size_t secondPage = trace_.find(" main \"き\"");
+  size_t loaded = trace_.find("file-open save_01.txt ok", secondPage);
+  ASSERT_NE(saved, std::string::npos) << trace_;
+  ASSERT_NE(secondPage, std::string::npos) << trace_;
+  ASSERT_NE(loaded, std::string::npos) << trace_;
+  EXPECT_LT(saved, secondPage);
+  EXPECT_NE(trace_.find(" main \"か\"", loaded), std::string::npos) << "page 1 again";
+  EXPECT_EQ(trace_.find(" main \"く\""), std::string::npos);
+  EXPECT_EQ(pageRecord.pageCount, 2);
+  EXPECT_EQ(pageRecord.pageStartPos, 15);
+  EXPECT_EQ(pendingLoadSlot, 0);
+}
+
 // Hand-written slot files: what each restores into.
 struct RestoreCase {
   const char* name;

@@ -1,7 +1,8 @@
 // The interface pictures of data/system/: the frame, the text-back strip pieces, the
 // vertical glyph pictures, the two strip-effect masks, the system menu strip and its
 // marker, the save and load screens, the yes/no dialog and the backlog buttons. Every
-// button is drawn on the exact rectangle the engine tests for it.
+// button is drawn on the exact rectangle the engine tests for it; the slot panels of the
+// save and load screens lie inside their areas.
 #include <algorithm>
 #include <cmath>
 
@@ -242,10 +243,21 @@ void MakeSpeedMarker(const Settings& s, const std::string& dir) {
 
 // ---- Save and load screens ----------------------------------------------------------
 
-constexpr Box kSlots[3] = {{230, 70, 750, 190}, {230, 230, 750, 350}, {230, 370, 750, 490}};
+// The engine draws each slot's thumbnail (133x100) at (569, kThumbY), its text at
+// (265, kSlotTextY) and its "Delete" label at (514, kSlotTextY); a click anywhere in the
+// slot's area (kSlotAreas) acts on it. Those places are not evenly spread over the areas,
+// so each panel is drawn around its thumbnail with even margins, inside its area, and the
+// slot's heading and rule follow its text.
 constexpr int kThumbY[3] = {84, 237, 380};
 constexpr int kSlotTextY[3] = {134, 291, 439};
+constexpr int kThumbX = 569, kThumbW = 133, kThumbH = 100;
+constexpr int kPanelMargin = 7;
+constexpr int kDeleteLabelX = 514;
 constexpr Box kReturn{565, 530, 713, 573};
+
+Box SlotPanel(int i) {
+  return {230, kThumbY[i] - kPanelMargin, 750, kThumbY[i] + kThumbH - 1 + kPanelMargin};
+}
 
 void MakeSlotScreen(const Settings& s, const std::string& dir, const std::string& kind) {
   Rgb top = s.Colour("colour." + kind + ".top"), bottom = s.Colour("colour." + kind + ".bottom"),
@@ -258,15 +270,17 @@ void MakeSlotScreen(const Settings& s, const std::string& dir, const std::string
   PaintLabel(c, s.Text(kind + ".heading"), 38, 20, 180, 205, 240, text, 1, kBlack, true);
   PaintLabel(c, s.Text(kind + ".note"), 15, 20, 246, 205, 270, accent, 0, kBlack);
   for (int i = 0; i < 3; ++i) {
-    Box b = kSlots[i];
+    Box b = SlotPanel(i);
+    int textY = kSlotTextY[i];
     RoundRect(c, b.x1, b.y1, b.x2, b.y2, 10, Mix(top, kBlack, 0.35f), 0.75f);
     RoundFrame(c, b.x1, b.y1, b.x2, b.y2, 10, 2, accent, 0.9f);
-    PaintLabel(c, s.Text(kind + ".slot") + std::to_string(i + 1), 16, b.x1 + 18, b.y1 + 14,
-               b.x1 + 118, b.y1 + 36, accent, 1, kBlack);
-    for (int x = b.x1 + 24; x < 540; ++x) PaintOver(c, x, kSlotTextY[i] + 24, accent, 0.35f);
-    int tx = 569, ty = kThumbY[i];
-    RoundRect(c, tx - 3, ty - 3, tx + 135, ty + 102, 3, Mix(bottom, kBlack, 0.6f), 1);
-    RoundFrame(c, tx - 3, ty - 3, tx + 135, ty + 102, 3, 1, accent, 0.8f);
+    PaintLabel(c, s.Text(kind + ".slot") + std::to_string(i + 1), 16, b.x1 + 18, textY - 42,
+               b.x1 + 118, textY - 20, accent, 1, kBlack);
+    // The rule under the date ends short of the "Delete" label.
+    for (int x = b.x1 + 24; x < kDeleteLabelX - 14; ++x) PaintOver(c, x, textY + 24, accent, 0.35f);
+    int tx = kThumbX, ty = kThumbY[i];
+    RoundRect(c, tx - 3, ty - 3, tx + kThumbW + 2, ty + kThumbH + 2, 3, Mix(bottom, kBlack, 0.6f), 1);
+    RoundFrame(c, tx - 3, ty - 3, tx + kThumbW + 2, ty + kThumbH + 2, 3, 1, accent, 0.8f);
   }
   Button(c, kReturn, s.Text("slot.return"), 20, Mix(top, kBlack, 0.3f), accent, text, 1);
   SavePng(c, dir + "/" + kind + "_menu.png");

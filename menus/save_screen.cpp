@@ -1,0 +1,61 @@
+// The save screen, opened from the system menu: the three slots over save_menu.png. A
+// click on a slot asks, then saves the game into it (the thumbnail is the screen as it
+// was when the menu opened); a click on the "Delete" label of an occupied slot asks, then
+// makes it free. The return button or the right button alone goes back to the menu.
+#include "engine/waits.h"
+#include "menus/dialog.h"
+#include "menus/menus.h"
+#include "menus/saved_game.h"
+#include "menus/slot_listing.h"
+#include "platform/kit.h"
+
+namespace {
+
+const char* const kSaveQuestions[3] = {
+    "データ1に保存しますか？", "データ2に保存しますか？", "データ3に保存しますか？"};
+const char* const kDeleteQuestions[3] = {
+    "セーブ1を消去しますか？", "セーブ2を消去しますか？", "セーブ3を消去しますか？"};
+
+// A save that cannot be written keeps the slot's old files and says so in its place.
+void SaveIntoSlot(SlotScreen* screen, int32_t slot) {
+  DateTime now{};
+  LocalDateTime(&now);
+  bool saved = WriteOccupiedSlot(slot, CaptureSavedGame(now), menuBackup);
+  screen->saveFailed[slot - 1] = !saved;
+}
+
+// A held left button. No answer goes back to the loop at once, so a button still held
+// over the slot asks again.
+void TakeClick(SlotScreen* screen) {
+  int32_t slot = SlotUnderMouse();
+  if (slot == 0) {
+    if (OnReturnButton()) screen->leaving = true;
+    return;
+  }
+  if (OnDeleteLabel(slot) && screen->occupied[slot - 1]) {
+    if (AskConfirmation(kDeleteQuestions[slot - 1]) != 1) return;
+    WriteFreeSlot(slot);
+    screen->saveFailed[slot - 1] = false;
+  } else {
+    if (AskConfirmation(kSaveQuestions[slot - 1]) != 1) return;
+    SaveIntoSlot(screen, slot);
+  }
+  ListSlots(screen);
+  WaitMouseRelease();
+}
+
+}  // namespace
+
+void SaveScreen() {
+  SlotScreen screen{&kSaveScreenLook};
+  OpenSlotScreen(&screen);
+  ListSlots(&screen);
+  WaitMouseRelease();
+  while (!screen.leaving) {
+    if (PumpMessages() == -1) break;
+    int32_t buttons = MouseButtons();
+    if (buttons == kMouseRight) screen.leaving = true;
+    if (buttons & kMouseLeft) TakeClick(&screen);
+  }
+  CloseSlotScreen(&screen);
+}

@@ -1,0 +1,280 @@
+// The save and load screens on the headless device: what a click on each place asks, what
+// a yes writes, the listing after a save or a failed save, the right button, the load
+// screen's free slots, its slot-2 question after the release and its chosen slot.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/reading.h"
+#include "menus/menus.h"
+#include "menus/saved_game.h"
+#include "tests/menus/menu_fixture.h"
+
+namespace {
+
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+  return os << c.name;
+}
+
+// A press of the left button at (x, y) at time t, released 60 ms later.
+std::string Click(int t, int x, int y) {
+  return std::to_string(t) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+         std::to_string(t) + " down left\n" + std::to_string(t + 60) + " up left\n";
+}
+// The dialog's yes and no, and the right button alone.
+std::string Yes(int t) { return Click(t, 300, 330); }
+std::string No(int t) { return Click(t, 450, 330); }
+std::string RightClick(int t) {
+  return std::to_string(t) + " down right\n" + std::to_string(t + 60) + " up right\n";
+}
+
+const std::string kDate = "2024年 1月 3日  9時 5分";
+
+class SlotScreenTest : public MenuTest {
+ protected:
+  // The screen opens at kOpenAt; the menu's copy of the screen is one plain colour.
+  void Open(const std::string& timeline) {
+    clock_ = "2024-01-03T09:05";
+    Start(timeline);
+    menuBackup = MakeSurface(800, 600, 1);
+    FillBox(menuBackup, 0, 0, 800, 600, 90, 30, 160);
+    SetDrawTarget(kBackBuffer);
+  }
+  void TearDown() override {
+    DeletePicture(menuBackup);
+    menuBackup = -1;
+    MenuTest::TearDown();
+  }
+
+  // A saved game in slot, on the start script, with a thumbnail.
+  void WriteSavedGame(int32_t slot, const std::string& date) {
+    SlotFiles files = SlotFilesOf(slot);
+    game_.Write(files.game, Sjis(date + "\ndata/000_0001.txt\n \n \n \n \n \n1\n1\n1\n1\n0\n"));
+    game_.Write(files.pageList, "1\r\n0\r\n");
+    game_.Write(files.thumbnail, "");
+  }
+  void WriteFreeSlots() {
+    std::string nine;
+    for (int i = 0; i < 9; ++i) nine += "NO DATA\r\n";
+    for (int32_t slot = 1; slot <= 3; ++slot) {
+      game_.Write(SlotFilesOf(slot).game, nine);
+      game_.Write(SlotFilesOf(slot).pageList, "1\r\n");
+    }
+  }
+
+  // The questions the dialog asked, in order, and when.
+  std::vector<std::string> Questions() const { return Asked(false); }
+  std::vector<std::string> QuestionTimes() const { return Asked(true); }
+
+ private:
+  std::vector<std::string> Asked(bool times) const {
+    const std::string mark = " 100 30 default \"";
+    std::vector<std::string> asked;
+    std::string trace = TraceSinceStart();
+    for (size_t at = trace.find(mark); at != std::string::npos; at = trace.find(mark, at + 1)) {
+      size_t from = at + mark.size();
+      size_t line = trace.rfind("t=", at) + 2;
+      asked.push_back(times ? trace.substr(line, trace.find(' ', line) - line)
+                            : trace.substr(from, trace.find('"', from) - from));
+    }
+    return asked;
+  }
+};
+
+TEST_F(SlotScreenTest, SaveIntoAFreeSlotWritesItAndListsItsDateAndThumbnail) {
+  Open(Click(1500, 400, 100) + Yes(1900) + RightClick(3000));
+
+  SaveScreen();
+
+  EXPECT_EQ(Questions(), std::vector<std::string>{"データ1に保存しますか？"});
+  EXPECT_EQ(game_.Read("save_01.txt").substr(0, Sjis(kDate).size() + 2), Sjis(kDate + "\n"));
+  std::string trace = TraceSinceStart();
+  EXPECT_NE(trace.find(" 265 134 slot \"" + kDate + "\""), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" 514 134 delete \"Delete\""), std::string::npos) << trace;
+  // The thumbnail is the menu's copy of the screen, not the save screen.
+  int32_t thumbnail = LoadPicture("save01.bmp", 0);
+  uint32_t pixel = 0;
+  GetPixel(thumbnail, 400, 300, &pixel);
+  EXPECT_EQ(pixel, 0xFF5A1EA0u);
+}
+
+struct SaveClickCase {
+  const char* name;
+  int x, y;
+  const char* question;  // asked first, or empty
+};
+
+// Slot 1 is free, slots 2 and 3 hold games.
+const SaveClickCase kSaveClicks[] = {
+    {"TopOfSlot2Label", 514, 291, "セーブ2を消去しますか？"},
+    {"BottomRightOfSlot2Label", 544, 301, "セーブ2を消去しますか？"},
+    {"BelowSlot2Label", 514, 302, "データ2に保存しますか？"},
+    {"LeftOfSlot2Label", 513, 291, "データ2に保存しますか？"},
+    {"FreeSlot1Label", 514, 134, "データ1に保存しますか？"},
+    {"Slot3TopLeft", 230, 370, "データ3に保存しますか？"},
+    {"Slot1BottomRight", 750, 190, "データ1に保存しますか？"},
+    {"BetweenSlots", 400, 200, ""},
+    {"LeftOfTheSlots", 229, 100, ""},
+    {"ReturnButton", 600, 550, ""},
+};
+
+class SaveClickTest : public SlotScreenTest, public testing::WithParamInterface<SaveClickCase> {};
+
+TEST_P(SaveClickTest, AsksTheQuestionOfThePlace) {
+  const SaveClickCase& c = GetParam();
+  Open(Click(1500, c.x, c.y) + (*c.question ? No(1900) : "") + RightClick(3000));
+  WriteFreeSlots();
+  WriteSavedGame(2, kDate);
+  WriteSavedGame(3, kDate);
+
+  SaveScreen();
+
+  std::vector<std::string> expected;
+  if (*c.question) expected.push_back(c.question);
+  EXPECT_EQ(Questions(), expected);
+  EXPECT_EQ(CountTraceLines(TraceSinceStart(), "file-write"), 0) << "no answers nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveClickTest, testing::ValuesIn(kSaveClicks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The dialog's no area lies inside slot 2: a no held there asks again once it has closed.
+TEST_F(SlotScreenTest, NoWithTheButtonStillHeldOverASlotAsksAgain) {
+  Open(Click(1500, 400, 300) + "1900 move 450 330\n1900 down left\n2600 up left\n" + No(3000) +
+       RightClick(3600));
+  WriteFreeSlots();
+
+  SaveScreen();
+
+  EXPECT_EQ(Questions(), (std::vector<std::string>{"データ2に保存しますか？", "データ2に保存しますか？"}));
+}
+
+TEST_F(SlotScreenTest, RightButtonLeavesOnlyWhenHeldAlone) {
+  Open("1500 move 100 100\n1500 down left\n1500 down right\n2000 up left\n2100 up right\n");
+  WriteFreeSlots();
+
+  SaveScreen();
+
+  EXPECT_GE(Milliseconds(), 2000);
+  EXPECT_LT(Milliseconds(), 2010);
+  EXPECT_TRUE(Questions().empty());
+}
+
+TEST_F(SlotScreenTest, DeleteFreesTheSlotAndKeepsTheThumbnail) {
+  Open(Click(1500, 520, 295) + Yes(1900) + RightClick(3500));
+  WriteFreeSlots();
+  WriteSavedGame(2, kDate);
+  game_.Write("save02.bmp", "old picture");
+
+  SaveScreen();
+
+  std::string nine;
+  for (int i = 0; i < 9; ++i) nine += "NO DATA\r\n";
+  EXPECT_EQ(game_.Read("save_02.txt"), nine);
+  EXPECT_EQ(game_.Read("save_list_02.txt"), "1\r\n");
+  EXPECT_EQ(game_.Read("save02.bmp"), "old picture");
+  std::string trace = TraceSinceStart();
+  size_t asked = trace.find("セーブ2を消去しますか？");
+  ASSERT_NE(asked, std::string::npos);
+  EXPECT_NE(trace.find(" 265 291 slot \"NO DATA\"", asked), std::string::npos) << "listed again";
+}
+
+TEST_F(SlotScreenTest, SaveThatFailsSaysSoInTheSlotUntilTheScreenCloses) {
+  Open(Click(1500, 400, 100) + Yes(1900) + RightClick(3500));
+  WriteFreeSlots();
+  game_.Write("save_01.txt.tmp/blocker", "");
+  testing::internal::CaptureStderr();
+
+  SaveScreen();
+
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot write save_01.txt"), std::string::npos) << err;
+  EXPECT_EQ(game_.Read("save_01.txt").substr(0, 9), "NO DATA\r\n");
+  std::string trace = TraceSinceStart();
+  EXPECT_NE(trace.find(" 265 134 slot \"保存できませんでした\""), std::string::npos) << trace;
+}
+
+// Each missing slot is repaired and the listing starts over: four pages for three slots
+// (slot 1's text is drawn on three of them), then the first listing fades in over the old
+// screen in 13 + 1 frames.
+TEST_F(SlotScreenTest, ListingRepairsMissingSlotsAndStartsOver) {
+  Open(RightClick(1500));
+
+  SaveScreen();
+
+  std::string trace = TraceSinceStart();
+  EXPECT_EQ(CountTraceLines(trace, "picture-load data/system/save_menu.png"), 4);
+  EXPECT_EQ(CountTraceLines(trace, "file-write save_0"), 3);
+  EXPECT_EQ(CountTraceLines(trace, "file-write save_list_0"), 3);
+  EXPECT_EQ(CountTraceLines(trace, " slot \"NO DATA\""), 3 + 2 + 1);
+  EXPECT_EQ(FlipsSinceStart(), 1 + 13 + 1) << "leaving the front buffer, then the fade in";
+}
+
+// ---- The load screen ------------------------------------------------------------------
+
+TEST_F(SlotScreenTest, FreeSlotsOnTheLoadScreenDoNothing) {
+  Open(Click(1500, 400, 100) + Click(1700, 520, 138) + Click(1900, 400, 300) + RightClick(2500));
+  WriteFreeSlots();
+
+  LoadScreen();
+
+  EXPECT_TRUE(Questions().empty());
+  EXPECT_EQ(pendingLoadSlot, 0);
+  EXPECT_GE(Milliseconds(), 2500);
+}
+
+struct LoadChoiceCase {
+  const char* name;
+  int slot, y;
+  bool afterRelease;  // the question comes once the button is up
+};
+
+const LoadChoiceCase kLoadChoices[] = {
+    {"Slot1WhileHeld", 1, 100, false},
+    {"Slot2AfterTheRelease", 2, 300, true},
+    {"Slot3WhileHeld", 3, 400, false},
+};
+
+class LoadChoiceTest : public SlotScreenTest, public testing::WithParamInterface<LoadChoiceCase> {};
+
+TEST_P(LoadChoiceTest, YesLeavesTheSlotForTheReadingLoop) {
+  const LoadChoiceCase& c = GetParam();
+  Open("1500 move 400 " + std::to_string(c.y) + "\n1500 down left\n1800 up left\n" + Yes(2400));
+  for (int32_t slot = 1; slot <= 3; ++slot) WriteSavedGame(slot, kDate);
+
+  LoadScreen();
+
+  std::vector<std::string> questions = Questions();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], "データ" + std::to_string(c.slot) + "を読み込みますか？");
+  int askedAt = std::stoi(QuestionTimes()[0]);
+  EXPECT_EQ(askedAt >= 1800, c.afterRelease) << askedAt;
+  EXPECT_EQ(pendingLoadSlot, c.slot);
+  pendingLoadSlot = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadChoiceTest, testing::ValuesIn(kLoadChoices),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SlotScreenTest, LoadScreenDeletesAndDrawsInItsOwnColours) {
+  Open(Click(1500, 514, 291) + Yes(1900) + RightClick(3500));
+  for (int32_t slot = 1; slot <= 3; ++slot) WriteSavedGame(slot, kDate);
+
+  LoadScreen();
+
+  EXPECT_EQ(Questions(), std::vector<std::string>{"データ2を消去しますか？"});
+  EXPECT_EQ(game_.Read("save_02.txt").substr(0, 9), "NO DATA\r\n");
+  EXPECT_EQ(pendingLoadSlot, 0);
+  std::string trace = TraceSinceStart();
+  EXPECT_NE(trace.find("picture-load data/system/load_menu.png"), std::string::npos);
+  // Slot 3's date twice, first in the default font at 17; slot 1's once.
+  std::string slot3 = " 265 439 default \"" + kDate + "\"\n";
+  size_t first = trace.find(slot3);
+  ASSERT_NE(first, std::string::npos) << trace;
+  EXPECT_NE(trace.find(" 265 439 slot \"" + kDate + "\"", first), std::string::npos);
+  EXPECT_EQ(trace.find(" 265 134 default "), std::string::npos);
+}
+
+}  // namespace
