@@ -3,9 +3,8 @@
 # window manager) in a copy of the demo game, finds its window by the caption at twice the
 # screen's size, switches fullscreen on and off with F11, saves into slot 1 through the
 # system menu, presses the close button the way a window manager does and expects the
-# program to end with code 0; then starts it again
-# and quits through the system menu, expecting code 0 too. Skips (77) when Xvfb is not
-# installed.
+# program to end with code 0; then starts it again and quits through the system menu,
+# expecting code 0 too. Skips (77) when Xvfb is not installed.
 # Usage: smoke_window.sh <build dir> <source dir>
 set -u
 build=$(cd "$1" && pwd)

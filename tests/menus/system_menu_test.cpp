@@ -48,8 +48,11 @@ const EntryCase kEntryCases[] = {
      false, "4\r\n0\r\n"},
     {"PressedOutsideDraggedOntoSpeed2", "2000 move 229 500\n2000 down left\n2100 move 60 340\n",
      false, "2\r\n0\r\n"},
-    {"SaveCloses", "2000 move 23 140\n2000 down left\n2050 up left\n", true, "4\r\n0\r\n"},
-    {"LoadCloses", "2000 move 93 126\n2000 down left\n2050 up left\n", true, "4\r\n0\r\n"},
+    // The save and load screens open, and the right button leaves them just before 3000.
+    {"SaveCloses", "2000 move 23 140\n2000 down left\n2050 up left\n2990 down right\n", false,
+     "4\r\n0\r\n"},
+    {"LoadCloses", "2000 move 93 126\n2000 down left\n2050 up left\n2990 down right\n", false,
+     "4\r\n0\r\n"},
 };
 
 class EntryTest : public MenuTest, public testing::WithParamInterface<EntryCase> {};
@@ -269,11 +272,12 @@ TEST_F(ReadingTest, BackToTheTitleRestartsTheStartScript) {
 
 // ---- Opened by the waits ------------------------------------------------------------------
 
-// The save entry closes the menu (the save screen is not built yet: it returns at once);
+// The save entry opens the save screen, the right button leaves it and the menu closes;
 // with the pointer still in the strip, the wait opens the menu again.
 TEST_F(ReadingTest, TheMenuOpensAgainWhileThePointerStaysInTheStrip) {
   options_ = StopAt(8000,
                     "2000 move 30 150\n3000 down left\n3050 up left\n"
+                    "3500 down right\n3550 up right\n"
                     "5000 move 400 300\n5000 down left\n5050 up left\n");
   StartWith("一▲二■\n", "1\r\n0\r\n");
   Read();
