@@ -69,15 +69,15 @@ void RestorePageRecord(int32_t slot, SavedGame* game) {
 // picture dimmed or not, framed or not.
 void RebuildScene() {
   int32_t picture = LoadPicture(backgroundFileName.c_str(), 0);
-  SetBlendMode(1, 255);
+  SetBlendMode(kBlendAlpha, 255);
   ClearSurface(sceneScreen);
-  DrawPicture(0, 0, picture, 1);
+  DrawPicture(0, 0, picture, kTransparent);
   SetDrawTarget(displayScreen);
   int32_t brightness = dimScene == 1 ? 150 : 255;
   SetDrawBrightness(brightness, brightness, brightness);
-  DrawPicture(0, 0, picture, 0);
+  DrawPicture(0, 0, picture, kOpaque);
   SetDrawBrightness(255, 255, 255);
-  if (frameVisible == 1) DrawPicture(0, 0, frameScreen, 1);
+  if (frameVisible == 1) DrawPicture(0, 0, frameScreen, kTransparent);
   DeletePicture(picture);
 }
 

@@ -43,9 +43,9 @@ void StartSlotPage(SlotScreen* screen) {
   screen->page = MakeSurface(800, 600, 0);
   int32_t background = LoadPicture(screen->look->background, 0);
   SetDrawTarget(screen->page);
-  SetBlendMode(1, 255);
+  SetBlendMode(kBlendAlpha, 255);
   SetDrawBrightness(255, 255, 255);
-  DrawPicture(0, 0, background, 0);
+  DrawPicture(0, 0, background, kOpaque);
   DeletePicture(background);
   if (screen->look->loadScreen) {
     SetDefaultFontSize(17);
@@ -84,11 +84,11 @@ void DrawThumbnail(const SlotScreen& screen, int32_t slot) {
   int32_t scratch = MakeSurface(2 * kThumbnailWidth, 2 * kThumbnailHeight, 0);
   int32_t picture = LoadPicture(SlotFilesOf(slot).thumbnail, 0);
   SetDrawTarget(scratch);
-  DrawPictureStretched(0, 0, 2 * kThumbnailWidth, 2 * kThumbnailHeight, picture, 0);
-  ApplyFilter(scratch, 2, 2, 0);
+  DrawPictureStretched(0, 0, 2 * kThumbnailWidth, 2 * kThumbnailHeight, picture, kOpaque);
+  ApplyFilter(scratch, kFilterReduce, 2, 0);
   SetDrawTarget(screen.page);
   DrawPictureRect(kThumbnailX, PlaceOf(slot).thumbnailY, 0, 0, kThumbnailWidth,
-                  kThumbnailHeight, scratch, 0, 0);
+                  kThumbnailHeight, scratch, kOpaque, 0);
   DeletePicture(scratch);
   DeletePicture(picture);
 }
@@ -110,12 +110,12 @@ void FadeInSlotPage(SlotScreen* screen) {
   SetDrawTarget(kBackBuffer);
   for (int32_t a = 0; a <= 192; a += 16) {
     if (!screen->shown) {
-      SetBlendMode(1, 255);
-      DrawPicture(0, 0, screen->backup, 0);
+      SetBlendMode(kBlendAlpha, 255);
+      DrawPicture(0, 0, screen->backup, kOpaque);
     }
-    DrawFadeStep(screen->page, a, 0);
+    DrawFadeStep(screen->page, a, kOpaque);
   }
-  DrawFadeStep(screen->page, 255, 0);
+  DrawFadeStep(screen->page, 255, kOpaque);
   screen->shown = true;
 }
 
