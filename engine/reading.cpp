@@ -64,7 +64,6 @@ const CharCell& CellAt(int32_t pos) {
 
 namespace {
 
-constexpr int32_t kCommandCells = 14;
 
 enum class Step {
   kNewPage,     // A
@@ -77,21 +76,6 @@ enum class Step {
   kNextColumn,  // H
   kPageEnd,     // I
 };
-
-// The cells the loop treats specially.
-bool IsEndMark(const CharCell& c) { return c.Is(0x81, 0xA1); }     // ■
-bool IsPageMark(const CharCell& c) { return c.Is(0x81, 0xA2); }    // △
-bool IsClickMark(const CharCell& c) { return c.Is(0x81, 0xA3); }   // ▲
-bool IsNoOpMark(const CharCell& c) { return c.Is(0x81, 0x9C); }    // ●
-bool IsPauseMark(const CharCell& c) { return c.Is(0x81, 0x9A); }   // ★
-bool IsCommand(const CharCell& c) { return c.bytes[0] == '['; }
-bool IsRubyOpen(const CharCell& c) { return c.bytes[0] == '{'; }
-
-// Only closing punctuation hangs on row 20: 、 。 ） 」 』.
-bool HangsOnLastRow(const CharCell& c) {
-  return c.bytes[0] == 0x81 && (c.bytes[1] == 0x41 || c.bytes[1] == 0x42 ||
-                                c.bytes[1] == 0x6A || c.bytes[1] == 0x76 || c.bytes[1] == 0x78);
-}
 
 // ■, or the end of the loaded cells: the text ends there for good.
 bool AtEndOfText() {

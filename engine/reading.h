@@ -23,10 +23,10 @@ constexpr int32_t kPageStartHistorySize = 30000;
 
 // Where the pages of the current script began: written when the first character of a page
 // is drawn, started anew whenever a script is loaded in place of another, read by the
-// backlog and stored with a saved game. Its writers are the four procedures below; the
-// backlog alone also keeps its cursor in entry 0 of pageStartHistory.
+// backlog and stored with a saved game. Its writers are the four procedures below.
 struct PageRecord {
-  // Entries 2 to pageCount: the readPos at which each page began, oldest first.
+  // Entries 2 to pageCount: the readPos at which each page began, oldest first. Entries 0
+  // and 1 are not used.
   int32_t pageStartHistory[kPageStartHistorySize];
   int32_t pageCount;                // index of the last page start in pageStartHistory
   int32_t pageStartPos;             // readPos of the current page's first character
@@ -37,7 +37,7 @@ extern PageRecord pageRecord;
 // A page's first character at pos: the next entry of the history, the page's start and
 // its background. Past the end of the history the start is still kept in pageStartPos.
 void RecordPageStart(int32_t pos);
-// Sets entries 1 to 29,999 of pageStartHistory to 0 (entry 0 is the backlog's cursor).
+// Sets entries 1 to 29,999 of pageStartHistory to 0.
 void ClearPageHistory();
 // A script loaded in place of another (chaining, the return to the title): the history
 // is cleared, pageCount and pageStartPos are 1, so its first page is entry 2.

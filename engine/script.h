@@ -15,6 +15,22 @@ struct CharCell {
   bool IsCrLf() const { return Is(0x0D, 0x0A); }
 };
 
+// The cells the reading loop and the backlog treat specially.
+inline bool IsEndMark(const CharCell& c) { return c.Is(0x81, 0xA1); }     // ■
+inline bool IsPageMark(const CharCell& c) { return c.Is(0x81, 0xA2); }    // △
+inline bool IsClickMark(const CharCell& c) { return c.Is(0x81, 0xA3); }   // ▲
+inline bool IsNoOpMark(const CharCell& c) { return c.Is(0x81, 0x9C); }    // ●
+inline bool IsPauseMark(const CharCell& c) { return c.Is(0x81, 0x9A); }   // ★
+inline bool IsCommand(const CharCell& c) { return c.bytes[0] == '['; }    // 14 cells
+inline bool IsRubyOpen(const CharCell& c) { return c.bytes[0] == '{'; }
+constexpr int32_t kCommandCells = 14;
+
+// Only closing punctuation hangs on a column's last row: 、 。 ） 」 』.
+inline bool HangsOnLastRow(const CharCell& c) {
+  return c.bytes[0] == 0x81 && (c.bytes[1] == 0x41 || c.bytes[1] == 0x42 ||
+                                c.bytes[1] == 0x6A || c.bytes[1] == 0x76 || c.bytes[1] == 0x78);
+}
+
 constexpr int32_t kScriptCells = 100000;      // cells 1 to 100,000 hold a script
 extern CharCell ScriptBuffer[kScriptCells + 1];
 extern int32_t cellCount;    // one past the last loaded cell

@@ -103,6 +103,7 @@ struct PageCase {
   const char* name;
   const char* timeline;
   int minMs, maxMs;  // when PageWait returns
+  bool onlyItsOwnFlip = true;  // false: a screen it opened flips too
 };
 
 const PageCase kPageCases[] = {
@@ -117,7 +118,10 @@ const PageCase kPageCases[] = {
     {"NotchesNeverPassBefore500Ms", "1100 wheel -4\n3000 down left\n3060 up left\n", 1500, 3065},
     {"ThreeNotchesAreNotEnough", "1600 wheel -3\n2000 down left\n2060 up left\n", 2060, 2065},
     {"NotchesBeforeTheWaitDoNotCount", "990 wheel -4\n2000 down left\n2060 up left\n", 2060, 2065},
-    {"WheelAwayDoesNotAdvance", "1600 wheel 6\n2000 down left\n2060 up left\n", 2060, 2065},
+    // The wheel away opens the backlog, which Escape closes again.
+    {"WheelAwayDoesNotAdvance",
+     "1600 wheel 6\n1900 keydown ESCAPE\n1950 keyup ESCAPE\n3000 down left\n3060 up left\n", 3060,
+     3065, false},
     {"OneNotchCountsAfterAPress", "1100 down left\n1200 wheel -1\n", 1200, 1205},
     {"InputIgnoredWhileInactive",
      "1050 blur\n1100 down left\n1160 up left\n1300 focus\n1500 down left\n1560 up left\n", 1560,
@@ -132,7 +136,9 @@ TEST_P(PageWaitTest, ReturnsAfterTwoChangesOfTheHeldInputs) {
   PageWait();
   EXPECT_GE(Milliseconds(), c.minMs);
   EXPECT_LE(Milliseconds(), c.maxMs);
-  EXPECT_EQ(FlipsSinceStart(), 1) << "a page wait flips only at its start";
+  if (c.onlyItsOwnFlip) {
+    EXPECT_EQ(FlipsSinceStart(), 1) << "a page wait flips only at its start";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageWaitTest, testing::ValuesIn(kPageCases),

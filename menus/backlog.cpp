@@ -1,0 +1,274 @@
+// The backlog: earlier pages of the current script laid out again from the script buffer,
+// in vertical writing over a darkened, blurred copy of the screen. The engine keeps no
+// copy of the text: every page is laid out from where the page record says it began, glyph
+// by glyph, commands skipped and ruby left out. Opened by the waits, the character loop and
+// the system menu; it only reads the page record and readPos.
+#include "engine/glyph.h"
+#include "engine/reading.h"
+#include "engine/resources.h"
+#include "engine/script.h"
+#include "engine/startup.h"
+#include "engine/waits.h"
+#include "menus/menus.h"
+#include "platform/kit.h"
+
+namespace {
+
+// The backlog's page grid: the reading page's columns, its rows 20 pixels higher.
+constexpr int32_t kBacklogFirstRowY = kFirstRowY - 20, kBacklogLastRowY = kLastRowY - 20;
+
+int32_t backlogScreen = -1;      // the page shown: the background and the laid-out text
+int32_t backlogBackground = -1;  // the screen darkened and blurred, his_2_back.png over it
+int32_t screenBackup = -1;       // the screen at entry, given back at the exit
+int32_t cursor = 0;              // the cell being laid out
+int32_t page = 0;                // the page shown, 1 to pageCount - 1
+
+// ---- Drawing one cell -----------------------------------------------------------------
+
+struct Offset {
+  int32_t dx, dy;
+};
+
+// Where a vertical-form picture sits in a backlog cell, by GlyphPicture.
+const Offset kPictureOffsets[kGlyphPictureCount] = {
+    {0, 12}, {0, -5}, {0, 12}, {0, -8}, {1, 10}, {1, -7},  // 「 」 『 』 （ ）
+    {0, 0},  {0, 0},                                        // ー ～
+    {0, 2},  {0, 0},                                        // ―, the second ― of a pair
+    {0, 2},                                                 // …
+};
+
+bool IsCommaOrStop(const CharCell& c) { return c.Is(0x81, 0x41) || c.Is(0x81, 0x42); }
+
+void DrawCellText(int32_t x, int32_t y, int32_t font, const CharCell& cell) {
+  DrawTextWithFont(x, y, MakeColor(255, 255, 255), font, "%s", cell.text());
+}
+
+// Draws the cell at the cursor with its top-left corner at (x, y) on backlogScreen.
+void DrawBacklogGlyph(int32_t x, int32_t y) {
+  SetDrawTarget(backlogScreen);
+  const CharCell& cell = CellAt(cursor);
+  int32_t picture = GlyphPictureIndex(cell);
+  if (picture == kDash && CellAt(cursor - 1).Is(0x81, 0x5C)) picture = kDash2;  // ― ―
+  if (picture >= 0) {
+    Offset at = kPictureOffsets[picture];
+    DrawPicture(x + at.dx, y + at.dy, glyphPictures[picture], 1);
+  } else if (IsSmallKana(cell)) {
+    DrawCellText(x + 6, y - 3, smallKanaFont, cell);
+  } else if (IsCommaOrStop(cell)) {
+    DrawCellText(x + 15, y - 15, mainFont, cell);
+  } else {
+    DrawCellText(x, y, mainFont, cell);
+  }
+}
+
+// ---- Laying out a page ----------------------------------------------------------------
+
+enum class Next { kSameRow, kNextRow, kNextColumn, kDone };
+
+// ▲ △ ● ★: waits and pauses are not shown and do not end the page.
+bool IsWaitOrPause(const CharCell& c) {
+  return IsClickMark(c) || IsPageMark(c) || IsNoOpMark(c) || IsPauseMark(c);
+}
+
+// Lays out the cell at the cursor in the cell (x, y) and says where the next one goes.
+// The cursor never goes on past the loaded cells.
+Next LayOutCell(int32_t x, int32_t y) {
+  if (cursor >= cellCount) return Next::kDone;
+  const CharCell& cell = CellAt(cursor);
+  if (IsCommand(cell)) {
+    cursor += kCommandCells;
+    return Next::kSameRow;
+  }
+  if (cell.IsCrLf()) {
+    cursor += 1;
+    return Next::kNextColumn;
+  }
+  if (IsWaitOrPause(cell)) {
+    cursor += 1;
+    return Next::kSameRow;
+  }
+  // "{", two ruby cells and a closing cell; the base character follows as usual.
+  if (IsRubyOpen(cell)) {
+    if (y == kBacklogLastRowY) return Next::kNextColumn;
+    cursor += 4;
+    return Next::kSameRow;
+  }
+  if (y == kBacklogLastRowY) {
+    if (HangsOnLastRow(cell)) {
+      DrawBacklogGlyph(x, y);
+      cursor += 1;
+    }
+    return Next::kNextColumn;
+  }
+  DrawBacklogGlyph(x, y);
+  cursor += 1;
+  return Next::kNextRow;
+}
+
+// The close button or a gone window ends the program even here.
+void EndIfClosedOrGone() {
+  EndProgramIfClosed();
+  if (PumpMessages() == -1) EndProgram();
+}
+
+// One row: the cells that take no room, then the one that does. The page ends once the
+// cursor has passed the reading position, tested before each row.
+Next LayOutRow(int32_t x, int32_t y) {
+  if (cursor > readPos) return Next::kDone;
+  EndIfClosedOrGone();
+  Next next;
+  do {
+    EndProgramIfClosed();
+    next = LayOutCell(x, y);
+  } while (next == Next::kSameRow);
+  return next;
+}
+
+void LayOutText() {
+  for (int32_t x = kFirstColumnX; x >= kLastColumnX; x -= kColumnStep) {
+    for (int32_t y = kBacklogFirstRowY; y <= kBacklogLastRowY; y += kRowStep) {
+      Next next = LayOutRow(x, y);
+      if (next == Next::kDone) return;
+      if (next == Next::kNextColumn) break;
+    }
+  }
+}
+
+// Lays the page at the cursor out on backlogScreen and fades it in over the screen.
+void ShowPage() {
+  PumpMessages();
+  SetDrawTarget(backlogScreen);
+  SetBlendMode(1, 255);
+  DrawPicture(0, 0, backlogBackground, 0);
+  LayOutText();
+  SetDrawTarget(kBackBuffer);
+  for (int32_t a = 0; a <= 180; a += 30) DrawFadeStep(backlogScreen, a, 0);
+  DrawFadeStep(backlogScreen, 255, 0);
+  PumpMessages();
+  WheelNotches(1);
+}
+
+// ---- Moving between pages ---------------------------------------------------------------
+
+enum class Move { kNone, kMoved, kClose };
+
+int32_t HistoryEntry(int32_t entry) {
+  if (entry < 1 || entry >= kPageStartHistorySize) return 0;
+  return pageRecord.pageStartHistory[entry];
+}
+
+int32_t LastPage() { return pageRecord.pageCount - 1; }
+
+Move GoBack(int32_t pages) {
+  page = page - pages < 1 ? 1 : page - pages;
+  return Move::kMoved;
+}
+
+// Buttons stop at the current page.
+Move GoForward(int32_t pages) {
+  page = page + pages > LastPage() ? LastPage() : page + pages;
+  return Move::kMoved;
+}
+
+// The wheel and the arrow keys move one page; forward from the current page leaves.
+Move ReadKeysAndWheel() {
+  int32_t r = WheelStep();
+  if (r > 0 || IsKeyDown(scan::kRight)) return GoBack(1);
+  if (r < 0 || IsKeyDown(scan::kLeft)) {
+    page += 1;
+    return page > LastPage() ? Move::kClose : Move::kMoved;
+  }
+  return Move::kNone;
+}
+
+struct Button {
+  int32_t x1, y1, x2, y2;  // inclusive
+  int32_t pages;           // + newer, - older, 0 close
+};
+
+// Tested in this order; the first that holds the pointer acts.
+const Button kButtons[] = {
+    {236, 570, 254, 593, 5},  {270, 568, 365, 588, 1},  {385, 560, 441, 591, -1},
+    {462, 572, 483, 595, -5}, {532, 568, 620, 595, 0},
+};
+
+Move ReadButtons() {
+  if ((MouseButtons() & kMouseLeft) == 0) return Move::kNone;
+  for (const Button& b : kButtons) {
+    if (MouseInRect(b.x1, b.y1, b.x2, b.y2) != 1) continue;
+    if (b.pages == 0) return Move::kClose;
+    return b.pages > 0 ? GoForward(b.pages) : GoBack(-b.pages);
+  }
+  return Move::kNone;
+}
+
+bool CloseHeld() {
+  return MouseButtons() == kMouseRight || IsKeyDown(scan::kUp) || IsKeyDown(scan::kDown) ||
+         IsKeyDown(scan::kEscape);
+}
+
+// One pass over the reader's input, while the window is active.
+Move ReadInput() {
+  Move move = ReadKeysAndWheel();
+  if (move == Move::kClose) return move;
+  PumpMessages();
+  Move button = ReadButtons();
+  if (button != Move::kNone) move = button;
+  if (move == Move::kClose || CloseHeld()) return Move::kClose;
+  return move;
+}
+
+// Shows pages until the reader leaves; the close button waits for the caller.
+void BrowsePages() {
+  for (;;) {
+    if (PumpMessages() == -1) EndProgram();
+    PumpAndFlip();
+    if (!IsWindowActive()) continue;
+    Move move = ReadInput();
+    if (move == Move::kNone) continue;
+    PumpMessages();
+    if (move == Move::kClose) return;
+    cursor = HistoryEntry(page + 1);
+    ShowPage();
+  }
+}
+
+// ---- Opening and leaving --------------------------------------------------------------
+
+void MakeBackground() {
+  backlogScreen = MakeSurface(800, 600, 1);
+  screenBackup = MakePicture(800, 600);
+  SetDrawTarget(kFrontBuffer);
+  CaptureDrawTarget(0, 0, 800, 600, screenBackup, 0);
+  backlogBackground = MakeSurface(800, 600, 1);
+  SetDrawTarget(backlogBackground);
+  SetBlendMode(1, 255);
+  SetDrawBrightness(100, 100, 100);
+  DrawPicture(0, 0, screenBackup, 0);
+  SetDrawBrightness(255, 255, 255);
+  ApplyFilter(backlogBackground, 1, 16, 1400);
+  DrawPicture(0, 0, backlogBackPicture, 1);
+}
+
+// 40 steps over the backlog and a full one give the screen back as it was.
+void Leave() {
+  SetDrawTarget(kBackBuffer);
+  for (int32_t a = 0; a <= 195; a += 5) DrawFadeStep(screenBackup, a, 0);
+  DrawFadeStep(screenBackup, 255, 0);
+  WheelStep();
+  DeletePicture(backlogBackground);
+  DeletePicture(screenBackup);
+  DeletePicture(backlogScreen);
+  backlogBackground = screenBackup = backlogScreen = -1;
+}
+
+}  // namespace
+
+void ShowBacklog() {
+  cursor = HistoryEntry(pageRecord.pageCount);
+  page = LastPage();
+  MakeBackground();
+  ShowPage();
+  BrowsePages();
+  Leave();
+}
