@@ -126,8 +126,8 @@ TEST_P(MissingPictureWaitTest, ShowsThePathAndWaitsForInput) {
   std::string target = kind == "jp1" ? "back" : "s" + std::to_string(captureScreen);
   EXPECT_TRUE(Contains(trace, "text " + target + " 0 30 default \"ファイルがありませんdata/nofile01.jpg\""))
       << trace;
-  EXPECT_GE(lastFrames_, 1);
-  EXPECT_GE(Milliseconds(), 3000) << "waited for the click";
+  EXPECT_EQ(lastFrames_, 1);
+  EXPECT_EQ(Milliseconds(), 3000) << "waited for the click";
   EXPECT_STREQ(backgroundFileName.c_str(), " ");
   EXPECT_EQ(dimScene, 1);
   EXPECT_EQ(frameVisible, 1);

@@ -108,27 +108,28 @@ TEST_F(EffectTest, FlagEffects) {
   EXPECT_EQ(Pixel(kBackBuffer, 400, 300), shown) << "bright_d does not darken what is shown";
 }
 
-// Presents of each screen effect, from the back buffer as draw target. Leaving the front
-// buffer after a capture presents once.
+// Presents and time of each screen effect, from the back buffer as draw target. Leaving
+// the front buffer after a capture presents once; a step that pumps again after its
+// present adds an idle pump.
 TEST_F(EffectTest, StepsOfEachScreenEffect) {
   struct Case {
     const char* cells;
     int presents;
-    int minMs;
+    int otherMs;  // idle pumps and delays
   } cases[] = {
-      {"[white_01.com]", 1 + 1 + 255, 500},
-      {"[white_02.com]", 1 + 1 + 26, 0},
-      {"[black_01.com]", 1 + 1 + 51 + 1, 0},
-      {"[black_02.com]", 0 + 1 + 17 + 1, 0},  // no present before the capture
-      {"[fill_blk.com]", 1 + 1 + 101, 101 * 20 + 500},
-      {"[curtain1.com]", 1 + 1 + 96 + 1, 1000},
+      {"[white_01.com]", 1 + 1 + 255, 255 + 500},
+      {"[white_02.com]", 1 + 1 + 26, 26},
+      {"[black_01.com]", 1 + 1 + 51 + 1, 51},
+      {"[black_02.com]", 0 + 1 + 17 + 1, 17},  // no present before the capture
+      {"[fill_blk.com]", 1 + 1 + 101, 101 * (1 + 20) + 500},
+      {"[curtain1.com]", 1 + 1 + 96 + 1, 96 + 500 + 500},
       {"[txtwrite.com]", 1 + 5 + 1, 0},
   };
   for (const Case& c : cases) {
     SetDrawTarget(kBackBuffer);
     Run(c.cells);
     EXPECT_EQ(lastFrames_, c.presents) << c.cells;
-    EXPECT_GE(lastMs_, c.minMs) << c.cells;
+    EXPECT_NEAR(lastMs_, Frames(c.presents) + c.otherMs, kClockSlackMs) << c.cells;
   }
 }
 

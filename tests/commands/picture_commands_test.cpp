@@ -23,46 +23,54 @@ class PictureTest : public CommandTest {
   }
 };
 
-// "jpg" and "jp1" and "jp3" end on the composed scene: dimmed, framed, and on the screen.
-TEST_F(PictureTest, FadesEndOnTheDimmedFramedScene) {
-  for (const char* kind : {"jpg", "jp1", "jp3"}) {
-    Run(std::string("[bg000001.") + kind + "]");
-    EXPECT_STREQ(backgroundFileName.c_str(), "data/bg000001.jpg") << kind;
-    EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 30, 30), kPicture)) << kind;
-    EXPECT_TRUE(ColourNear(Pixel(displayScreen, 30, 30), kDimmedPicture)) << kind;
-    EXPECT_TRUE(ColourNear(Pixel(displayScreen, 5, 5), kFrameColour)) << kind;
-    EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 30, 30), kDimmedPicture)) << kind;
-    EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 5, 5), kFrameColour)) << kind;
-    EXPECT_EQ(dimScene, 1);
-    EXPECT_EQ(frameVisible, 1);
-  }
+// What a background kind leaves: the flags, and displayScreen and the screen under the
+// frame (5, 5) and inside it (30, 30). Every kind puts the bare picture into sceneScreen
+// and names it in backgroundFileName.
+struct BackgroundCase {
+  const char* name;
+  const char* cells;
+  int32_t dimBefore;
+  int32_t dimAfter, frameAfter;
+  uint32_t display5, display30;
+  uint32_t screen5, screen30;
+};
+
+const BackgroundCase kBackgroundCases[] = {
+    // "jpg", "jp1" and "jp3" end on the composed scene: dimmed, framed, and on the screen.
+    {"Fade", "[bg000001.jpg]", 1, 1, 1, kFrameColour, kDimmedPicture, kFrameColour, kDimmedPicture},
+    {"StripWipe", "[bg000001.jp1]", 1, 1, 1, kFrameColour, kDimmedPicture, kFrameColour,
+     kDimmedPicture},
+    {"SlowFade", "[bg000001.jp3]", 1, 1, 1, kFrameColour, kDimmedPicture, kFrameColour,
+     kDimmedPicture},
+    // Without dimming the composition is not brought to the screen: the bare picture shows,
+    // and the frame waits in displayScreen for the page end.
+    {"UndimmedFade", "[bg000001.jpg]", 0, 0, 1, kFrameColour, kPicture, kPicture, kPicture},
+    // "jp2" and "jp4" clear both flags and show the bare picture, which displayScreen holds.
+    {"Cut", "[bg000001.jp2]", 1, 0, 0, kPicture, kPicture, kPicture, kPicture},
+    {"QuickFade", "[bg000001.jp4]", 1, 0, 0, kPicture, kPicture, kPicture, kPicture},
+};
+
+void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
+
+class BackgroundTest : public PictureTest, public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(BackgroundTest, LeavesTheSceneAndTheFlags) {
+  const BackgroundCase& c = GetParam();
+  dimScene = c.dimBefore;
+  frameVisible = 1;
+  Run(c.cells);
+  EXPECT_EQ(dimScene, c.dimAfter);
+  EXPECT_EQ(frameVisible, c.frameAfter);
+  EXPECT_STREQ(backgroundFileName.c_str(), "data/bg000001.jpg");
+  EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 30, 30), kPicture));
+  EXPECT_TRUE(ColourNear(Pixel(displayScreen, 5, 5), c.display5));
+  EXPECT_TRUE(ColourNear(Pixel(displayScreen, 30, 30), c.display30));
+  EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 5, 5), c.screen5));
+  EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 30, 30), c.screen30));
 }
 
-// Without dimming the composition is not brought to the screen: the bare picture shows,
-// and the frame waits in displayScreen for the page end.
-TEST_F(PictureTest, UndimmedFadeShowsTheBarePicture) {
-  dimScene = 0;
-  Run("[bg000001.jpg]");
-  EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 5, 5), kPicture));
-  EXPECT_TRUE(ColourNear(Pixel(displayScreen, 5, 5), kFrameColour));
-  EXPECT_TRUE(ColourNear(Pixel(displayScreen, 30, 30), kPicture));
-}
-
-// "jp2" and "jp4" clear both flags and show the bare picture, which displayScreen holds.
-TEST_F(PictureTest, CutAndQuickFadeShowTheBarePicture) {
-  for (const char* kind : {"jp2", "jp4"}) {
-    dimScene = 1;
-    frameVisible = 1;
-    Run(std::string("[bg000001.") + kind + "]");
-    EXPECT_EQ(dimScene, 0) << kind;
-    EXPECT_EQ(frameVisible, 0) << kind;
-    EXPECT_STREQ(backgroundFileName.c_str(), "data/bg000001.jpg") << kind;
-    for (int xy : {5, 30}) {
-      EXPECT_TRUE(ColourNear(Pixel(displayScreen, xy, xy), kPicture)) << kind;
-      EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, xy, xy), kPicture)) << kind;
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Kinds, BackgroundTest, ::testing::ValuesIn(kBackgroundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A picture smaller than the screen covers only its own rectangle.
 TEST_F(PictureTest, SmallPictureKeepsThePreviousOneAroundIt) {
@@ -94,16 +102,17 @@ TEST_F(PictureTest, OverlayGoesIntoTheSceneOnly) {
   EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 50, 35), Rgb(0, 255, 0)));
 }
 
-// How many presents each transition takes: every step is one present.
+// How many presents each transition takes and how long: every step is one present; each
+// strip of the wipe also waits 10 ms and pumps once more.
 TEST_F(PictureTest, StepsOfEachTransition) {
   WriteOverlay("chara001.png", Rgb(0, 0, 255), 10, 10, 40, 40);
   struct Case {
     const char* cells;
     int presents;
-    int minMs;
+    int otherMs;  // idle pumps and delays
   } cases[] = {
       {"[bg000001.jpg]", 1 + 51 + 1 + 18, 0},      // with the dimmed composition faded in
-      {"[bg000001.jp1]", 1 + 34 + 18, 34 * 10},
+      {"[bg000001.jp1]", 1 + 34 + 18, 34 * (10 + 1)},
       {"[bg000001.jp2]", 1 + 1, 0},
       {"[bg000001.jp3]", 1 + 255 + 1 + 18, 20},
       {"[chara001.jpa]", 1 + 17 + 1, 0},
@@ -114,7 +123,7 @@ TEST_F(PictureTest, StepsOfEachTransition) {
     SetDrawTarget(kBackBuffer);
     Run(c.cells);
     EXPECT_EQ(lastFrames_, c.presents) << c.cells;
-    EXPECT_GE(lastMs_, c.minMs) << c.cells;
+    EXPECT_NEAR(lastMs_, Frames(c.presents) + c.otherMs, kClockSlackMs) << c.cells;
   }
 }
 

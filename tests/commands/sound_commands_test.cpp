@@ -1,6 +1,7 @@
 // Sound commands and the sound effects: which channel a sound goes to, how the channels
 // replace their sounds, the play types, the volume rises and ramps and how long they hold
 // the story up. Checked on the trace's sound lines and the virtual clock.
+#include <sstream>
 #include <string>
 
 #include "engine/sound_channels.h"
@@ -35,7 +36,7 @@ TEST_F(SoundTest, MusicLoopsAndReplacesTheMusicBefore) {
   EXPECT_TRUE(Contains(trace, "sound-play data/BGM_0001.wav 3")) << trace;
   EXPECT_FALSE(Contains(trace, "sound-volume")) << "the music starts at the default volume";
   EXPECT_STREQ(bgmFileName.c_str(), "data/BGM_0001.wav");
-  EXPECT_LT(lastMs_, 300) << "a loop does not hold the story up";
+  EXPECT_NEAR(lastMs_, Frames(1), kClockSlackMs) << "a loop does not hold the story up";
   int32_t first = bgmHandle;
 
   EXPECT_EQ(IsSoundPlaying(first), 1);
@@ -48,21 +49,21 @@ TEST_F(SoundTest, MusicLoopsAndReplacesTheMusicBefore) {
 }
 
 // Which channel and play type each kind and name gets; waiting plays hold the clock for
-// the sound's length.
+// the sound's length (the WAVs last 300 ms, the MP3s 12 frames of 1152 samples at 44.1 kHz).
 TEST_F(SoundTest, ChannelsAndPlayTypes) {
   struct Case {
     const char* cells;
     const char* play;  // expected trace part
     bool music;
-    bool waits;
+    int waitMs;        // the sound's length for a waiting play, else 0
   } cases[] = {
-      {"[BGM_0001.wa3]", "sound-play data/BGM_0001.wav 1", false, false},  // name not tested
-      {"[BGM_0003.mp4]", "sound-play data/BGM_0003.mp3 1", false, false},
-      {"[bgm_0001.wav]", "sound-play data/bgm_0001.wav 0", false, true},   // lower case: voice
-      {"[voice001.wav]", "sound-play data/voice001.wav 0", false, true},
-      {"[voice003.mp3]", "sound-play data/voice003.mp3 0", false, true},
-      {"[voice001.wa3]", "sound-play data/voice001.wav 1", false, false},
-      {"[BGM_0003.mp3]", "sound-play data/BGM_0003.mp3 3", true, false},
+      {"[BGM_0001.wa3]", "sound-play data/BGM_0001.wav 1", false, 0},  // name not tested
+      {"[BGM_0003.mp4]", "sound-play data/BGM_0003.mp3 1", false, 0},
+      {"[bgm_0001.wav]", "sound-play data/bgm_0001.wav 0", false, 300},   // lower case: voice
+      {"[voice001.wav]", "sound-play data/voice001.wav 0", false, 300},
+      {"[voice003.mp3]", "sound-play data/voice003.mp3 0", false, 313},
+      {"[voice001.wa3]", "sound-play data/voice001.wav 1", false, 0},
+      {"[BGM_0003.mp3]", "sound-play data/BGM_0003.mp3 3", true, 0},
   };
   for (const Case& c : cases) {
     bgmFileName.Set(" ");
@@ -76,12 +77,7 @@ TEST_F(SoundTest, ChannelsAndPlayTypes) {
       EXPECT_EQ(bgmHandle, music) << c.cells;
       EXPECT_STREQ(bgmFileName.c_str(), " ") << c.cells;
     }
-    if (c.waits) {
-      EXPECT_GE(lastMs_, SoundLengthMs(voiceHandle)) << c.cells;
-      EXPECT_GE(lastMs_, 250) << c.cells;
-    } else {
-      EXPECT_LT(lastMs_, 250) << c.cells;
-    }
+    EXPECT_NEAR(lastMs_, Frames(1) + c.waitMs, kClockSlackMs) << c.cells;
   }
 }
 
@@ -95,26 +91,26 @@ TEST_F(SoundTest, NewVoiceStopsThePreviousOne) {
   EXPECT_EQ(IsSoundPlaying(voiceHandle), 1);
 }
 
-// The rises: where each ends and how long it holds the story up at least.
+// The rises: where each ends and how long it holds the story up, one step every 10 ms.
 TEST_F(SoundTest, VolumeRises) {
   struct Case {
     const char* cells;
     const char* lastVolume;
-    int minMs;
+    int presents;  // before the rise
+    int steps;
     const char* play;
   } cases[] = {
-      {"[BGM_0001.wa2]", "sound-volume data/BGM_0001.wav 255", 2550, "sound-play data/BGM_0001.wav 3"},
-      {"[BGM_0003.mp2]", "sound-volume data/BGM_0003.mp3 253", 850, "sound-play data/BGM_0003.mp3 3"},
-      {"[voice001.wa4]", "sound-volume data/voice001.wav 255", 2550, "sound-play data/voice001.wav 1"},
+      {"[BGM_0001.wa2]", "sound-volume data/BGM_0001.wav 255", 1, 255, "sound-play data/BGM_0001.wav 3"},
+      {"[BGM_0003.mp2]", "sound-volume data/BGM_0003.mp3 253", 1, 85, "sound-play data/BGM_0003.mp3 3"},
+      {"[voice001.wa4]", "sound-volume data/voice001.wav 255", 0, 255, "sound-play data/voice001.wav 1"},
       // A voice of kind mp2 plays in the background while it rises.
-      {"[voice003.mp2]", "sound-volume data/voice003.mp3 255", 2550, "sound-play data/voice003.mp3 1"},
+      {"[voice003.mp2]", "sound-volume data/voice003.mp3 255", 1, 255, "sound-play data/voice003.mp3 1"},
   };
   for (const Case& c : cases) {
     std::string trace = TraceOf(c.cells);
     EXPECT_TRUE(Contains(trace, c.lastVolume)) << c.cells << "\n" << trace;
     EXPECT_TRUE(Contains(trace, c.play)) << c.cells << "\n" << trace;
-    EXPECT_GE(lastMs_, c.minMs) << c.cells;
-    EXPECT_LT(lastMs_, c.minMs * 2) << c.cells;
+    EXPECT_NEAR(lastMs_, Frames(c.presents) + c.steps * 10, kClockSlackMs) << c.cells;
   }
   EXPECT_STREQ(bgmFileName.c_str(), "data/BGM_0003.mp3");
 }
@@ -131,7 +127,7 @@ TEST_F(SoundTest, VoiceOfKindWa2HoldsTheMusicDown) {
   ASSERT_NE(raised, std::string::npos) << trace;
   EXPECT_LT(silent, voice);
   EXPECT_LT(voice, raised);
-  EXPECT_GE(lastMs_, 2550 + 250);
+  EXPECT_NEAR(lastMs_, Frames(1) + 300 + 255 * 10, kClockSlackMs) << "the voice, then the rise";
   EXPECT_EQ(IsSoundPlaying(bgmHandle), 1) << "the music went on silently";
   EXPECT_STREQ(bgmFileName.c_str(), "data/BGM_0001.wav");
 }
@@ -139,51 +135,74 @@ TEST_F(SoundTest, VoiceOfKindWa2HoldsTheMusicDown) {
 // With no music ever loaded, the rise after the voice still takes its time.
 TEST_F(SoundTest, Wa2VoiceWithoutMusicStillTakesItsTime) {
   Run("[voice001.wa2]");
-  EXPECT_GE(lastMs_, 2550 + 250);
+  EXPECT_NEAR(lastMs_, Frames(1) + 300 + 255 * 10, kClockSlackMs);
   EXPECT_EQ(bgmHandle, 0);
 }
 
-// The music and voice effects: ramps end where they should, stops keep the handle, and
-// each takes its time with or without a sound on the channel.
-TEST_F(SoundTest, SoundEffects) {
-  Run("[BGMvol_u.com]");  // nothing loaded: the ramp still takes its time
-  EXPECT_GE(lastMs_, 860);
+// The sound lines of a trace, without their times.
+std::string SoundLines(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string out;
+  for (std::string line; std::getline(lines, line);) {
+    size_t body = line.find(' ') + 1;
+    if (line.compare(body, 6, "sound-") == 0) out += line.substr(body) + "\n";
+  }
+  return out;
+}
 
-  Run("[BGM_0001.wav]");
-  Run("[voice001.wa3]");
-  EXPECT_TRUE(Contains(TraceOf("[BGMvol_d.com]"), "sound-volume data/BGM_0001.wav 170"));
-  EXPECT_GE(lastMs_, 860);
-  EXPECT_TRUE(Contains(TraceOf("[BGMvol_u.com]"), "sound-volume data/BGM_0001.wav 255"));
-  EXPECT_GE(lastMs_, 860);
+// The music and voice effects, each from its own sounds on the channels: what they trace,
+// how long they hold the story up (a present, then 10 ms a ramp step, also with nothing
+// on the channel), what plays afterwards and the music's name. A stop keeps the handle.
+struct SoundEffectCase {
+  const char* name;
+  const char* before[2];  // commands that load the channels first, or null
+  const char* cells;
+  const char* sounds;     // the sound lines the effect traces
+  int rampSteps;
+  bool musicPlays, voicePlays;
+  const char* bgmName;
+};
 
-  int32_t voice = voiceHandle;
-  EXPECT_TRUE(Contains(TraceOf("[sou_fade.com]"), "sound-volume data/voice001.wav 0"));
-  EXPECT_GE(lastMs_, 2560);
-  EXPECT_EQ(IsSoundPlaying(voice), 0);
-  EXPECT_EQ(voiceHandle, voice) << "a stop keeps the handle";
+const SoundEffectCase kSoundEffectCases[] = {
+    {"MusicUpWithoutMusic", {}, "[BGMvol_u.com]", "", 86, false, false, " "},
+    {"MusicDown", {"[BGM_0001.wav]"}, "[BGMvol_d.com]", "sound-volume data/BGM_0001.wav 170\n",
+     86, true, false, "data/BGM_0001.wav"},
+    {"MusicUp", {"[BGM_0001.wav]"}, "[BGMvol_u.com]", "sound-volume data/BGM_0001.wav 255\n", 86,
+     true, false, "data/BGM_0001.wav"},
+    {"MusicFade", {"[BGM_0001.wav]"}, "[bgm_fade.com]",
+     "sound-volume data/BGM_0001.wav 0\nsound-stop data/BGM_0001.wav\n", 256, false, false, ""},
+    {"MusicStop", {"[BGM_0001.wav]", "[voice001.wa3]"}, "[bgm_stop.com]",
+     "sound-stop data/BGM_0001.wav\n", 0, false, true, ""},
+    {"MusicStopWithoutMusic", {}, "[bgm_stop.com]", "", 0, false, false, ""},
+    {"VoiceFade", {"[BGM_0001.wav]", "[voice001.wa3]"}, "[sou_fade.com]",
+     "sound-volume data/voice001.wav 0\nsound-stop data/voice001.wav\n", 256, true, false,
+     "data/BGM_0001.wav"},
+    {"VoiceStop", {"[BGM_0001.wav]", "[voice001.wa3]"}, "[sou_stop.com]",
+     "sound-stop data/voice001.wav\n", 0, true, false, "data/BGM_0001.wav"},
+};
 
-  int32_t music = bgmHandle;
-  std::string trace = TraceOf("[bgm_fade.com]");
-  EXPECT_TRUE(Contains(trace, "sound-volume data/BGM_0001.wav 0")) << trace;
-  EXPECT_TRUE(Contains(trace, "sound-stop data/BGM_0001.wav")) << trace;
-  EXPECT_GE(lastMs_, 2560);
+void PrintTo(const SoundEffectCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundEffectTest : public SoundTest, public ::testing::WithParamInterface<SoundEffectCase> {};
+
+TEST_P(SoundEffectTest, RampsAndStops) {
+  const SoundEffectCase& c = GetParam();
+  for (const char* cells : c.before) {
+    if (cells != nullptr) Run(cells);
+  }
+  int32_t music = bgmHandle, voice = voiceHandle;
+  std::string trace = TraceOf(c.cells);
+  EXPECT_EQ(SoundLines(trace), c.sounds) << trace;
+  EXPECT_NEAR(lastMs_, Frames(1) + c.rampSteps * 10, kClockSlackMs);
+  EXPECT_EQ(IsSoundPlaying(bgmHandle), c.musicPlays ? 1 : 0);
+  EXPECT_EQ(IsSoundPlaying(voiceHandle), c.voicePlays ? 1 : 0);
   EXPECT_EQ(bgmHandle, music);
-  EXPECT_STREQ(bgmFileName.c_str(), "");
-
-  Run("[BGM_0002.wav]");
-  Run("[voice002.wa3]");
-  EXPECT_TRUE(Contains(TraceOf("[sou_stop.com]"), "sound-stop data/voice002.wav"));
-  EXPECT_EQ(IsSoundPlaying(bgmHandle), 1);
-  EXPECT_TRUE(Contains(TraceOf("[bgm_stop.com]"), "sound-stop data/BGM_0002.wav"));
-  EXPECT_STREQ(bgmFileName.c_str(), "");
+  EXPECT_EQ(voiceHandle, voice);
+  EXPECT_STREQ(bgmFileName.c_str(), c.bgmName);
 }
 
-// "bgm_stop" with no music only empties the name.
-TEST_F(SoundTest, MusicStopWithoutMusic) {
-  std::string trace = TraceOf("[bgm_stop.com]");
-  EXPECT_FALSE(Contains(trace, "sound-")) << trace;
-  EXPECT_STREQ(bgmFileName.c_str(), "");
-}
+INSTANTIATE_TEST_SUITE_P(Effects, SoundEffectTest, ::testing::ValuesIn(kSoundEffectCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace commands_test

@@ -214,9 +214,10 @@ TEST_P(WayInTest, HidesTheTextOnlyWhilePaced) {
   penX = 696;
   DrawGlyph(penX, penY);
   if (c.hides) {
-    EXPECT_GE(Milliseconds(), 2000 + 33 * 16);
+    // Until the key at 2000, then the screen fades back in over 33 presents.
+    EXPECT_NEAR(Milliseconds(), 2000 + Frames(33), kClockSlackMs);
   } else {
-    EXPECT_LT(Milliseconds(), 1100);
+    EXPECT_NEAR(Milliseconds(), 1000 + Frames(1), kClockSlackMs) << "only the paced flip";
   }
 }
 

@@ -165,7 +165,7 @@ TEST_F(ReadingTest, ChainingRightAfterAPageEndRestartsAtCell1WithoutTheFade) {
     return d.body == "text " + Target(textLayer) + " 750 32 main \"い\"";
   });
   ASSERT_NE(first, draws.end()) << trace_;
-  EXPECT_LT(first->t, 1030 + 25 * 17);
+  EXPECT_NEAR(first->t, 1030 + Frames(18), kClockSlackMs);
   EXPECT_EQ(trace_.find("\"う\""), std::string::npos);
   EXPECT_EQ(pageRecord.pageCount, 2);
   EXPECT_EQ(pageRecord.pageStartHistory[2], 1);
@@ -181,8 +181,7 @@ TEST_F(ReadingTest, StarPausesHalfASecond) {
     if (d.body.find("\"あ\"") != std::string::npos && a < 0) a = d.t;
     if (d.body.find("\"い\"") != std::string::npos && i < 0) i = d.t;
   }
-  EXPECT_GE(i - a, 500);
-  EXPECT_LT(i - a, 520);
+  EXPECT_EQ(i - a, 500);
 }
 
 // Start-up leaves the front buffer as draw target; the first draw elsewhere presents once.
@@ -260,7 +259,8 @@ TEST_F(ReadingTest, CloseButtonEndsTheProgramAtTheNextCell) {
   EXPECT_EQ(endCode_, 0);
   std::vector<TraceDraw> draws = TraceDraws(trace_);
   ASSERT_FALSE(draws.empty());
-  EXPECT_LT(draws.back().t, 1000 + 2 * 17);
+  EXPECT_GT(draws.back().t, 1000 - Frames(1)) << "the last glyph is the one before the close";
+  EXPECT_LE(draws.back().t, 1000);
 }
 
 }  // namespace

@@ -94,9 +94,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClickWaitTest, testing::ValuesIn(kClickCases),
 TEST_F(WaitTest, ReturnHeldPassesEveryClickWaitButNotAPageWait) {
   Start("900 keydown RETURN\n1500 keyup RETURN\n1700 keydown RETURN\n");
   for (int i = 0; i < 5; ++i) ClickWait();
-  EXPECT_LT(Milliseconds(), 1200);
+  // Each wait: two presents and three idle pumps.
+  EXPECT_NEAR(Milliseconds(), 1000 + 5 * (Frames(2) + 3), kClockSlackMs);
   PageWait();
-  EXPECT_GE(Milliseconds(), 1700) << "the page wait needs the release and a new press";
+  EXPECT_EQ(Milliseconds(), 1700) << "the page wait needs the release and a new press";
 }
 
 struct PageCase {
@@ -115,7 +116,7 @@ const PageCase kPageCases[] = {
     {"ShiftIsNotLookedAt", "1100 keydown LSHIFT\n1150 keyup LSHIFT\n1500 down left\n1560 up left\n",
      1560, 1565},
     {"FourNotchesAfter500Ms", "1600 wheel -4\n", 1600, 1605},
-    {"NotchesNeverPassBefore500Ms", "1100 wheel -4\n3000 down left\n3060 up left\n", 1500, 3065},
+    {"NotchesNeverPassBefore500Ms", "1100 wheel -4\n3000 down left\n3060 up left\n", 1500, 1525},
     {"ThreeNotchesAreNotEnough", "1600 wheel -3\n2000 down left\n2060 up left\n", 2060, 2065},
     {"NotchesBeforeTheWaitDoNotCount", "990 wheel -4\n2000 down left\n2060 up left\n", 2060, 2065},
     // The wheel away opens the backlog, which Escape closes again.
@@ -197,7 +198,7 @@ TEST_F(WaitTest, HidingTheTextShowsTheSceneAndRestoresTheScreen) {
 
   ClickWait();
 
-  EXPECT_GE(Milliseconds(), 3100) << "the key that brought the text back did not advance";
+  EXPECT_EQ(Milliseconds(), 3100) << "the key that brought the text back did not advance";
   for (int i = 0; i < 4; ++i) EXPECT_EQ(PixelAt(kBackBuffer, points[i][0], points[i][1]), before[i]);
   EXPECT_EQ(DrawTarget(), kBackBuffer);
   int hidden = LoadPicture(shot.c_str(), 0);
@@ -208,7 +209,7 @@ TEST_F(WaitTest, UpKeyHidesInAPageWaitToo) {
   Start("1100 keydown UP\n1150 keyup UP\n2000 keydown SPACE\n2050 keyup SPACE\n"
         "3000 down left\n3050 up left\n");
   PageWait();
-  EXPECT_GE(Milliseconds(), 3050);
+  EXPECT_EQ(Milliseconds(), 3050);
   // The wait's own flip, one present when the capture leaves the front buffer, and two
   // fades of 33 flips.
   EXPECT_EQ(FlipsSinceStart(), 1 + 1 + 2 * 33);

@@ -34,6 +34,13 @@ class GameDir {
   std::string oldCwd_;
 };
 
+// The headless clock: a present is one 60 Hz frame; an idle pump (one that follows another
+// pump with nothing drawn, loaded or played between) and every ms of a Delay is 1 ms. So
+// Frames(n) + ms is how long a step takes; Milliseconds() counts whole ms, so a measured
+// time lies within kClockSlackMs of it, whatever fraction of a ms it started at.
+inline double Frames(int presents) { return presents * 1000.0 / 60; }
+constexpr double kClockSlackMs = 2;
+
 struct HeadlessRun {
   int code = 0;          // the program's exit code, or 3 when untilMs stopped it
   std::string trace;     // the whole trace
