@@ -13,7 +13,7 @@
 #include "engine/scene.h"
 #include "engine/script.h"
 #include "engine/sound_channels.h"
-#include "menus/saved_game.h"
+#include "menus/menus.h"
 #include "platform/kit.h"
 
 int32_t mainFont, smallKanaFont, rubyFont, deleteLabelFont, slotInfoFont;

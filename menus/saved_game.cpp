@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/script.h"
 #include "engine/sound_channels.h"
+#include "menus/menus.h"
 
 FileName reservedText1, reservedText2, reservedText3;
 

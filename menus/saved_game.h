@@ -19,9 +19,6 @@
 // Texts a saved game carries and restores and nothing else reads; a single space at first.
 extern FileName reservedText1, reservedText2, reservedText3;
 
-// First values of the reserved texts.
-void ResetReservedTexts();
-
 // One saved game as its files hold it. pageCount is the value of line 8: at saving the
 // engine's pageCount less one, since the page on screen records its start again when it
 // is read anew after the restore.
