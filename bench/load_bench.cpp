@@ -1,8 +1,8 @@
 // Loading pictures and sounds the way the engine does, on the headless device: an
 // 800x600 JPEG and PNG of the demo game decoded (and served again from the pictures kept
-// after a load), a WAV and a 3-minute MP3 loaded (what the reading thread pays before
-// music starts), starting music on the SDL device, and the first play of that MP3 as a
-// voice, which decodes it whole.
+// after a load), a huge picture refused by its header, a WAV and a 3-minute MP3 loaded
+// (what the reading thread pays before music starts), starting music on the SDL device,
+// and the first play of that MP3 as a voice, which decodes it whole.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -59,6 +59,20 @@ void LoadPictureOnce(benchmark::State& state, const std::string& path, bool kept
 void BM_LoadPicture(benchmark::State& state, const char* name, bool kept) {
   LoadPictureOnce(state, kData + name, kept);
 }
+
+// The checks before decoding: a PNG whose header says 20000 x 20000 is refused after
+// reading its first bytes.
+void BM_RefusePicture(benchmark::State& state) {
+  std::string path = "/tmp/horozukimi-bench-huge.png";
+  std::ofstream(path, std::ios::binary)
+      << std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x4E\x20\0\0\x4E\x20\x08\x02\0\0\0", 29)
+      << std::string(100000, '\x55');
+  HeadlessKit kit;
+  for (auto _ : state) {
+    if (LoadPicture(path.c_str(), 0) != -1) state.SkipWithError("a huge picture was loaded");
+  }
+}
+BENCHMARK(BM_RefusePicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadPicture, jpeg_800x600, "bg000001.jpg", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadPicture, png_800x600, "ov000001.png", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadPicture, jpeg_800x600_again, "bg000001.jpg", true)->Unit(benchmark::kMillisecond);
