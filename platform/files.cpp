@@ -205,10 +205,15 @@ Sint64 SDLCALL StreamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
   return reader->pos();
 }
 
+// What a read finds past the end of the file is zeros: a decoder that does not look at
+// the count it got (SDL_image's PNG reader) then meets a broken chunk and stops, instead
+// of reading the bytes of its last read again and again. Streamed music is read here by
+// the mixer's audio thread, so a read touches nothing but its own reader.
 size_t SDLCALL StreamRead(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
   if (size == 0 || count == 0 || count > SIZE_MAX / size) return 0;
-  NoteWork();
-  return StreamReader(rw)->Read(ptr, size * count) / size;
+  size_t got = StreamReader(rw)->Read(ptr, size * count);
+  std::memset(static_cast<char*>(ptr) + got, 0, size * count - got);
+  return got / size;
 }
 
 size_t SDLCALL StreamWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }

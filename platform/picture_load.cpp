@@ -240,6 +240,8 @@ RowConverter ConverterFor(const SDL_Surface* s, bool keyed) {
   }
 }
 
+// Each row is converted into a small buffer and appended, so the picture's pixels are
+// written once and never filled first.
 std::unique_ptr<Surface> Convert(SDL_Surface* s, bool alpha, RowConverter row) {
   auto pic = std::make_unique<Surface>();
   pic->width = s->w;
@@ -247,10 +249,12 @@ std::unique_ptr<Surface> Convert(SDL_Surface* s, bool alpha, RowConverter row) {
   pic->hasAlpha = alpha;
   uint32_t lut[256];
   if (row == RowIndex8) PaletteLut(s, SDL_HasColorKey(s), lut);
-  pic->pixels.resize(size_t(s->w) * s->h);
+  std::vector<uint32_t> converted(static_cast<size_t>(s->w));
+  pic->pixels.reserve(size_t(s->w) * s->h);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
-    row(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch, pic->Row(y), s->w, lut);
+    row(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch, converted.data(), s->w, lut);
+    pic->pixels.insert(pic->pixels.end(), converted.begin(), converted.end());
   }
   SDL_UnlockSurface(s);
   return pic;

@@ -31,12 +31,17 @@ struct MusicFreer {
   void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
 };
 
+struct ChunkFreer {
+  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+using Chunk = std::unique_ptr<Mix_Chunk, ChunkFreer>;
+
 struct Sound {
   int handle = 0;
   std::string path;
   Stream stream;                // the open file the music decoder reads
   std::unique_ptr<Mix_Music, MusicFreer> music;  // until the sound is decoded whole
-  Mix_Chunk* chunk = nullptr;   // the sound decoded whole
+  Chunk chunk;                  // the sound decoded whole
   uint64_t digest = 0;          // of the file's bytes, when decoded
   int lengthMs = 0;
   int volume = 255;
@@ -51,7 +56,7 @@ struct Sound {
 struct KeptChunk {
   std::string path;
   uint64_t digest;
-  Mix_Chunk* chunk;
+  Chunk chunk;
 };
 
 struct Mixer {
@@ -116,7 +121,7 @@ bool OwnsMusic(const Sound& sound) {
 bool OwnsChannel(const Sound& sound) {
   if (OwnsMusic(sound)) return true;
   return sound.chunk && sound.channel >= 0 && Mix_Playing(sound.channel) &&
-         Mix_GetChunk(sound.channel) == sound.chunk;
+         Mix_GetChunk(sound.channel) == sound.chunk.get();
 }
 
 bool Playing(const Sound& sound) {
@@ -145,10 +150,10 @@ void CloseStream(Sound& sound) {
 
 // ---- Decoded sounds kept after their release ----------------------------------------
 
-Mix_Chunk* TakeKept(const std::string& path, uint64_t digest) {
+Chunk TakeKept(const std::string& path, uint64_t digest) {
   for (auto it = mixer.kept.begin(); it != mixer.kept.end(); ++it) {
     if (it->path == path && it->digest == digest) {
-      Mix_Chunk* chunk = it->chunk;
+      Chunk chunk = std::move(it->chunk);
       mixer.keptBytes -= chunk->alen;
       mixer.kept.erase(it);
       return chunk;
@@ -157,22 +162,17 @@ Mix_Chunk* TakeKept(const std::string& path, uint64_t digest) {
   return nullptr;
 }
 
-void Keep(const std::string& path, uint64_t digest, Mix_Chunk* chunk) {
-  if (chunk->alen > kKeptDecodedBytes) {
-    Mix_FreeChunk(chunk);
-    return;
-  }
-  mixer.kept.push_front({path, digest, chunk});
+void Keep(const std::string& path, uint64_t digest, Chunk chunk) {
+  if (chunk->alen > kKeptDecodedBytes) return;
   mixer.keptBytes += chunk->alen;
+  mixer.kept.push_front({path, digest, std::move(chunk)});
   while (mixer.keptBytes > kKeptDecodedBytes) {
     mixer.keptBytes -= mixer.kept.back().chunk->alen;
-    Mix_FreeChunk(mixer.kept.back().chunk);
     mixer.kept.pop_back();
   }
 }
 
 void ForgetKept() {
-  for (KeptChunk& kept : mixer.kept) Mix_FreeChunk(kept.chunk);
   mixer.kept.clear();
   mixer.keptBytes = 0;
 }
@@ -180,8 +180,7 @@ void ForgetKept() {
 void Free(Sound& sound) {
   Halt(sound);
   CloseStream(sound);
-  if (sound.chunk) Keep(sound.path, sound.digest, sound.chunk);
-  sound.chunk = nullptr;
+  if (sound.chunk) Keep(sound.path, sound.digest, std::move(sound.chunk));
 }
 
 // ---- Loading and decoding ---------------------------------------------------------------
@@ -228,13 +227,13 @@ bool DecodeWhole(Sound& sound) {
   }
   sound.digest = StreamDigest(rw.get());
   sound.chunk = TakeKept(sound.path, sound.digest);
-  if (!sound.chunk) sound.chunk = Mix_LoadWAV_RW(rw.get(), 0);
+  if (!sound.chunk) sound.chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
   if (!sound.chunk) {
     Complain(sound.path, std::string("cannot be decoded: ") + Mix_GetError());
     return false;
   }
-  sound.lengthMs = LengthMs(sound.chunk);
-  Mix_VolumeChunk(sound.chunk, MixerVolume(sound.volume));
+  sound.lengthMs = LengthMs(sound.chunk.get());
+  Mix_VolumeChunk(sound.chunk.get(), MixerVolume(sound.volume));
   CloseStream(sound);
   return true;
 }
@@ -271,7 +270,7 @@ void PlayOnDevice(Sound& sound, bool loop) {
   if (OwnsMusic(sound)) Halt(sound);
   if (!DecodeWhole(sound)) return;
   int channel = OwnsChannel(sound) ? sound.channel : -1;
-  sound.channel = Mix_PlayChannel(channel, sound.chunk, loop ? -1 : 0);
+  sound.channel = Mix_PlayChannel(channel, sound.chunk.get(), loop ? -1 : 0);
 }
 
 // On the headless device a loop needs no length; a single play needs the exact one.
@@ -375,7 +374,7 @@ int SetSoundVolume(int volume, int handle) {
   if (volume > 255) volume = 255;
   if (kit::Tracing()) kit::TraceVolume(sound->path, volume);
   sound->volume = volume;
-  if (sound->chunk) Mix_VolumeChunk(sound->chunk, kit::MixerVolume(volume));
+  if (sound->chunk) Mix_VolumeChunk(sound->chunk.get(), kit::MixerVolume(volume));
   if (kit::OwnsMusic(*sound)) Mix_VolumeMusic(kit::MixerVolume(volume));
   return 0;
 }

@@ -1,6 +1,7 @@
 // Loading pictures: the public PNG conformance suite (every file decodes to its true
-// size and draws, or, for the deliberately corrupt x*.png files, fails cleanly), and the
-// pictures kept for loading again, which never outlive a change of their file.
+// size and draws, or, for the deliberately corrupt x*.png files, fails cleanly), what the
+// fuzz target found, and the pictures kept for loading again, which never outlive a
+// change of their file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +55,18 @@ TEST_F(PictureLoadTest, PngSuiteLoadsAndDrawsOrFailsCleanly) {
     SetDrawTarget(kBackBuffer);
     DrawPicture(0, 0, pic, 0);
     DrawPicture(400, 300, overlay, 1);
+    DeletePicture(pic);
+  }
+}
+
+// What the picture fuzz target found: each file loads and draws or fails, and returns.
+TEST_F(PictureLoadTest, FuzzFindingsLoadOrFailCleanly) {
+  for (const auto& [name, bytes] : FuzzFindings("picture")) {
+    SCOPED_TRACE(name);
+    dir_.Write("data/found.png", bytes);
+    int pic = LoadPicture("data/found.png", 0);
+    SetDrawTarget(kBackBuffer);
+    DrawPicture(0, 0, pic, 1);
     DeletePicture(pic);
   }
 }

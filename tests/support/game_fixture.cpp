@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -159,4 +160,18 @@ void KitTest::SetUp() {
 void KitTest::TearDown() {
   EndKit();
   UseWindowDevice();
+}
+
+std::vector<std::pair<std::string, std::string>> FuzzFindings(const std::string& target) {
+  std::vector<std::pair<std::string, std::string>> findings;
+  fs::path folder = fs::path(HZ_SOURCE_DIR) / "tests/data/fuzz" / target;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    findings.emplace_back(entry.path().filename().string(), bytes.str());
+  }
+  std::sort(findings.begin(), findings.end());
+  return findings;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/headless.h"
 
@@ -54,6 +56,10 @@ HeadlessRun RunHeadless(HeadlessOptions options);
 // Start-up on the headless device without the reading loop, for tests that call engine
 // procedures directly; returns StartUp's result. Call EndKit (or let the fixture end) after.
 int StartHeadless(HeadlessOptions options = {});
+
+// The inputs on which a fuzz target once failed, kept under tests/data/fuzz/<target>/:
+// (file name, bytes), in name order.
+std::vector<std::pair<std::string, std::string>> FuzzFindings(const std::string& target);
 
 // A test of the kit alone: the headless device open, its trace kept in memory, in a fresh
 // game folder.
