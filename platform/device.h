@@ -32,7 +32,8 @@ class Device {
   virtual void Close() = 0;
   // Moves the pending events into the input state. Called by PumpMessages.
   virtual void Pump(InputState& input) = 0;
-  // A pump with no work since the previous one: give the CPU away for about 1 ms.
+  // A pump with no work since the previous one: give the CPU away until an event comes,
+  // for 1 ms at first (short delays end on time), later until the next refresh.
   virtual void Idle() = 0;
   // Shows the screen buffer, of which only the changed parts differ from what was shown
   // last; waits for the display's next refresh when asked to.
