@@ -1,6 +1,6 @@
 // Saved games: listing three occupied slots (three thumbnails read, decoded, stretched,
-// halved and drawn, the texts and labels, and the 14 draws of the listing's fade) and
-// saving a slot (the thumbnail and the two text files, each replaced safely with fsync).
+// halved and drawn, the texts and labels), the listing's fade, and saving a slot (the
+// thumbnail and the two text files, each replaced safely with fsync).
 // The engine runs on the headless device in a scratch folder whose data/ is the demo
 // game's; run from anywhere: bench/saves_bench finds the game beside the build.
 #include <benchmark/benchmark.h>
@@ -62,22 +62,50 @@ SavesGame& Game() {
   return game;
 }
 
-// The save screen's listing as it runs after a save; the pictures kept for loading again
-// are forgotten first, so every thumbnail is decoded anew.
+// What the kit keeps decoded for loading again before a listing.
+enum Kept { kNothing, kBackground, kEverything };
+
+// Forgets the decoded pictures, then decodes the background again when it is to be kept.
+void Keep(Kept kept) {
+  if (kept == kEverything) return;
+  kit::ForgetDecodedPictures();
+  if (kept == kBackground) DeletePicture(LoadPicture(kSaveScreenLook.background, 0));
+}
+
+// The save screen's listing without its fade: the page, the slot tests, the texts, the
+// three thumbnails and the labels. kept 1 is the case of the target (the three thumbnails
+// decoded, the background kept from the screen's earlier listing); 0 decodes the
+// background too (the first listing after start-up); 2 decodes nothing.
 void BM_ListThreeOccupiedSlots(benchmark::State& state) {
   Game();
+  Kept kept = static_cast<Kept>(state.range(0));
   SlotScreen screen{&kSaveScreenLook};
   screen.backup = MakePicture(800, 600);
   screen.shown = true;
   for (auto _ : state) {
     state.PauseTiming();
-    kit::ForgetDecodedPictures();
+    Keep(kept);
     state.ResumeTiming();
-    ListSlots(&screen);
+    BuildSlotPage(&screen);
   }
   CloseSlotScreen(&screen);
 }
-BENCHMARK(BM_ListThreeOccupiedSlots)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListThreeOccupiedSlots)
+    ->Arg(kBackground)->Arg(kNothing)->Arg(kEverything)->ArgName("kept")
+    ->Unit(benchmark::kMillisecond);
+
+// The listing's fade: 13 + 1 full-screen draws over the previous listing, presented on
+// the headless device (no window, no waiting for the display).
+void BM_SlotPageFadeIn(benchmark::State& state) {
+  Game();
+  SlotScreen screen{&kSaveScreenLook};
+  screen.backup = MakePicture(800, 600);
+  screen.shown = true;
+  BuildSlotPage(&screen);
+  for (auto _ : state) FadeInSlotPage(&screen);
+  CloseSlotScreen(&screen);
+}
+BENCHMARK(BM_SlotPageFadeIn)->Unit(benchmark::kMillisecond);
 
 // Saving into a slot without the dialog: the thumbnail, the page list, save_0N.txt.
 void BM_SaveSlot(benchmark::State& state) {

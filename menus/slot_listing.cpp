@@ -105,6 +105,28 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   }
 }
 
+}  // namespace
+
+void OpenSlotScreen(SlotScreen* screen) {
+  screen->backup = MakePicture(800, 600);
+  SetDrawTarget(kFrontBuffer);
+  CaptureDrawTarget(0, 0, 800, 600, screen->backup, 0);
+  SetDrawTarget(kBackBuffer);
+  PumpMessages();
+}
+
+void ListSlots(SlotScreen* screen) {
+  BuildSlotPage(screen);
+  FadeInSlotPage(screen);
+}
+
+void BuildSlotPage(SlotScreen* screen) {
+  do {
+    StartSlotPage(screen);
+  } while (!DrawSlotTexts(screen));
+  DrawThumbnailsAndLabels(*screen);
+}
+
 // 13 steps over the old window the first time, over the previous listing afterwards.
 void FadeInSlotPage(SlotScreen* screen) {
   SetDrawTarget(kBackBuffer);
@@ -119,23 +141,6 @@ void FadeInSlotPage(SlotScreen* screen) {
   screen->shown = true;
 }
 
-}  // namespace
-
-void OpenSlotScreen(SlotScreen* screen) {
-  screen->backup = MakePicture(800, 600);
-  SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, screen->backup, 0);
-  SetDrawTarget(kBackBuffer);
-  PumpMessages();
-}
-
-void ListSlots(SlotScreen* screen) {
-  do {
-    StartSlotPage(screen);
-  } while (!DrawSlotTexts(screen));
-  DrawThumbnailsAndLabels(*screen);
-  FadeInSlotPage(screen);
-}
 
 void CloseSlotScreen(SlotScreen* screen) {
   DeletePicture(screen->backup);

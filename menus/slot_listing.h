@@ -34,6 +34,9 @@ void OpenSlotScreen(SlotScreen* screen);
 // Builds a new listing, repairing missing slot files and starting over, and fades it in:
 // the first time over the old window, afterwards over the previous listing.
 void ListSlots(SlotScreen* screen);
+// The two halves of ListSlots: the new page, then its fade in.
+void BuildSlotPage(SlotScreen* screen);
+void FadeInSlotPage(SlotScreen* screen);
 // Releases the backup and the listing.
 void CloseSlotScreen(SlotScreen* screen);
 

@@ -5,6 +5,7 @@
 // edges stay clean.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
@@ -26,13 +27,13 @@ struct Area {
   int x1, y1, x2, y2;  // target pixels, right and bottom exclusive
 };
 
+// (ca * (256 - w) + cb * w + 128) >> 8 for every channel, two channels a multiply: each
+// 16-bit lane holds at most 255 * 256 + 128, so no lane spills into the next.
 uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w256) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-    out |= ((ca * (256 - w256) + cb * w256 + 128) >> 8) << shift;
-  }
-  return out;
+  constexpr uint32_t kLanes = 0x00FF00FFu, kHalf = 0x00800080u;
+  uint32_t rb = ((a & kLanes) * (256 - w256) + (b & kLanes) * w256 + kHalf) >> 8;
+  uint32_t ag = (((a >> 8) & kLanes) * (256 - w256) + ((b >> 8) & kLanes) * w256 + kHalf) >> 8;
+  return (rb & kLanes) | ((ag & kLanes) << 8);
 }
 
 uint32_t SampleNearest(const Surface& s, double u, double v, kit::SourceKind kind) {
@@ -40,15 +41,53 @@ uint32_t SampleNearest(const Surface& s, double u, double v, kit::SourceKind kin
   return kit::ResolveSource(s.Row(j)[i], kind);
 }
 
+// Where a bilinear sample at source position t (of a side of n pixels) reads: the two
+// pixels around it, clamped to the side, and the weight of the second.
+struct Tap {
+  int first, second;
+  uint32_t weight;
+};
+
+Tap TapAt(double t, int n) {
+  double f = t - 0.5;
+  int i = int(std::floor(f));
+  return {std::clamp(i, 0, n - 1), std::clamp(i + 1, 0, n - 1), uint32_t((f - i) * 256 + 0.5)};
+}
+
+uint32_t SampleTaps(const Surface& s, const Tap& tu, const Tap& tv, kit::SourceKind kind) {
+  const uint32_t* top = s.Row(tv.first);
+  const uint32_t* bottom = s.Row(tv.second);
+  auto at = [&](const uint32_t* row, int i) { return kit::ResolveSource(row[i], kind); };
+  return Lerp(Lerp(at(top, tu.first), at(top, tu.second), tu.weight),
+              Lerp(at(bottom, tu.first), at(bottom, tu.second), tu.weight), tv.weight);
+}
+
 uint32_t SampleBilinear(const Surface& s, double u, double v, kit::SourceKind kind) {
-  double fu = u - 0.5, fv = v - 0.5;
-  int i = int(std::floor(fu)), j = int(std::floor(fv));
-  uint32_t wu = uint32_t((fu - i) * 256 + 0.5), wv = uint32_t((fv - j) * 256 + 0.5);
-  auto at = [&](int a, int b) {
-    a = std::clamp(a, 0, s.width - 1), b = std::clamp(b, 0, s.height - 1);
-    return kit::ResolveSource(s.Row(b)[a], kind);
-  };
-  return Lerp(Lerp(at(i, j), at(i + 1, j), wu), Lerp(at(i, j + 1), at(i + 1, j + 1), wu), wv);
+  return SampleTaps(s, TapAt(u, s.width), TapAt(v, s.height), kind);
+}
+
+// A stretch without a turn: each column and each row maps to one source position, so the
+// taps are worked out once per column and once per row, and each row of samples is laid
+// over the target as one span. The same samples and blend as the general loop below.
+void DrawStretchedBilinear(Surface* target, const Surface& source, kit::SourceKind kind,
+                           const kit::BlendFactors& f, const Mapping& m, const Area& area) {
+  std::vector<Tap> columns;
+  int firstX = area.x2;
+  for (int x = area.x1; x < area.x2; ++x) {
+    double u = m.ox + (x + 0.5) * m.xx;
+    if (u < 0 || u >= source.width) continue;
+    if (columns.empty()) firstX = x;
+    columns.push_back(TapAt(u, source.width));
+  }
+  std::vector<uint32_t> samples(columns.size());
+  for (int y = area.y1; y < area.y2 && !columns.empty(); ++y) {
+    double v = m.oy + (y + 0.5) * m.yy;
+    if (v < 0 || v >= source.height) continue;
+    Tap tv = TapAt(v, source.height);
+    for (size_t c = 0; c < columns.size(); ++c) samples[c] = SampleTaps(source, columns[c], tv, kind);
+    kit::BlendSpan(target->Row(y) + firstX, samples.data(), int(samples.size()),
+                   kit::SourceKind::kAlpha, f);
+  }
 }
 
 void DrawMapped(Surface* target, const Surface& source, int trans, const Mapping& m,
@@ -57,6 +96,10 @@ void DrawMapped(Surface* target, const Surface& source, int trans, const Mapping
   area.x2 = std::min(area.x2, target->width), area.y2 = std::min(area.y2, target->height);
   kit::SourceKind kind = kit::KindFor(source, trans);
   kit::BlendFactors f = kit::CurrentBlend(*target);
+  if (bilinear && m.xy == 0 && m.yx == 0) {
+    DrawStretchedBilinear(target, source, kind, f, m, area);
+    return;
+  }
   for (int y = area.y1; y < area.y2; ++y) {
     uint32_t* row = target->Row(y);
     for (int x = area.x1; x < area.x2; ++x) {
@@ -67,6 +110,13 @@ void DrawMapped(Surface* target, const Surface& source, int trans, const Mapping
       row[x] = kit::BlendPixel(row[x], s, f);
     }
   }
+}
+
+// The source as it is before the draw: a copy when the draw goes into the source itself.
+const Surface& Unaliased(const Surface& source, const Surface& target, Surface* copy) {
+  if (&source != &target) return source;
+  *copy = source;
+  return *copy;
 }
 
 bool IsQuarterTurn(double angle) {
@@ -83,7 +133,8 @@ int DrawPictureStretched(int x1, int y1, int x2, int y2, int pic, int trans) {
   kit::TraceDraw(*found, x1, y1);
   kit::PixelRect drawn;
   if (x2 > x1 && y2 > y1 && found->width > 0 && found->height > 0) {
-    Surface source = *found;  // the target may be the source itself
+    Surface copy;
+    const Surface& source = Unaliased(*found, *target, &copy);
     double sx = double(source.width) / (x2 - x1), sy = double(source.height) / (y2 - y1);
     Mapping m{-x1 * sx, -y1 * sy, sx, 0, 0, sy};
     bool same = (x2 - x1 == source.width) && (y2 - y1 == source.height);
@@ -102,7 +153,8 @@ int DrawPictureRotated(int cx, int cy, double scale, double angle, int pic, int 
   kit::TraceDraw(*found, cx, cy);
   kit::PixelRect drawn;
   if (scale > 0 && found->width > 0 && found->height > 0) {
-    Surface source = *found;
+    Surface copy;
+    const Surface& source = Unaliased(*found, *target, &copy);
     // Turning clockwise on a y-down screen is the matrix [cos -sin; sin cos]; the source
     // position of a target point is its inverse, scaled by 1 / scale.
     double c = std::cos(angle) / scale, s = std::sin(angle) / scale;

@@ -280,6 +280,47 @@ TEST_F(RasterTest, StretchToOwnSizeIsACopyAndScalingKeepsFlatColour) {
   EXPECT_EQ(Pixels(b), std::vector<uint32_t>(108, 0xFF336699));
 }
 
+// Bilinear stretching from its contract: the centre of each target pixel maps to a source
+// point, the four pixels around it (clamped at the edges) are mixed with weights rounded
+// to 1/256, each channel as (a * (256 - w) + b * w + 128) >> 8.
+uint32_t StretchReference(const std::vector<uint32_t>& px, int w, int h, double u, double v) {
+  auto tap = [](double t, int n, int* i0, int* i1) {
+    int i = int(std::floor(t - 0.5));
+    *i0 = std::clamp(i, 0, n - 1), *i1 = std::clamp(i + 1, 0, n - 1);
+    return uint32_t((t - 0.5 - i) * 256 + 0.5);
+  };
+  auto lerp = [](uint32_t a, uint32_t b, uint32_t wt) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      out |= ((((a >> shift) & 0xFF) * (256 - wt) + ((b >> shift) & 0xFF) * wt + 128) >> 8) << shift;
+    }
+    return out;
+  };
+  int i0, i1, j0, j1;
+  uint32_t wu = tap(u, w, &i0, &i1), wv = tap(v, h, &j0, &j1);
+  return lerp(lerp(px[j0 * w + i0], px[j0 * w + i1], wu), lerp(px[j1 * w + i0], px[j1 * w + i1], wu),
+              wv);
+}
+
+TEST_F(RasterTest, StretchingUpAndDownMixesTheFourNearestPixels) {
+  const int w = 7, h = 5;
+  std::vector<uint32_t> px;
+  for (uint32_t i = 0; i < w * h; ++i) px.push_back(0xFF000000u | (i * 2654435761u >> 8));
+  int pic = Picture(w, h, false, false, px);
+  for (auto [tw, th] : {std::pair{16, 11}, std::pair{3, 2}}) {
+    int target = MakeSurface(tw, th, 0);
+    SetDrawTarget(target);
+    DrawPictureStretched(0, 0, tw, th, pic, 0);
+    for (int y = 0; y < th; ++y) {
+      for (int x = 0; x < tw; ++x) {
+        double u = (x + 0.5) * (double(w) / tw), v = (y + 0.5) * (double(h) / th);
+        EXPECT_EQ(Pixels(target)[y * tw + x], StretchReference(px, w, h, u, v))
+            << tw << "x" << th << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 // ---- Filters ----------------------------------------------------------------------------
 
 // The blur computed directly from its contract: Q16 weights of exp(-50 d^2 / s) for
