@@ -1,39 +1,24 @@
 // Saved games: listing three occupied slots (three thumbnails read, decoded, stretched,
 // halved and drawn, the texts and labels), the listing's fade, and saving a slot (the
 // thumbnail and the two text files, each replaced safely with fsync).
-// The engine runs on the headless device in a scratch folder whose data/ is the demo
-// game's; run from anywhere: bench/saves_bench finds the game beside the build.
+// The engine runs on the headless device over the demo game (bench_game.h).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
+#include <cstdlib>
 
-#include "engine/startup.h"
+#include "bench/bench_game.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"
-#include "platform/headless.h"
 #include "platform/internal.h"
 #include "platform/kit.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The engine started over the demo game, with three occupied slots.
-class SavesGame {
+class SavesGame : public BenchGame {
  public:
   SavesGame() {
-    std::string folder = (fs::temp_directory_path() / "hz-saves-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) std::abort();
-    folder_ = folder;
-    fs::create_directory_symlink(fs::path(HZ_GAME_DIR) / "data", folder_ / "data");
-    fs::current_path(folder_);
-    ResetEngineState();
-    UseHeadlessDevice(HeadlessOptions{});
-    if (StartUp() != 0) std::abort();
     menuBackup = MakeSurface(800, 600, 1);
     int32_t scene = LoadPicture("data/bg000001.jpg", 0);
     SetDrawTarget(menuBackup);
@@ -46,15 +31,6 @@ class SavesGame {
       }
     }
   }
-  ~SavesGame() {
-    EndKit();
-    UseWindowDevice();
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-
- private:
-  fs::path folder_;
 };
 
 SavesGame& Game() {

@@ -51,7 +51,7 @@ void DrawBacklogGlyph(int32_t x, int32_t y) {
   if (picture == kDash && CellAt(cursor - 1).Is(0x81, 0x5C)) picture = kDash2;  // ― ―
   if (picture >= 0) {
     Offset at = kPictureOffsets[picture];
-    DrawPicture(x + at.dx, y + at.dy, glyphPictures[picture], 1);
+    DrawPicture(x + at.dx, y + at.dy, glyphPictures[picture], kTransparent);
   } else if (IsSmallKana(cell)) {
     DrawCellText(x + 6, y - 3, smallKanaFont, cell);
   } else if (IsCommaOrStop(cell)) {
@@ -136,16 +136,12 @@ void LayOutText() {
 
 // Lays the page at the cursor out on backlogScreen and fades it in over the screen.
 void ShowPage() {
-  PumpMessages();
-  SetDrawTarget(backlogScreen);
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, backlogBackground, 0);
-  LayOutText();
+  LayOutBacklogPage(cursor);
   SetDrawTarget(kBackBuffer);
-  for (int32_t a = 0; a <= 180; a += 30) DrawFadeStep(backlogScreen, a, 0);
-  DrawFadeStep(backlogScreen, 255, 0);
+  for (int32_t a = 0; a <= 180; a += 30) DrawFadeStep(backlogScreen, a, kOpaque);
+  DrawFadeStep(backlogScreen, 255, kOpaque);
   PumpMessages();
-  WheelNotches(1);
+  WheelNotches(kReset);
 }
 
 // ---- Moving between pages ---------------------------------------------------------------
@@ -235,39 +231,52 @@ void BrowsePages() {
 
 // ---- Opening and leaving --------------------------------------------------------------
 
-void MakeBackground() {
+// 40 steps over the backlog and a full one give the screen back as it was.
+void Leave() {
+  SetDrawTarget(kBackBuffer);
+  for (int32_t a = 0; a <= 195; a += 5) DrawFadeStep(screenBackup, a, kOpaque);
+  DrawFadeStep(screenBackup, 255, kOpaque);
+  WheelStep();
+  ReleaseBacklog();
+}
+
+}  // namespace
+
+void PrepareBacklog() {
   backlogScreen = MakeSurface(800, 600, 1);
   screenBackup = MakePicture(800, 600);
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, 800, 600, screenBackup, 0);
   backlogBackground = MakeSurface(800, 600, 1);
   SetDrawTarget(backlogBackground);
-  SetBlendMode(1, 255);
+  SetBlendMode(kBlendAlpha, 255);
   SetDrawBrightness(100, 100, 100);
-  DrawPicture(0, 0, screenBackup, 0);
+  DrawPicture(0, 0, screenBackup, kOpaque);
   SetDrawBrightness(255, 255, 255);
-  ApplyFilter(backlogBackground, 1, 16, 1400);
-  DrawPicture(0, 0, backlogBackPicture, 1);
+  ApplyFilter(backlogBackground, kFilterBlur, 16, 1400);
+  DrawPicture(0, 0, backlogBackPicture, kTransparent);
 }
 
-// 40 steps over the backlog and a full one give the screen back as it was.
-void Leave() {
-  SetDrawTarget(kBackBuffer);
-  for (int32_t a = 0; a <= 195; a += 5) DrawFadeStep(screenBackup, a, 0);
-  DrawFadeStep(screenBackup, 255, 0);
-  WheelStep();
+void LayOutBacklogPage(int32_t start) {
+  cursor = start;
+  PumpMessages();
+  SetDrawTarget(backlogScreen);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, backlogBackground, kOpaque);
+  LayOutText();
+}
+
+void ReleaseBacklog() {
   DeletePicture(backlogBackground);
   DeletePicture(screenBackup);
   DeletePicture(backlogScreen);
   backlogBackground = screenBackup = backlogScreen = -1;
 }
 
-}  // namespace
-
 void ShowBacklog() {
   cursor = HistoryEntry(pageRecord.pageCount);
   page = LastPage();
-  MakeBackground();
+  PrepareBacklog();
   ShowPage();
   BrowsePages();
   Leave();

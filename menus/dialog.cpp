@@ -32,8 +32,8 @@ void BuildBox(Dialog& d, const char* question) {
   d.box = MakeSurface(kBoxWidth, kBoxHeight, 1);
   d.picture = LoadPicture("data/system/yes_no_dialog.png", 0);
   SetDrawTarget(d.box);
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, d.picture, 1);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, d.picture, kTransparent);
   SetDefaultFontSize(24);
   SetDefaultFontType(35);
   DrawTextWithEdge(kQuestionX, kQuestionY, question, MakeColor(255, 255, 255),
@@ -56,9 +56,9 @@ void CaptureScreen(Dialog& d) {
 
 void DrawFadeInStep(const Dialog& d, int32_t alpha) {
   PumpMessages();
-  SetBlendMode(1, alpha);
-  DrawPicture(0, 0, d.backdrop, 1);
-  DrawPicture(kBoxX, kBoxY, d.box, 1);
+  SetBlendMode(kBlendAlpha, alpha);
+  DrawPicture(0, 0, d.backdrop, kTransparent);
+  DrawPicture(kBoxX, kBoxY, d.box, kTransparent);
   PumpAndFlip();
 }
 
@@ -84,8 +84,8 @@ int32_t WaitForAnswer() {
 // Eight steps over the previous frame and one at full strength leave the screen exactly
 // as it was captured.
 void FadeOut(const Dialog& d) {
-  for (int32_t a = 0; a <= 175; a += 25) DrawFadeStep(d.backup, a, 0);
-  DrawFadeStep(d.backup, 255, 0);
+  for (int32_t a = 0; a <= 175; a += 25) DrawFadeStep(d.backup, a, kOpaque);
+  DrawFadeStep(d.backup, 255, kOpaque);
 }
 
 void Release(const Dialog& d) {

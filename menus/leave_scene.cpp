@@ -21,12 +21,12 @@ void FadeToBlack() {
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, 800, 600, captureScreen, 0);
   SetDrawTarget(effectScreen);
-  SetBlendMode(1, 255);
+  SetBlendMode(kBlendAlpha, 255);
   DrawBox(0, 0, 800, 600, MakeColor(0, 0, 0), 1);
   SetDrawTarget(kBackBuffer);
   for (int32_t a = 1; a <= 251; a += 10) DrawLayerFadeStep(captureScreen, effectScreen, a);
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, effectScreen, 1);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, effectScreen, kTransparent);
   ClearSurface(displayScreen);
   ClearSurface(textLayer);
 }

@@ -48,32 +48,24 @@ constexpr int32_t kClickWaitMarkerY = 263;
 // taken as 0.
 void DrawMarkers() {
   for (int i = 0; i < 6; ++i) {
-    if (textSpeed == kSpeeds[i]) DrawPicture(kSpeedMarkerX[i], kSpeedMarkerY, speedMenuPicture, 1);
+    if (textSpeed != kSpeeds[i]) continue;
+    DrawPicture(kSpeedMarkerX[i], kSpeedMarkerY, speedMenuPicture, kTransparent);
   }
   if (autoAdvance != 0 && autoAdvance != 1) autoAdvance = 0;
-  DrawPicture(kClickWaitMarkerX[autoAdvance], kClickWaitMarkerY, speedMenuPicture, 1);
+  DrawPicture(kClickWaitMarkerX[autoAdvance], kClickWaitMarkerY, speedMenuPicture, kTransparent);
 }
 
 void DrawMenu(int32_t alpha) {
-  SetBlendMode(1, alpha);
-  DrawPicture(0, 0, menuBackdrop, 0);
-  DrawPicture(0, 0, systemLeftPicture, 1);
+  SetBlendMode(kBlendAlpha, alpha);
+  DrawPicture(0, 0, menuBackdrop, kOpaque);
+  DrawPicture(0, 0, systemLeftPicture, kTransparent);
   DrawMarkers();
 }
 
 // ---- Opening and closing --------------------------------------------------------------
 
 void Open() {
-  menuBackup = MakeSurface(800, 600, 1);
-  menuBackdrop = MakeSurface(800, 600, 1);
-  SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, menuBackup, 0);
-  SetDrawTarget(menuBackdrop);
-  SetBlendMode(1, 255);
-  DrawPicture(0, 0, menuBackup, 0);
-  ApplyFilter(menuBackdrop, 1, 32, 1500);
-  viewCapture = MakeSurface(800, 600, 1);
-  RereadTextSpeed();
+  PrepareMenu();
   SetDrawTarget(kBackBuffer);
   for (int32_t a = 1; a <= 249; a += 8) {
     DrawMenu(a);
@@ -82,21 +74,14 @@ void Open() {
   }
 }
 
-void Release() {
-  DeletePicture(menuBackdrop);
-  DeletePicture(menuBackup);
-  DeletePicture(viewCapture);
-  menuBackdrop = menuBackup = viewCapture = -1;
-}
-
 // 26 steps over the menu and a last full one bring the old screen back.
 void FadeBack() {
   SetDrawTarget(kBackBuffer);
   for (int32_t a = 0; a <= 175; a += 7) {
-    DrawFadeStep(menuBackup, a, 0);
+    DrawFadeStep(menuBackup, a, kOpaque);
     PumpMessages();
   }
-  DrawFadeStep(menuBackup, 255, 1);
+  DrawFadeStep(menuBackup, 255, kTransparent);
 }
 
 // Without a fade when a saved game is about to be restored (the screen is black already)
@@ -104,7 +89,7 @@ void FadeBack() {
 void Close(After how) {
   if (how == After::kClose && pendingLoadSlot < 1) FadeBack();
   if (how != After::kLeaveAtOnce) WriteConfig();
-  Release();
+  ReleaseMenu();
   PumpMessages();
 }
 
@@ -212,6 +197,28 @@ After RunMenu() {
 }
 
 }  // namespace
+
+// The screen captured and blurred behind the strip: the work done once before the first
+// frame of the menu.
+void PrepareMenu() {
+  menuBackup = MakeSurface(800, 600, 1);
+  menuBackdrop = MakeSurface(800, 600, 1);
+  SetDrawTarget(kFrontBuffer);
+  CaptureDrawTarget(0, 0, 800, 600, menuBackup, 0);
+  SetDrawTarget(menuBackdrop);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, menuBackup, kOpaque);
+  ApplyFilter(menuBackdrop, kFilterBlur, 32, 1500);
+  viewCapture = MakeSurface(800, 600, 1);
+  RereadTextSpeed();
+}
+
+void ReleaseMenu() {
+  DeletePicture(menuBackdrop);
+  DeletePicture(menuBackup);
+  DeletePicture(viewCapture);
+  menuBackdrop = menuBackup = viewCapture = -1;
+}
 
 void SystemMenu() {
   Open();

@@ -74,10 +74,18 @@ const std::vector<char32_t>& Cp932Table() {
 
 // ---- Fonts ----------------------------------------------------------------------------
 
+// A coverage map as premultiplied pixels of one colour, kept until another colour is
+// drawn, so that a glyph is laid over the target a row at a time by the vector blend.
+struct Tinted {
+  uint32_t rgb = 0;
+  std::vector<uint32_t> pixels;
+};
+
 struct Glyph {
   int left = 0, width = 0, height = 0, advance = 0;
   std::vector<uint8_t> coverage;  // width x height
-  std::vector<uint8_t> edge;      // (width + 2) x (height + 2), one pixel around; edged fonts
+  std::vector<uint8_t> edge;      // (width + 2) x (height + 2), one pixel around
+  Tinted body, rim;               // coverage and edge in the colours last drawn
 };
 
 struct Font {
@@ -228,21 +236,32 @@ Glyph RenderGlyph(const Font& font, char32_t ch) {
   return g;
 }
 
-const Glyph& GlyphOf(Font* font, char32_t ch) {
+Glyph& GlyphOf(Font* font, char32_t ch) {
   auto found = font->glyphs.find(ch);
   if (found != font->glyphs.end()) return found->second;
   return font->glyphs.emplace(ch, RenderGlyph(*font, ch)).first->second;
 }
 
-// Blends a coverage map of colour rgb with its top-left at (x, y).
-void BlendCoverage(kit::Surface* target, const uint8_t* coverage, int w, int h, int x, int y,
-                   uint32_t rgb, const kit::BlendFactors& f) {
-  for (int j = std::max(0, -y); j < h && y + j < target->height; ++j) {
-    uint32_t* row = target->Row(y + j);
-    for (int i = std::max(0, -x); i < w && x + i < target->width; ++i) {
-      uint8_t c = coverage[size_t(j) * w + i];
-      if (c) row[x + i] = kit::BlendPixel(row[x + i], kit::CoveragePixel(rgb, c), f);
-    }
+const std::vector<uint32_t>& TintedPixels(Tinted* t, const std::vector<uint8_t>& coverage,
+                                          uint32_t colour) {
+  uint32_t rgb = colour & 0xFFFFFFu;
+  if (t->pixels.size() != coverage.size() || t->rgb != rgb) {
+    t->rgb = rgb;
+    t->pixels.resize(coverage.size());
+    for (size_t i = 0; i < coverage.size(); ++i) t->pixels[i] = kit::CoveragePixel(rgb, coverage[i]);
+  }
+  return t->pixels;
+}
+
+// Lays a w x h map of premultiplied pixels over the target with its top-left at (x, y).
+// Pixels of coverage 0 are 0 and leave the target as it is.
+void BlendPixels(kit::Surface* target, const std::vector<uint32_t>& pixels, int w, int h, int x,
+                 int y, const kit::BlendFactors& f) {
+  kit::CopyRect r{x, y, 0, 0, w, h};
+  if (!kit::ClipCopy(&r, target->width, target->height, w, h)) return;
+  for (int j = 0; j < r.h; ++j) {
+    kit::BlendSpan(target->Row(r.y + j) + r.x, pixels.data() + size_t(r.sy + j) * w + r.sx, r.w,
+                   kit::SourceKind::kAlpha, f);
   }
 }
 
@@ -250,24 +269,26 @@ void BlendCoverage(kit::Surface* target, const uint8_t* coverage, int w, int h, 
 // every glyph, so no edge covers a neighbouring glyph. Returns the rectangle it covers.
 kit::PixelRect DrawString(kit::Surface* target, Font* font, int x, int y, const std::string& cp932,
                           uint32_t colour, bool edge, uint32_t edgeColour) {
-  std::vector<std::pair<int, const Glyph*>> placed;
+  std::vector<std::pair<int, Glyph*>> placed;
   int pen = x;
   for (const kit::DecodedChar& dc : kit::DecodeCp932(cp932)) {
     if (!dc.valid || dc.codepoint < 0x20) continue;
-    const Glyph& g = GlyphOf(font, dc.codepoint);
+    Glyph& g = GlyphOf(font, dc.codepoint);
     placed.emplace_back(pen + g.left, &g);
     pen += g.advance;
   }
   kit::BlendFactors f = kit::CurrentBlend(*target);
   if (edge) {
     for (auto& [gx, g] : placed) {
-      const std::vector<uint8_t> grown = g->edge.empty() ? GrowCoverage(*g) : g->edge;
-      BlendCoverage(target, grown.data(), g->width + 2, g->height + 2, gx - 1, y - 1, edgeColour, f);
+      if (g->edge.empty()) g->edge = GrowCoverage(*g);
+      BlendPixels(target, TintedPixels(&g->rim, g->edge, edgeColour), g->width + 2,
+                  g->height + 2, gx - 1, y - 1, f);
     }
   }
   kit::PixelRect covered;
   for (auto& [gx, g] : placed) {
-    BlendCoverage(target, g->coverage.data(), g->width, g->height, gx, y, colour, f);
+    BlendPixels(target, TintedPixels(&g->body, g->coverage, colour), g->width, g->height, gx, y,
+                f);
     int x1 = covered.Empty() ? gx - 1 : std::min(covered.x, gx - 1);
     int x2 = std::max(covered.x + covered.w, gx + g->width + 1);
     int h = std::max(covered.h, g->height + 2);

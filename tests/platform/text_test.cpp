@@ -136,6 +136,35 @@ TEST_F(TextTest, EdgedFontsOutlineInBlackAndEdgeColourIsHonoured) {
   EXPECT_GT(DarkenedPixels(draw([&] { DrawTextWithEdge(4, 4, "\x82\xA0", white, MakeColor(80, 80, 80)); }), grey), 20);
 }
 
+// A glyph cached in one colour is drawn in the colour of each draw, and a glyph that
+// crosses the target's edges shows exactly the part of it that lies inside.
+TEST_F(TextTest, AGlyphTakesEachDrawsColourAndIsClippedAtTheEdges) {
+  int font = CreateFont(nullptr, 27, 5, 35, -1, -1, 0, -1);
+  const uint32_t grey = 0xFF808080;
+  auto draw = [&](int x, int y, uint32_t colour) {
+    int s = MakeSurface(60, 40, 0);
+    Pixels(s).assign(60 * 40, grey);
+    SetDrawTarget(s);
+    DrawTextWithFont(x, y, colour, font, "%s", "\x88\xA4");  // 愛
+    return Pixels(s);
+  };
+  const std::vector<uint32_t> red = draw(20, 10, MakeColor(255, 0, 0));
+  EXPECT_NE(draw(20, 10, MakeColor(0, 0, 255)), red);
+  EXPECT_EQ(draw(20, 10, MakeColor(255, 0, 0)), red);
+  const std::vector<uint32_t> topLeft = draw(-7, -6, MakeColor(255, 0, 0));
+  const std::vector<uint32_t> bottomRight = draw(45, 25, MakeColor(255, 0, 0));
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 60; ++x) {
+      if (x + 27 < 60 && y + 16 < 40) {
+        ASSERT_EQ(topLeft[y * 60 + x], red[(y + 16) * 60 + x + 27]) << x << "," << y;
+      }
+      if (x >= 45 && y >= 25) {
+        ASSERT_EQ(bottomRight[y * 60 + x], red[(y - 15) * 60 + x - 25]) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(TextTest, PercentAndBadBytesInScriptText) {
   int font = CreateFont(nullptr, 27, 5, 35, -1, -1, 0, -1);
   const uint32_t white = MakeColor(255, 255, 255);

@@ -183,16 +183,29 @@ void MakeFillBlack(const std::string& dir) {
 constexpr Box kLoad{23, 96, 93, 126}, kSave{23, 140, 93, 161}, kBacklog{23, 175, 144, 196},
     kView{23, 209, 155, 240}, kTitle{23, 415, 85, 442}, kQuit{23, 455, 70, 485},
     kWaitOn{122, 257, 147, 297}, kWaitOff{190, 257, 215, 297};
-// Where the marker picture lands on each setting box, and the ring's centre inside it.
+// Where the marker picture lands on each setting box. The engine's marker positions sit 1
+// to 4 pixels off the box centres, and for the click-wait "off" box the picture starts left
+// of the box, so the marker is a small lamp that fits inside every box: it lands at
+// (kLampX, kLampY) of the picture, and each box shows an empty socket there, with its label
+// above it.
 constexpr int kSpeedMarkerX[6] = {26, 58, 90, 123, 154, 186}, kSpeedMarkerY = 346;
 constexpr int kWaitMarkerX[2] = {123, 186}, kWaitMarkerY = 263;
-constexpr float kRingX = 12.5f, kRingY = 11.5f;
+constexpr float kLampX = 12.5f, kLampY = 20.5f, kLampRadius = 4.2f;
 
-// A setting's label is centred on the ring that marks it, so the chosen value sits inside
-// its ring.
-Box RingLabelBox(int markerX, int markerY) {
-  int cx = int(markerX + kRingX), cy = int(markerY + kRingY);
-  return {cx - 12, cy - 11, cx + 12, cy + 11};
+// The label of a setting box: centred over the lamp, in the box above it.
+Box LampLabelBox(Box box, int markerX, int markerY) {
+  int cx = int(markerX + kLampX), lampTop = int(markerY + kLampY - kLampRadius);
+  return {cx - 11, box.y1 + 4, cx + 11, lampTop - 1};
+}
+
+// A setting box: the button with its label and the empty socket of its lamp.
+void SettingButton(Canvas& c, Box box, const std::string& label, int size, int markerX,
+                   int markerY, Rgb plate, Rgb gold, Rgb text) {
+  Box labelBox = LampLabelBox(box, markerX, markerY);
+  Button(c, box, label, size, plate, gold, text, 0.9f, &labelBox);
+  float x = markerX + kLampX, y = markerY + kLampY;
+  Disc(c, x, y, kLampRadius, Mix(plate, kBlack, 0.5f), 0.9f);
+  Ring(c, x, y, kLampRadius, 1.0f, gold, 0.6f);
 }
 
 constexpr Box kSpeeds[6] = {{23, 335, 48, 375},   {55, 335, 80, 375},   {87, 335, 112, 375},
@@ -213,16 +226,16 @@ void MakeSystemLeft(const Settings& s, const std::string& dir) {
   Button(c, kBacklog, s.Text("menu.backlog"), 16, plate, gold, text);
   Button(c, kView, s.Text("menu.view"), 18, plate, gold, text);
   PaintLabel(c, s.Text("menu.clickwait"), 14, 20, 262, 118, 292, text, 1, kBlack);
-  Box onLabel = RingLabelBox(kWaitMarkerX[0], kWaitMarkerY),
-      offLabel = RingLabelBox(kWaitMarkerX[1], kWaitMarkerY);
-  Button(c, kWaitOn, s.Text("menu.on"), 16, plate, gold, text, 0.9f, &onLabel);
-  Button(c, kWaitOff, s.Text("menu.off"), 16, plate, gold, text, 0.9f, &offLabel);
+  SettingButton(c, kWaitOn, s.Text("menu.on"), 14, kWaitMarkerX[0], kWaitMarkerY, plate, gold,
+                text);
+  SettingButton(c, kWaitOff, s.Text("menu.off"), 14, kWaitMarkerX[1], kWaitMarkerY, plate, gold,
+                text);
   PaintLabel(c, "/", 16, 150, 262, 187, 292, gold, 0, kBlack);
   PaintLabel(c, s.Text("menu.speed"), 14, 23, 308, 110, 330, text, 1, kBlack);
   const char* speeds[6] = {"1", "2", "3", "4", "8", "30"};
   for (int i = 0; i < 6; ++i) {
-    Box label = RingLabelBox(kSpeedMarkerX[i], kSpeedMarkerY);
-    Button(c, kSpeeds[i], speeds[i], i == 5 ? 14 : 16, plate, gold, text, 0.9f, &label);
+    SettingButton(c, kSpeeds[i], speeds[i], i == 5 ? 13 : 16, kSpeedMarkerX[i], kSpeedMarkerY,
+                  plate, gold, text);
   }
   PaintLabel(c, s.Text("menu.slow"), 11, 23, 378, 60, 392, text, 0, kBlack);
   PaintLabel(c, s.Text("menu.fast"), 11, 170, 378, 212, 392, text, 0, kBlack);
@@ -231,13 +244,14 @@ void MakeSystemLeft(const Settings& s, const std::string& dir) {
   SavePng(c, dir + "/system_left.png");
 }
 
-// The marker lands 1 to 4 pixels off the box centres (the engine's marker positions are
-// not evenly spaced), so it is a soft ring whose centre splits the difference.
+// The lit lamp: a bright gold disc with a soft glow, over the socket of the chosen box.
 void MakeSpeedMarker(const Settings& s, const std::string& dir) {
-  Canvas c(26, 25);
+  Canvas c(26, 30);
   Rgb gold = s.Colour("colour.marker");
-  Disc(c, kRingX, kRingY, 10.5f, gold, 0.22f);
-  Ring(c, kRingX, kRingY, 10.0f, 2.0f, gold, 0.95f);
+  Disc(c, kLampX, kLampY, kLampRadius + 3.0f, gold, 0.18f);
+  Disc(c, kLampX, kLampY, kLampRadius + 1.2f, gold, 0.35f);
+  Disc(c, kLampX, kLampY, kLampRadius - 0.3f, gold, 1.0f);
+  Disc(c, kLampX - 1.2f, kLampY - 1.2f, 1.4f, Mix(gold, kWhite, 0.7f), 0.9f);
   SavePng(c, dir + "/system_speed.png");
 }
 
@@ -305,10 +319,12 @@ void MakeBacklogBack(const Settings& s, const std::string& dir) {
   Canvas c(800, 600);
   Rgb panel = s.Colour("colour.panel"), gold = s.Colour("colour.gold"),
       plate = s.Colour("colour.button"), text = s.Colour("colour.label");
+  // The panel of the buttons begins below the hanging punctuation of the last row (a
+  // closing bracket reaches y = 560); the one-back button rises a little above it.
   ForEach(c, [&](int x, int y, Pixel&) {
-    PaintOver(c, x, y, panel, 0.75f * SmoothStep(548, 562, y + 0.5f));
+    PaintOver(c, x, y, panel, 0.75f * SmoothStep(561, 569, y + 0.5f));
   });
-  for (int x = 0; x < 800; ++x) PaintOver(c, x, 556, gold, 0.4f);
+  for (int x = 0; x < 800; ++x) PaintOver(c, x, 564, gold, 0.4f);
   // The heading, stacked upright in the margin left of the text columns.
   const char* heading[] = {"回", "想"};
   for (int i = 0; i < 2; ++i)
