@@ -2,6 +2,7 @@
 #include "hztool/game_folder.h"
 
 #include "platform/headless.h"
+#include "platform/runner_files.h"
 #include "platform/kit.h"
 
 GameFolder::GameFolder(const std::string& gameDir) : startFolder_(CurrentFolder()) {

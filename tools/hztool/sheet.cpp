@@ -15,6 +15,7 @@
 #include "engine/startup.h"
 #include "hztool/game_folder.h"
 #include "platform/headless.h"
+#include "platform/runner_files.h"
 #include "platform/kit.h"
 #include "platform/tools.h"
 

@@ -9,7 +9,7 @@
 #include "hztool/check.h"
 #include "hztool/convert.h"
 #include "hztool/sheet.h"
-#include "platform/headless.h"
+#include "platform/runner_files.h"
 #include "platform/tools.h"
 
 namespace {
