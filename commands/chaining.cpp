@@ -14,6 +14,7 @@ void ChainScript(const Command& command) {
     DrawText(0, 30, MakeColor(255, 255, 255), "ファイルオープン失敗");
     return;
   }
+  ReportReading(ReadingEvent::kScriptChains);
   scriptFileName.Set(command.path);
   ClearSurface(textLayer);
   StartPageRecord();

@@ -50,11 +50,11 @@ const Kind kKinds[] = {
     {"com", nullptr, MissingFile::kNotTested, RunNamedEffect},
 };
 
-// Copies the first bytes of count cells from readPos + offset into out and terminates it.
-// A command that starts too near the end of the buffer reads its missing cells as 0.
-void ReadCommandField(int32_t offset, int32_t count, char* out) {
+// Copies the first bytes of count cells from pos + offset into out and terminates it. A
+// command that starts too near the end of the buffer reads its missing cells as 0.
+void ReadCommandField(int32_t pos, int32_t offset, int32_t count, char* out) {
   for (int32_t i = 0; i < count; ++i) {
-    int32_t cell = readPos + offset + i;
+    int32_t cell = pos + offset + i;
     bool inBuffer = cell >= 0 && cell <= kScriptCells;
     out[i] = inBuffer ? static_cast<char>(ScriptBuffer[cell].bytes[0]) : 0;
   }
@@ -66,6 +66,19 @@ const Kind* FindKind(const char* kind) {
     if (std::strcmp(entry.kind, kind) == 0) return &entry;
   }
   return nullptr;
+}
+
+// Name and kind from the cells; for a known kind also the path and the name-with-dot.
+const Kind* ReadCommandCells(int32_t pos, Command* command) {
+  ReadCommandField(pos, 1, 8, command->name);
+  ReadCommandField(pos, 10, 3, command->kind);
+  const Kind* kind = FindKind(command->kind);
+  if (kind == nullptr) return nullptr;
+  command->extension = kind->extension;
+  std::snprintf(command->nameWithDot, sizeof command->nameWithDot, "%s.", command->name);
+  std::snprintf(command->path, sizeof command->path, "data/%s.%s", command->name,
+                kind->extension != nullptr ? kind->extension : "");
+  return kind;
 }
 
 // The existence test opens the file and closes it again at once; nothing is read.
@@ -92,14 +105,8 @@ void ReportMissingFile(MissingFile missing, const Command& command) {
 // readPos stays where it is; the reading loop skips the 14 cells afterwards.
 void RunCommand() {
   Command command;
-  ReadCommandField(1, 8, command.name);
-  ReadCommandField(10, 3, command.kind);
-  const Kind* kind = FindKind(command.kind);
+  const Kind* kind = ReadCommandCells(readPos, &command);
   if (kind == nullptr) return;
-
-  std::snprintf(command.nameWithDot, sizeof command.nameWithDot, "%s.", command.name);
-  std::snprintf(command.path, sizeof command.path, "data/%s.%s", command.name,
-                kind->extension != nullptr ? kind->extension : "");
   // The strip wipe shows its message, if any, on the screen.
   if (kind->onScreenFirst) SetDrawTarget(kBackBuffer);
   if (kind->missing != MissingFile::kNotTested && !FileExists(command.path)) {
@@ -107,4 +114,13 @@ void RunCommand() {
     return;
   }
   kind->handler(command);
+}
+
+bool ReadCommandAt(int32_t pos, Command* command) {
+  return ReadCommandCells(pos, command) != nullptr;
+}
+
+const char* CommandKindName(int32_t i) {
+  constexpr int32_t count = sizeof kKinds / sizeof kKinds[0];
+  return i >= 0 && i < count ? kKinds[i].kind : nullptr;
 }

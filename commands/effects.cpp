@@ -219,6 +219,14 @@ const Row* FindNamed(const Row (&rows)[N], const char* name) {
 
 }  // namespace
 
+const char* NamedEffectName(int32_t i) {
+  constexpr int32_t fades = sizeof kColourFades / sizeof kColourFades[0];
+  constexpr int32_t others = sizeof kEffects / sizeof kEffects[0];
+  if (i >= 0 && i < fades) return kColourFades[i].name;
+  if (i >= fades && i < fades + others) return kEffects[i - fades].name;
+  return nullptr;
+}
+
 // The names are all different, so the order in which the two tables are searched does not
 // matter.
 void RunNamedEffect(const Command& command) {

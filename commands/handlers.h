@@ -5,14 +5,7 @@
 
 #include <cstdint>
 
-// A command as RunCommand reads it from its 14 cells: every field is a zero-terminated
-// byte string built from the first bytes of the cells.
-struct Command {
-  char name[9] = {0};          // cells +1..+8
-  char kind[4] = {0};          // cells +10..+12
-  char path[32] = {0};         // "data/" + name + "." + extension (at most 17 bytes)
-  char nameWithDot[10] = {0};  // name + ".", for the message of a missing sound
-};
+#include "commands/command.h"
 
 // Pictures: five background transitions and the overlay.
 void ShowBackgroundFade(const Command& command);       // "jpg"

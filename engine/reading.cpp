@@ -77,11 +77,6 @@ enum class Step {
   kPageEnd,     // I
 };
 
-// ■, or the end of the loaded cells: the text ends there for good.
-bool AtEndOfText() {
-  return readPos < 1 || readPos >= cellCount || IsEndMark(CellAt(readPos));
-}
-
 bool LoadRequested() { return pendingLoadSlot >= 1 && pendingLoadSlot <= 3; }
 bool RequestPending() { return LoadRequested() || restartPage == 1; }
 
@@ -163,6 +158,7 @@ Step Top() {
   }
   charCounter = 0;
   penX = kFirstColumnX;
+  ReportReading(ReadingEvent::kPageBegins);
   return Step::kNewColumn;
 }
 
@@ -256,6 +252,16 @@ Step RunStep(Step step) {
 }
 
 }  // namespace
+
+bool AtEndOfText() {
+  return readPos < 1 || readPos >= cellCount || IsEndMark(CellAt(readPos));
+}
+
+void (*readingObserver)(ReadingEvent event) = nullptr;
+
+void ReportReading(ReadingEvent event) {
+  if (readingObserver != nullptr) readingObserver(event);
+}
 
 void RunReadingLoop() {
   Step step = Step::kNewPage;

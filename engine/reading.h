@@ -53,5 +53,20 @@ void ResetReadingState();
 // so that looking ahead or back from readPos never reads past the loaded script.
 const CharCell& CellAt(int32_t pos);
 
+// ■, or the end of the loaded cells, at readPos: the text has ended for good.
+bool AtEndOfText();
+
+// What the reading loop, the waits and script chaining tell an observer while a story is
+// read. The contact sheet of horozukimi-tool watches a run through it; the player and the
+// runner have none. Not part of the engine state: ResetEngineState leaves it alone.
+enum class ReadingEvent {
+  kPageBegins,    // the loop begins a page at readPos
+  kClickWait,     // a click wait begins to wait, its page presented
+  kPageWait,      // a page wait begins to wait, its page presented
+  kScriptChains,  // a chain has loaded its script; the old page is still on the screen
+};
+extern void (*readingObserver)(ReadingEvent event);
+void ReportReading(ReadingEvent event);
+
 // The reading loop; it never returns (the program ends through EndProgram).
 [[noreturn]] void RunReadingLoop();

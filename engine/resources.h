@@ -29,9 +29,25 @@ extern int32_t textBackTopPicture;      // text_back_top.png
 extern int32_t textBackBottomPicture;   // text_back_bottom.png
 extern int32_t textBackBottom2Picture;  // text_back_bottom_2.png
 
-// The vertical glyph pictures, in the order of kGlyphPictureFiles (engine/startup.cpp).
+// The vertical glyph pictures, in the order of their files in kInterfacePictureFiles.
 enum GlyphPicture {
   kKakko01, kKakko02, kKakko03, kKakko04, kKakko05, kKakko06,
   kChoOn, kChoNyo, kDash, kDash2, kReader, kGlyphPictureCount
 };
 extern int32_t glyphPictures[kGlyphPictureCount];
+
+// Every interface picture of data/system/: start-up and the menus load them by these
+// names, and the script checker looks for each of them.
+enum InterfacePicture {
+  kBacklogBackFile, kFadeMaskFile, kFillBlackFile, kSpeedMenuFile, kFrameFile,
+  kSystemLeftFile, kTextBackFile, kTextBackTopFile, kTextBackBottomFile,
+  kTextBackBottom2File,
+  kFirstGlyphPictureFile,  // the glyph pictures, in the order of GlyphPicture
+  kSaveMenuFile = kFirstGlyphPictureFile + kGlyphPictureCount,
+  kLoadMenuFile, kDialogFile,
+  kInterfacePictureCount
+};
+extern const char* const kInterfacePictureFiles[kInterfacePictureCount];
+
+// LoadPicture of one interface picture.
+int32_t LoadInterfacePicture(InterfacePicture picture);

@@ -20,13 +20,9 @@ void ResetScript() {
   scriptFileName.Set("data/000_0001.txt");
 }
 
-namespace {
-
-bool IsLeadByte(int x) {
+bool IsScriptLeadByte(int x) {
   return (x >= 0x81 && x <= 0x9F) || (x >= 0xE0 && x <= 0xFC) || x == 0x0D;
 }
-
-}  // namespace
 
 bool LoadScript(const char* path, bool showStatus) {
   scriptSize = FileSize(path);
@@ -49,7 +45,7 @@ void ReadScriptFile(int handle) {
     int x = ReadByte(handle);
     CharCell& cell = ScriptBuffer[cellCount];
     cell.bytes[0] = static_cast<unsigned char>(x);
-    if (IsLeadByte(x)) {
+    if (IsScriptLeadByte(x)) {
       SeekFile(handle, offset + 1, 0);
       cell.bytes[1] = static_cast<unsigned char>(ReadByte(handle));
       offset += 2;

@@ -40,6 +40,9 @@ extern FileName scriptFileName;
 // First values: an empty buffer, the start script's name.
 void ResetScript();
 
+// The bytes that take the next byte with them into one cell: 0x81-0x9F, 0xE0-0xFC and CR.
+bool IsScriptLeadByte(int byte);
+
 // Fills the buffer from path; with showStatus draws the two start-up status lines.
 // Returns true on success; on failure no cell is touched.
 bool LoadScript(const char* path, bool showStatus);

@@ -23,18 +23,28 @@ int32_t backlogBackPicture, fadeMaskPicture, fillBlackPicture, speedMenuPicture,
         textBackBottom2Picture;
 int32_t glyphPictures[kGlyphPictureCount];
 
+const char* const kInterfacePictureFiles[kInterfacePictureCount] = {
+    "data/system/his_2_back.png",     "data/system/fademask.png",
+    "data/system/fill_black.png",     "data/system/system_speed.png",
+    "data/system/frame_nomal.png",    "data/system/system_left.png",
+    "data/system/text_back.png",      "data/system/text_back_top.png",
+    "data/system/text_back_bottom.png", "data/system/text_back_bottom_2.png",
+    "data/system/z_ch_kakko01.png",   "data/system/z_ch_kakko02.png",
+    "data/system/z_ch_kakko03.png",   "data/system/z_ch_kakko04.png",
+    "data/system/z_ch_kakko05.png",   "data/system/z_ch_kakko06.png",
+    "data/system/z_ch_cho_on.png",    "data/system/z_ch_cho_nyo.png",
+    "data/system/z_ch_dash.png",      "data/system/z_ch_dash2.png",
+    "data/system/z_ch_reader.png",    "data/system/save_menu.png",
+    "data/system/load_menu.png",      "data/system/yes_no_dialog.png",
+};
+
+int32_t LoadInterfacePicture(InterfacePicture picture) {
+  return LoadPicture(kInterfacePictureFiles[picture], 0);
+}
+
 namespace {
 
 const char* const kStartScript = "./data/000_0001.txt";
-
-const char* const kGlyphPictureFiles[kGlyphPictureCount] = {
-    "data/system/z_ch_kakko01.png", "data/system/z_ch_kakko02.png",
-    "data/system/z_ch_kakko03.png", "data/system/z_ch_kakko04.png",
-    "data/system/z_ch_kakko05.png", "data/system/z_ch_kakko06.png",
-    "data/system/z_ch_cho_on.png",  "data/system/z_ch_cho_nyo.png",
-    "data/system/z_ch_dash.png",    "data/system/z_ch_dash2.png",
-    "data/system/z_ch_reader.png",
-};
 
 void ApplyKitSettings() {
   SetGraphicsMode(800, 600, 32, 60);
@@ -69,18 +79,18 @@ void CreateSurfacesAndPictures() {
   rubySurface = MakeSurface(50, 50, 1);
   captureScreen = MakeSurface(800, 600, 1);
   effectScreen = MakeSurface(800, 600, 1);
-  backlogBackPicture = LoadPicture("data/system/his_2_back.png", 0);
+  backlogBackPicture = LoadInterfacePicture(kBacklogBackFile);
   displayScreen = MakeSurface(800, 600, 1);
   sceneScreen = MakeSurface(800, 600, 1);
-  fadeMaskPicture = LoadPicture("data/system/fademask.png", 0);
-  fillBlackPicture = LoadPicture("data/system/fill_black.png", 0);
-  speedMenuPicture = LoadPicture("data/system/system_speed.png", 0);
+  fadeMaskPicture = LoadInterfacePicture(kFadeMaskFile);
+  fillBlackPicture = LoadInterfacePicture(kFillBlackFile);
+  speedMenuPicture = LoadInterfacePicture(kSpeedMenuFile);
   frameScreen = MakeSurface(800, 600, 1);
 }
 
 // The frame picture is drawn once into frameScreen and released.
 void DrawFrame() {
-  int32_t frame = LoadPicture("data/system/frame_nomal.png", 0);
+  int32_t frame = LoadInterfacePicture(kFrameFile);
   SetDrawTarget(frameScreen);
   DrawPicture(0, 0, frame, kTransparent);
   DeletePicture(frame);
@@ -88,12 +98,14 @@ void DrawFrame() {
 }
 
 void LoadFixedPictures() {
-  systemLeftPicture = LoadPicture("data/system/system_left.png", 0);
-  textBackPicture = LoadPicture("data/system/text_back.png", 0);
-  textBackTopPicture = LoadPicture("data/system/text_back_top.png", 0);
-  textBackBottomPicture = LoadPicture("data/system/text_back_bottom.png", 0);
-  textBackBottom2Picture = LoadPicture("data/system/text_back_bottom_2.png", 0);
-  for (int i = 0; i < kGlyphPictureCount; ++i) glyphPictures[i] = LoadPicture(kGlyphPictureFiles[i], 0);
+  systemLeftPicture = LoadInterfacePicture(kSystemLeftFile);
+  textBackPicture = LoadInterfacePicture(kTextBackFile);
+  textBackTopPicture = LoadInterfacePicture(kTextBackTopFile);
+  textBackBottomPicture = LoadInterfacePicture(kTextBackBottomFile);
+  textBackBottom2Picture = LoadInterfacePicture(kTextBackBottom2File);
+  for (int i = 0; i < kGlyphPictureCount; ++i) {
+    glyphPictures[i] = LoadInterfacePicture(InterfacePicture(kFirstGlyphPictureFile + i));
+  }
 }
 
 // No resource exists before start-up creates it.

@@ -184,6 +184,7 @@ void FadeInPicture(int32_t picture) {
 void ClickWait() {
   if (autoAdvance == 1 || LoadChosen() || (IsWindowActive() && ShiftHeld())) return;
   PumpAndFlip();
+  ReportReading(ReadingEvent::kClickWait);
   for (;;) {
     PumpMessages();
     PumpAndFlip();
@@ -201,6 +202,7 @@ void ClickWait() {
 // held advance inputs (a press and its release, or a release and the next press).
 void PageWait() {
   FlipScreen();
+  ReportReading(ReadingEvent::kPageWait);
   int32_t start = HeldPageInputs();
   WheelStep();
   int32_t count = start;

@@ -4,6 +4,7 @@
 // call and released before it returns.
 #include "menus/dialog.h"
 
+#include "engine/resources.h"
 #include "engine/startup.h"
 #include "engine/waits.h"
 #include "platform/kit.h"
@@ -30,7 +31,7 @@ struct Dialog {
 
 void BuildBox(Dialog& d, const char* question) {
   d.box = MakeSurface(kBoxWidth, kBoxHeight, 1);
-  d.picture = LoadPicture("data/system/yes_no_dialog.png", 0);
+  d.picture = LoadInterfacePicture(kDialogFile);
   SetDrawTarget(d.box);
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, d.picture, kTransparent);

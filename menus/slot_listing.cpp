@@ -10,9 +10,9 @@
 #include "platform/kit.h"
 
 const SlotScreenLook kSaveScreenLook = {
-    "data/system/save_menu.png", {240, 240, 255}, {210, 210, 255}, 29, false};
+    kSaveMenuFile, {240, 240, 255}, {210, 210, 255}, 29, false};
 const SlotScreenLook kLoadScreenLook = {
-    "data/system/load_menu.png", {255, 210, 210}, {250, 200, 200}, 255, true};
+    kLoadMenuFile, {255, 210, 210}, {250, 200, 200}, 255, true};
 
 namespace {
 
@@ -41,7 +41,7 @@ uint32_t Colour(const int32_t (&rgb)[3]) { return MakeColor(rgb[0], rgb[1], rgb[
 void StartSlotPage(SlotScreen* screen) {
   DeletePicture(screen->page);
   screen->page = MakeSurface(800, 600, 0);
-  int32_t background = LoadPicture(screen->look->background, 0);
+  int32_t background = LoadInterfacePicture(screen->look->background);
   SetDrawTarget(screen->page);
   SetBlendMode(kBlendAlpha, 255);
   SetDrawBrightness(255, 255, 255);

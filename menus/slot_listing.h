@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
+#include "engine/resources.h"
+
 // What the save and the load screen draw differently.
 struct SlotScreenLook {
-  const char* background;    // the picture under the slots
+  InterfacePicture background;  // the picture under the slots
   int32_t text[3];           // colour of the slot texts (slotInfoFont)
   int32_t label[3];          // colour of the "Delete" labels (deleteLabelFont)
   int32_t lineLimit;         // bytes of lines 1 and 2 the slot test reads

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/command.h"
 #include "tests/support/game_fixture.h"
 
 namespace fs = std::filesystem;
@@ -148,12 +149,9 @@ TEST(DemoPlay, AutoplayReachesTheEndingWithEveryFileFound) {
 }
 
 TEST(DemoScripts, UseEveryCommandMarkerAndRubyForm) {
-  const std::set<std::string> allKinds = {"jpg", "jp1", "jp2", "jp3", "jpa", "jp4", "wav", "wa2",
-                                          "wa3", "wa4", "mp3", "mp2", "mp4", "txt", "com"};
-  const std::set<std::string> allEffects = {
-      "txtwrite", "BGMvol_d", "BGMvol_u", "frame_on", "frame_of", "fill_blk", "curtain1",
-      "white_01", "white_02", "bright_d", "bright_u", "black_01", "black_02", "bgm_stop",
-      "bgm_fade", "sou_stop", "sou_fade", "tback_on", "tback_of"};
+  std::set<std::string> allKinds, allEffects;
+  for (int32_t i = 0; CommandKindName(i) != nullptr; ++i) allKinds.insert(CommandKindName(i));
+  for (int32_t i = 0; NamedEffectName(i) != nullptr; ++i) allEffects.insert(NamedEffectName(i));
   const std::vector<std::string> pictureChars = {"「", "」", "『", "』", "（", "）", "ー", "～", "―", "…"};
   std::set<std::string> kinds, effects, music, voices, seen;
   bool twoCellReading = false, emphasis = false, turnedRuby = false, smallKana = false;

@@ -1,6 +1,6 @@
 // The demo generator's parts, called in this order by main: the interface pictures of
-// data/system/, the scene pictures, the sounds, and last the story scripts, whose commands
-// are checked against the files the other parts wrote.
+// data/system/, the scene pictures and the sounds. The story scripts are converted and
+// checked afterwards by horozukimi-tool (tools/demo_story.cmake).
 #pragma once
 
 #include <map>
@@ -24,10 +24,8 @@ class Settings {
 void MakeInterface(const Settings& settings, const std::string& systemDir);
 void MakeScenes(const std::string& dataDir);
 void MakeSounds(const std::string& dataDir);
-// Converts demo/story/*.txt into dataDir and checks every command; fails the run with a
-// message on the first fault.
-void MakeStory(const std::string& storyDir, const std::string& dataDir);
-// Lays the story's text out as the reading loop does and writes a sheet of the pages.
+// Lays the text of the game's scripts (dataDir/*.txt) out as the reading loop does and
+// writes a sheet of the pages.
 void WriteLayoutReport(const std::string& dataDir, const std::string& reportPath);
 // Sheets that show the interface pictures as the engine composes them: a page of sample
 // text with the glyph pictures and the text back, the open menu, the dialog, the backlog.

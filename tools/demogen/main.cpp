@@ -1,9 +1,9 @@
-// demogen: makes the demo game. Usage: demogen <demo sources> <data folder> <Gothic face>
-// [<sheet folder>], or demogen --story <story folder> <data folder> to convert and check
-// the scripts alone against the pictures and sounds already in the data folder. Paints the interface and scene pictures, synthesises the sounds,
-// converts and checks the story, all from fixed seeds, so every run writes the same
-// files. With a sheet folder it also writes a glyph preview and a layout sheet of the
-// story's pages there, for the people who draw and write the game.
+// demogen: makes the pictures and sounds of the demo game. Usage: demogen <demo sources>
+// <data folder> <Gothic face> [<sheet folder>]. Paints the interface and scene pictures and
+// synthesises the sounds, all from fixed seeds, so every run writes the same files; the
+// build then converts and checks the story with horozukimi-tool. With a sheet folder it
+// also writes a glyph preview and a layout sheet of the pages of the scripts already in the
+// data folder, for the people who draw and write the game.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -47,10 +47,6 @@ Rgb Settings::Colour(const std::string& key) const {
 }
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--story") {
-    MakeStory(argv[2], argv[3]);
-    return 0;
-  }
   if (argc < 4) {
     std::fprintf(stderr, "usage: demogen <demo sources> <data folder> <face> [<sheets>]\n");
     return 2;
@@ -66,7 +62,6 @@ int main(int argc, char** argv) {
   MakeInterface(Settings(demoDir + "/interface.txt"), dataDir + "/system");
   MakeScenes(dataDir);
   MakeSounds(dataDir);
-  MakeStory(demoDir + "/story", dataDir);
   if (argc > 4) {
     WriteSheets(dataDir, argv[4]);
     WriteLayoutReport(dataDir, std::string(argv[4]) + "/layout.txt");
