@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "bench/bench_game.h"
+#include "engine/resources.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"
@@ -45,7 +46,7 @@ enum Kept { kNothing, kBackground, kEverything };
 void Keep(Kept kept) {
   if (kept == kEverything) return;
   kit::ForgetDecodedPictures();
-  if (kept == kBackground) DeletePicture(LoadPicture(kSaveScreenLook.background, 0));
+  if (kept == kBackground) DeletePicture(LoadInterfacePicture(kSaveScreenLook.background));
 }
 
 // The save screen's listing without its fade: the page, the slot tests, the texts, the
