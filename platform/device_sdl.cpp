@@ -92,6 +92,11 @@ constexpr double kDefaultRefreshHz = 60;
 // Idle pumps within this time of the last busy one wake every millisecond, so that a
 // short Delay ends on time; after it they sleep until the next refresh or an event.
 constexpr double kShortIdleMs = 100;
+// A program that has drawn, loaded and played nothing for this long is waiting for the
+// reader: its idle pumps, and presents with nothing to show, then sleep this many
+// refreshes at a time. Input, a window event or the end of a sound wakes it at once.
+constexpr double kLongIdleMs = 1000;
+constexpr int kLongIdleRefreshes = 6;
 
 PresentPath chosenPath = PresentPath::kMeasure;
 
@@ -200,7 +205,9 @@ class SdlDevice : public Device {
   void ToggleFullscreen();
   bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
   void UpdateMouse(InputState& input);
+  int MsToNextRefresh(double now) const;
   void WaitForRefresh();
+  void WaitForEventOrLaterRefresh();
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<WindowOutput> output_;
@@ -339,10 +346,12 @@ void SdlDevice::Pump(InputState& input) {
 void SdlDevice::Idle() {
   idledBeforePump_ = true;
   double now = NowMs();
+  double idleMs = now - lastBusyMs_;
   int timeout = 1;
-  if (now - lastBusyMs_ >= kShortIdleMs) {
-    double sinceRefresh = std::fmod(std::max(now - lastRefreshMs_, 0.0), refreshMs_);
-    timeout = std::max(1, static_cast<int>(std::ceil(refreshMs_ - sinceRefresh)));
+  if (idleMs >= kLongIdleMs) {
+    timeout = MsToNextRefresh(now) + static_cast<int>(refreshMs_ * (kLongIdleRefreshes - 1));
+  } else if (idleMs >= kShortIdleMs) {
+    timeout = MsToNextRefresh(now);
   }
   SDL_WaitEventTimeout(nullptr, timeout);
   log_.idleMs += NowMs() - now;
@@ -471,6 +480,11 @@ void SdlDevice::UpdateMouse(InputState& input) {
 
 // ---- Presenting -------------------------------------------------------------------------
 
+int SdlDevice::MsToNextRefresh(double now) const {
+  double sinceRefresh = std::fmod(std::max(now - lastRefreshMs_, 0.0), refreshMs_);
+  return std::max(1, static_cast<int>(std::ceil(refreshMs_ - sinceRefresh)));
+}
+
 // Waits for the next refresh on the timer. A present that comes late keeps the beat when
 // it is less than a refresh late, and starts a new one otherwise.
 void SdlDevice::WaitForRefresh() {
@@ -485,6 +499,17 @@ void SdlDevice::WaitForRefresh() {
   }
 }
 
+// A present with nothing to show while the program waits for the reader: sleeps a few
+// refreshes or until an event, then goes on at the refresh it woke in.
+void SdlDevice::WaitForEventOrLaterRefresh() {
+  double now = NowMs();
+  int timeout = MsToNextRefresh(now) + static_cast<int>(refreshMs_ * (kLongIdleRefreshes - 1));
+  SDL_WaitEventTimeout(nullptr, timeout);
+  log_.idleMs += NowMs() - now;
+  double passed = std::max(NowMs() - lastRefreshMs_, 0.0);
+  lastRefreshMs_ += std::floor(passed / refreshMs_) * refreshMs_;
+}
+
 // Shows what was drawn since the last present, all of it after the window was resized,
 // exposed or restored, and nothing while it is hidden: then, and when nothing was drawn,
 // the present only keeps the pace. A renderer whose presents wait for the refresh
@@ -494,7 +519,11 @@ void SdlDevice::Present(const Surface& screen, const ScreenChanges& changed) {
   unshown_.Add(changed, screen.width, screen.height);
   bool show = visible_ && (showAll_ || !unshown_.Empty());
   bool vsync = show && paced_ && output_->WaitsForRefresh();
-  if (!vsync) WaitForRefresh();
+  if (!show && paced_ && NowMs() - lastBusyMs_ >= kLongIdleMs) {
+    WaitForEventOrLaterRefresh();
+  } else if (!vsync) {
+    WaitForRefresh();
+  }
   log_.Note(show);
   if (!show) return;
   output_->Show(screen, unshown_, showAll_ || !shownOnce_);

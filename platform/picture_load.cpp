@@ -91,6 +91,24 @@ bool ReadPngSize(const uint8_t* head, size_t n, PictureHeader* header) {
   return true;
 }
 
+// PNG: every chunk from the signature to IEND lies within the file. libpng believes a
+// chunk's length and allocates that much before reading it, so a few bytes claiming a
+// 2 GB text chunk would cost 2 GB. Only the 8-byte chunk heads are read.
+bool PngChunksFit(SDL_RWops* rw) {
+  Sint64 size = SDL_RWsize(rw);
+  if (size < 0) return false;
+  Sint64 pos = 8;
+  uint8_t head[8];
+  while (pos + 8 <= size) {
+    if (SDL_RWseek(rw, pos, RW_SEEK_SET) != pos || SDL_RWread(rw, head, 1, 8) != 8) return false;
+    Sint64 length = BigEndian(head, 4);
+    if (length > 0x7FFFFFFF || pos + 12 + length > size) return false;
+    if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
+    pos += 12 + length;
+  }
+  return true;
+}
+
 // BMP: the info header after the 14-byte file header. The 12-byte core header holds 16-bit
 // sizes, the longer ones 32-bit sizes; a negative height means rows stored top-down.
 bool ReadBmpSize(const uint8_t* head, size_t n, PictureHeader* header) {
@@ -145,6 +163,7 @@ std::string ReadHeader(SDL_RWops* rw, PictureHeader* header) {
   if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1A\n", 8) == 0) {
     header->format = PictureFormat::kPng;
     sized = ReadPngSize(head, n, header);
+    if (sized && !PngChunksFit(rw)) return "a chunk runs past the end of the file";
   } else if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
     header->format = PictureFormat::kJpeg;
     sized = ReadJpegSize(rw, header);

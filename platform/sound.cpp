@@ -81,6 +81,14 @@ bool OpenMixer(const char* driver) {
   return ok;
 }
 
+// A program waiting for a sound's end sleeps in the event queue: a channel that ends
+// wakes it at once with an event nobody reads.
+void WakeOnChannelEnd(int) {
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;
+  SDL_PushEvent(&wake);
+}
+
 // The mixer opens at the first load. The headless device decodes on the silent driver;
 // a machine without sound output also falls back to it, so the game still runs.
 bool EnsureMixer() {
@@ -97,6 +105,7 @@ bool EnsureMixer() {
     return false;
   }
   Mix_AllocateChannels(32);
+  if (device->PlaysSound()) Mix_ChannelFinished(WakeOnChannelEnd);
   return true;
 }
 

@@ -123,6 +123,7 @@ TEST_F(HostileFilesTest, BadPicturesFailToLoad) {
       {"PNG of 4001 x 4000 (over 16 million pixels)", PngHeader(4001, 4000)},
       {"PNG of 8193 x 1", PngHeader(8193, 1)},
       {"PNG of 0 x 10", PngHeader(0, 10)},
+      {"PNG whose text chunk claims 1.9 GB", png.substr(0, 33) + BigEndian(0x736E0038, 4) + "iTXt"},
       {"JPEG of 20000 x 20000", JpegHeader(20000, 20000)},
       {"JPEG without a frame header", std::string("\xFF\xD8\xFF\xD9", 4)},
       {"BMP of 30000 x 30000", BmpHeader(30000, 30000)},
