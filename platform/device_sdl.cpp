@@ -205,7 +205,8 @@ class SdlDevice : public Device {
   void ToggleFullscreen();
   bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
   void UpdateMouse(InputState& input);
-  int MsToNextRefresh(double now) const;
+  void WaitForEvent();
+  int IdleTimeoutMs(double now) const;
   void WaitForRefresh();
   void WaitForEventOrLaterRefresh();
 
@@ -345,16 +346,23 @@ void SdlDevice::Pump(InputState& input) {
 // the next refresh: a waiting program wakes about as often as the display refreshes.
 void SdlDevice::Idle() {
   idledBeforePump_ = true;
+  WaitForEvent();
+}
+
+void SdlDevice::WaitForEvent() {
   double now = NowMs();
-  double idleMs = now - lastBusyMs_;
-  int timeout = 1;
-  if (idleMs >= kLongIdleMs) {
-    timeout = MsToNextRefresh(now) + static_cast<int>(refreshMs_ * (kLongIdleRefreshes - 1));
-  } else if (idleMs >= kShortIdleMs) {
-    timeout = MsToNextRefresh(now);
-  }
-  SDL_WaitEventTimeout(nullptr, timeout);
+  SDL_WaitEventTimeout(nullptr, IdleTimeoutMs(now));
   log_.idleMs += NowMs() - now;
+}
+
+// A millisecond just after work, so that a short Delay ends on time; then until the next
+// refresh; and once the program waits for the reader, a few refreshes.
+int SdlDevice::IdleTimeoutMs(double now) const {
+  double idleMs = now - lastBusyMs_;
+  if (idleMs < kShortIdleMs) return 1;
+  double timeout = refreshMs_ - std::fmod(std::max(now - lastRefreshMs_, 0.0), refreshMs_);
+  if (idleMs >= kLongIdleMs) timeout += refreshMs_ * (kLongIdleRefreshes - 1);
+  return std::max(1, static_cast<int>(std::ceil(timeout)));
 }
 
 // With user close disabled the close button (and a quit request of the session) only
@@ -480,11 +488,6 @@ void SdlDevice::UpdateMouse(InputState& input) {
 
 // ---- Presenting -------------------------------------------------------------------------
 
-int SdlDevice::MsToNextRefresh(double now) const {
-  double sinceRefresh = std::fmod(std::max(now - lastRefreshMs_, 0.0), refreshMs_);
-  return std::max(1, static_cast<int>(std::ceil(refreshMs_ - sinceRefresh)));
-}
-
 // Waits for the next refresh on the timer. A present that comes late keeps the beat when
 // it is less than a refresh late, and starts a new one otherwise.
 void SdlDevice::WaitForRefresh() {
@@ -502,10 +505,7 @@ void SdlDevice::WaitForRefresh() {
 // A present with nothing to show while the program waits for the reader: sleeps a few
 // refreshes or until an event, then goes on at the refresh it woke in.
 void SdlDevice::WaitForEventOrLaterRefresh() {
-  double now = NowMs();
-  int timeout = MsToNextRefresh(now) + static_cast<int>(refreshMs_ * (kLongIdleRefreshes - 1));
-  SDL_WaitEventTimeout(nullptr, timeout);
-  log_.idleMs += NowMs() - now;
+  WaitForEvent();
   double passed = std::max(NowMs() - lastRefreshMs_, 0.0);
   lastRefreshMs_ += std::floor(passed / refreshMs_) * refreshMs_;
 }
