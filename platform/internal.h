@@ -123,6 +123,8 @@ using Stream = std::unique_ptr<SDL_RWops, StreamCloser>;
 Stream OpenFileStream(const std::string& path);
 // Lets a stream of OpenFileStream end after the given bytes.
 void LimitFileStream(SDL_RWops* rw, long long bytes);
+// Lets reads of a stream of OpenFileStream find the 32-bit little-endian value at `at`.
+void PatchFileStream(SDL_RWops* rw, long long at, uint32_t value);
 // A digest of a stream's bytes, read from the start; the stream is left at the start.
 uint64_t StreamDigest(SDL_RWops* rw);
 // Reads a whole file of any kind, a pipe or a device too ("-" is standard input), up to
@@ -153,6 +155,10 @@ struct SoundInfo {
   SoundFormat format = SoundFormat::kWav;
   double seconds = 0;     // the length, or for ADPCM the most the file can hold
   long long bytes = 0;    // how far a decoder may read the file
+  // A WAV whose data chunk claims more than the file holds: where its length is, and the
+  // length a decoder is to read there instead (SDL's reader allocates what is claimed).
+  long long wavDataLengthAt = -1;
+  uint32_t wavDataLength = 0;
 };
 // Checks a sound stream's format and header before any decoder sees it; the reason it is
 // refused, or empty. The stream is left at the start.

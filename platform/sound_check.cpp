@@ -64,7 +64,7 @@ long long WavFrames(const WavFormat& f, long long dataBytes) {
 }
 
 // The chunks after "RIFF" size "WAVE": the format chunk, then the data chunk, whose
-// length counts only as far as the file goes.
+// length counts only as far as the file goes; the chunks before it lie within the file.
 std::string CheckWav(SDL_RWops* rw, SoundInfo* info) {
   long long size = SDL_RWsize(rw);
   long long pos = 12;
@@ -73,6 +73,9 @@ std::string CheckWav(SDL_RWops* rw, SoundInfo* info) {
   bool formatSeen = false;
   while (pos + 8 <= size && ReadAt(rw, pos, chunk, 8)) {
     long long length = LittleEndian(chunk + 4, 4);
+    bool data = std::memcmp(chunk, "data", 4) == 0;
+    // SDL's reader allocates what a chunk claims before it reads a byte of it.
+    if (!data && length > size - pos - 8) return "a WAV chunk runs past the end of the file";
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       uint8_t fmt[16];
       if (length < 16 || !ReadAt(rw, pos + 8, fmt, 16)) return "a WAV with a short format chunk";
@@ -81,9 +84,13 @@ std::string CheckWav(SDL_RWops* rw, SoundInfo* info) {
       std::string why = CheckWavFormat(format);
       if (!why.empty()) return why;
       formatSeen = true;
-    } else if (std::memcmp(chunk, "data", 4) == 0) {
+    } else if (data) {
       if (!formatSeen) return "a WAV without a format chunk before its data";
       long long dataBytes = std::min(length, size - pos - 8);
+      if (dataBytes < length) {
+        info->wavDataLengthAt = pos + 4;
+        info->wavDataLength = static_cast<uint32_t>(dataBytes);
+      }
       info->seconds = static_cast<double>(WavFrames(format, dataBytes)) / format.rate;
       info->bytes = size;
       return "";

@@ -1,6 +1,9 @@
 // Allocation failures inside the kit's loads: with operator new failing from a given
 // size on (replaced here, in a test program of its own), every load entry point returns
-// its ordinary failure result and no exception leaves the kit; the story goes on.
+// its ordinary failure result and no exception leaves the kit; the story goes on. SDL's
+// own allocations can be made to fail the same way, which shows that no sound file makes
+// SDL ask for what its header claims.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,7 +18,19 @@
 
 namespace {
 
-std::atomic<size_t> failFrom{SIZE_MAX};  // operator new fails for this size and more
+std::atomic<size_t> failFrom{SIZE_MAX};     // operator new fails for this size and more
+std::atomic<size_t> sdlFailFrom{SIZE_MAX};  // and SDL's allocations for this size and more
+
+void* SDLCALL SdlMalloc(size_t size) { return size >= sdlFailFrom ? nullptr : std::malloc(size); }
+void* SDLCALL SdlCalloc(size_t n, size_t size) {
+  return size != 0 && n >= sdlFailFrom / size ? nullptr : std::calloc(n, size);
+}
+void* SDLCALL SdlRealloc(void* block, size_t size) {
+  return size >= sdlFailFrom ? nullptr : std::realloc(block, size);
+}
+void SDLCALL SdlFree(void* block) { std::free(block); }
+// Before SDL allocates anything.
+const bool sdlAllocatorSet = SDL_SetMemoryFunctions(SdlMalloc, SdlCalloc, SdlRealloc, SdlFree) == 0;
 
 }  // namespace
 
@@ -68,6 +83,36 @@ TEST(AllocationFailureTest, EveryLoadFailsCleanly) {
     EXPECT_EQ(WithAllocationsFailingFrom(c.failFrom, c.load), c.failure) << c.name;
     EXPECT_NE(c.load(), c.failure) << c.name << " once memory is there again";
   }
+  EndKit();
+  UseWindowDevice();
+}
+
+// A WAV whose data chunk claims four gigabytes plays what the file holds, and what the
+// sound fuzz target found loads or fails, all while SDL cannot have 64 MB at once.
+TEST(AllocationFailureTest, NoSoundHeaderMakesSdlAllocateWhatItClaims) {
+  ASSERT_TRUE(sdlAllocatorSet);
+  GameDir dir;
+  UseHeadlessDevice({});
+  ASSERT_EQ(InitKit(), 0);
+  // 16-bit mono at 44.1 kHz, 4,410 frames (100 ms), in a file whose RIFF and data chunks
+  // both claim 0xFFFFFFF0 bytes (what a writer that streams leaves).
+  std::string wav("RIFF\xF0\xFF\xFF\xFFWAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0\x10\0data\xF0\xFF\xFF\xFF", 44);
+  dir.Write("data/promise.wav", wav + std::string(8820, '\0'));
+  sdlFailFrom = 64 << 20;
+  int promise = LoadSound("data/promise.wav", 3, -1);
+  ASSERT_NE(promise, -1);
+  testing::internal::CaptureStderr();
+  PlaySound(promise, kPlayWait, 1);  // decodes it whole
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(SoundLengthMs(promise), 100);
+  for (const auto& [name, bytes] : FuzzFindings("sound")) {
+    SCOPED_TRACE(name);
+    dir.Write("data/found.wav", bytes);
+    testing::internal::CaptureStderr();
+    PlaySound(LoadSound("data/found.wav", 3, -1), kPlayWait, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("Out of memory"), std::string::npos);
+  }
+  sdlFailFrom = SIZE_MAX;
   EndKit();
   UseWindowDevice();
 }
