@@ -312,7 +312,7 @@ int DrawWithFont(int x, int y, Font* font, const std::string& text, uint32_t col
   return 0;
 }
 
-std::string FormatText(const char* format, va_list args) {
+__attribute__((format(printf, 1, 0))) std::string FormatText(const char* format, va_list args) {
   if (!format) return "";
   char buffer[kTextLimit];
   int n = vsnprintf(buffer, sizeof(buffer), format, args);
