@@ -202,7 +202,9 @@ Stream OpenChecked(const std::string& path, SoundInfo* info, std::string* why) {
   *why = CheckSoundFile(rw.get(), info);
   if (!why->empty()) return nullptr;
   LimitFileStream(rw.get(), info->bytes);
-  if (info->wavDataLengthAt >= 0) PatchFileStream(rw.get(), info->wavDataLengthAt, info->wavDataLength);
+  if (info->wavDataLengthAt >= 0) {
+    PatchFileStream(rw.get(), info->wavDataLengthAt, info->wavDataLength);
+  }
   return rw;
 }
 
