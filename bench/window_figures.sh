@@ -6,8 +6,8 @@
 #     switches of all threads, and of the main thread alone) while it waits at the title
 #     with nothing changing on the screen,
 #   - CPU while the story is clicked through at text speed 1 (its first 10 s),
-#   - the longest gap between two presents over the whole demo while the player was busy
-#     (not counting the time it waited for input in idle pumps), and where it was,
+#   - the longest stretch over the whole demo in which the player neither presented nor
+#     waited for input (a load holding the page still), and where it was,
 #   - peak memory (VmHWM).
 # The player writes the time of every present when HOROZUKIMI_PRESENT_LOG names a file.
 # The demo ends waiting at its last page: it is clicked every half second for 150 s.
@@ -124,10 +124,10 @@ done
 stop_player
 echo "peak memory: $((peak / 1024)) MB"
 awk -v t0="$(cat "$work/log.t0")" '
-  NR > 1 && $1 - last - $3 > gap { gap = $1 - last - $3; at = last }
+  $5 > busy { busy = $5; at = $1 }
   NR > 1 && $1 - last > whole { whole = $1 - last }
   { last = $1; n++ }
   END {
-    printf "longest gap between presents while busy: %.1f ms, %.1f s after exec\n", gap / 1000, (at - t0) / 1e6
-    printf "  (%d presents; longest gap counting waits for input: %.0f ms)\n", n, whole / 1000
+    printf "longest stretch without a present or a wait for input: %.1f ms, before the present at %.1f s after exec\n", busy / 1000, (at - t0) / 1e6
+    printf "  (%d presents; longest gap between presents, waits for input included: %.0f ms)\n", n, whole / 1000
   }' "$work/log"

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <cmath>
@@ -92,46 +93,67 @@ constexpr double kDefaultRefreshHz = 60;
 // Idle pumps within this time of the last busy one wake every millisecond, so that a
 // short Delay ends on time; after it they sleep until the next refresh or an event.
 constexpr double kShortIdleMs = 100;
-// A program that has drawn, loaded and played nothing for this long is waiting for the
-// reader: its idle pumps, and presents with nothing to show, then sleep this many
-// refreshes at a time. Input, a window event or the end of a sound wakes it at once.
+// A program that has drawn, loaded and played nothing, and had no event, for this long is
+// waiting for the reader: its idle pumps, and presents with nothing to show, then sleep
+// this many refreshes at a time. Input, a window event or the end of a sound wakes it at
+// once. After an event the pumps keep the refresh pace again, so that a wait loop, which
+// looks at the held buttons only after some of its pumps, sees a press before its release.
 constexpr double kLongIdleMs = 1000;
 constexpr int kLongIdleRefreshes = 6;
 
 PresentPath chosenPath = PresentPath::kMeasure;
 
 // HOROZUKIMI_PRESENT_LOG=FILE asks for a line per present: its wall-clock time (µs since
-// the epoch), 1 when it showed something or 0 when it only kept the pace, and the µs
-// spent in idle pumps since the previous present (waiting for input is no stall), and the
-// process's CPU time in µs (the first frame's cost on a busy machine). Written
-// when the window closes, for bench/window_figures.sh; kept in memory until then so that
-// measuring costs the loop nothing.
+// the epoch), 1 when it showed something or 0 when it only kept the pace, the µs spent
+// waiting for events since the previous present, the process's CPU time in µs (the first
+// frame's cost on a busy machine), and the longest stretch in µs since the previous
+// present in which the program neither waited for an event nor presented: a load or any
+// other work that holds the page still. Written when the window closes, for
+// bench/window_figures.sh; kept in memory until then so that measuring costs the loop
+// nothing.
 struct PresentLog {
   struct Entry {
     long long us;
     bool shown;
     long long idleUs;
     long long cpuUs;
+    long long busyUs;
   };
   std::string path;
   std::vector<Entry> presents;
   double idleMs = 0;
+  double stretchStartMs = 0;  // when the last wait or present ended
+  double longestBusyMs = 0;
 
-  void Note(bool shown) {
+  void EndStretch(double nowMs) {
+    longestBusyMs = std::max(longestBusyMs, nowMs - stretchStartMs);
+  }
+  void Waited(double fromMs, double toMs) {
+    EndStretch(fromMs);
+    idleMs += toMs - fromMs;
+    stretchStartMs = toMs;
+  }
+  // The present started at startMs, after the stretch before it.
+  void Note(bool shown, double startMs, double nowMs) {
     if (path.empty()) return;
+    EndStretch(startMs);
     auto now = std::chrono::system_clock::now().time_since_epoch();
     long long us = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
     timespec cpu{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     presents.push_back(Entry{us, shown, static_cast<long long>(idleMs * 1000),
-                             cpu.tv_sec * 1000000LL + cpu.tv_nsec / 1000});
+                             cpu.tv_sec * 1000000LL + cpu.tv_nsec / 1000,
+                             static_cast<long long>(longestBusyMs * 1000)});
     idleMs = 0;
+    longestBusyMs = 0;
+    stretchStartMs = nowMs;
   }
   void Write() {
     if (path.empty()) return;
     std::ofstream out(path, std::ios::trunc);
     for (const Entry& e : presents) {
-      out << e.us << ' ' << (e.shown ? 1 : 0) << ' ' << e.idleUs << ' ' << e.cpuUs << '\n';
+      out << e.us << ' ' << (e.shown ? 1 : 0) << ' ' << e.idleUs << ' ' << e.cpuUs << ' '
+          << e.busyUs << '\n';
     }
     presents.clear();
   }
@@ -207,6 +229,9 @@ class SdlDevice : public Device {
   void UpdateMouse(InputState& input);
   void WaitForEvent();
   int IdleTimeoutMs(double now) const;
+  bool WaitingForReader(double now) const {
+    return now - std::max(lastBusyMs_, lastEventMs_) >= kLongIdleMs;
+  }
   void WaitForRefresh();
   void WaitForEventOrLaterRefresh();
 
@@ -227,6 +252,7 @@ class SdlDevice : public Device {
   double refreshMs_ = 1000 / kDefaultRefreshHz;
   double lastRefreshMs_ = 0;
   double lastBusyMs_ = 0;
+  double lastEventMs_ = 0;
   bool idledBeforePump_ = false;
   std::bitset<SDL_NUM_SCANCODES> otherKeys_;  // held keys outside the scan table
   PresentLog log_;
@@ -261,8 +287,9 @@ bool SdlDevice::Open(const DeviceSettings& settings) {
   SDL_ShowWindow(window_);
   SDL_ShowCursor(settings.showCursor ? SDL_ENABLE : SDL_DISABLE);
   startTicks_ = SDL_GetTicks64();
-  lastRefreshMs_ = lastBusyMs_ = NowMs();
+  lastRefreshMs_ = lastBusyMs_ = lastEventMs_ = NowMs();
   if (const char* path = SDL_getenv("HOROZUKIMI_PRESENT_LOG")) log_.path = path;
+  log_.stretchStartMs = lastRefreshMs_;
   openDevice = this;
   return true;
 }
@@ -332,7 +359,10 @@ void SdlDevice::Pump(InputState& input) {
   if (!idledBeforePump_) lastBusyMs_ = NowMs();
   idledBeforePump_ = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event, input);
+  while (SDL_PollEvent(&event)) {
+    HandleEvent(event, input);
+    lastEventMs_ = NowMs();
+  }
   UpdateMouse(input);
   // A window resized or exposed while the program waits without presenting (a page
   // wait) shows its last frame again at once.
@@ -352,7 +382,7 @@ void SdlDevice::Idle() {
 void SdlDevice::WaitForEvent() {
   double now = NowMs();
   SDL_WaitEventTimeout(nullptr, IdleTimeoutMs(now));
-  log_.idleMs += NowMs() - now;
+  log_.Waited(now, NowMs());
 }
 
 // A millisecond just after work, so that a short Delay ends on time; then until the next
@@ -361,7 +391,7 @@ int SdlDevice::IdleTimeoutMs(double now) const {
   double idleMs = now - lastBusyMs_;
   if (idleMs < kShortIdleMs) return 1;
   double timeout = refreshMs_ - std::fmod(std::max(now - lastRefreshMs_, 0.0), refreshMs_);
-  if (idleMs >= kLongIdleMs) timeout += refreshMs_ * (kLongIdleRefreshes - 1);
+  if (WaitingForReader(now)) timeout += refreshMs_ * (kLongIdleRefreshes - 1);
   return std::max(1, static_cast<int>(std::ceil(timeout)));
 }
 
@@ -516,15 +546,16 @@ void SdlDevice::WaitForEventOrLaterRefresh() {
 // themselves sets the beat.
 void SdlDevice::Present(const Surface& screen, const ScreenChanges& changed) {
   if (!output_ || screen.pixels.empty()) return;
+  double startMs = NowMs();
   unshown_.Add(changed, screen.width, screen.height);
   bool show = visible_ && (showAll_ || !unshown_.Empty());
   bool vsync = show && paced_ && output_->WaitsForRefresh();
-  if (!show && paced_ && NowMs() - lastBusyMs_ >= kLongIdleMs) {
+  if (!show && paced_ && WaitingForReader(NowMs())) {
     WaitForEventOrLaterRefresh();
   } else if (!vsync) {
     WaitForRefresh();
   }
-  log_.Note(show);
+  log_.Note(show, startMs, NowMs());
   if (!show) return;
   output_->Show(screen, unshown_, showAll_ || !shownOnce_);
   unshown_.Clear();
