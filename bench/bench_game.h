@@ -3,12 +3,10 @@
 // from anywhere and writes nothing into the game. Ended and the folder removed on exit.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 
+#include "bench/scratch_folder.h"
 #include "engine/startup.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
@@ -16,12 +14,8 @@
 class BenchGame {
  public:
   BenchGame() {
-    namespace fs = std::filesystem;
-    std::string folder = (fs::temp_directory_path() / "hz-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) std::abort();
-    folder_ = folder;
-    fs::create_directory_symlink(fs::path(HZ_GAME_DIR) / "data", folder_ / "data");
-    fs::current_path(folder_);
+    std::filesystem::create_directory_symlink(std::filesystem::path(HZ_GAME_DIR) / "data",
+                                              scratch_.path() / "data");
     ResetEngineState();
     UseHeadlessDevice(HeadlessOptions{});
     if (StartUp() != 0) std::abort();
@@ -29,12 +23,10 @@ class BenchGame {
   ~BenchGame() {
     EndKit();
     UseWindowDevice();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
   BenchGame(const BenchGame&) = delete;
   BenchGame& operator=(const BenchGame&) = delete;
 
  private:
-  std::filesystem::path folder_;
+  ScratchFolder scratch_;
 };

@@ -5,13 +5,11 @@
 #include <SDL.h>
 #include <pixman.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
+
+#include "bench/scratch_folder.h"
 
 #include "platform/device.h"
 #include "platform/internal.h"
@@ -91,26 +89,6 @@ BENCHMARK(BM_BlurMenu)->Unit(benchmark::kMillisecond);
 // process's: a renderer emulated on the CPU works in threads of its own.
 enum class Drawn { kEverything, kNothing, kOneGlyph };
 
-// The window keeps its size in display.txt in the working folder: the presents run in a
-// scratch folder, so that the benchmark leaves nothing behind.
-class ScratchFolder {
- public:
-  ScratchFolder() : before_(std::filesystem::current_path()) {
-    std::string folder = (std::filesystem::temp_directory_path() / "hz-present-XXXXXX").string();
-    if (!mkdtemp(folder.data())) std::abort();
-    folder_ = folder;
-    std::filesystem::current_path(folder_);
-  }
-  ~ScratchFolder() {
-    std::filesystem::current_path(before_);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
- private:
-  std::filesystem::path before_, folder_;
-};
-
 void Present(benchmark::State& state, Drawn drawn) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display");
@@ -118,7 +96,7 @@ void Present(benchmark::State& state, Drawn drawn) {
   }
   auto path = state.range(0) == 0 ? kit::PresentPath::kRenderer : kit::PresentPath::kSurface;
   int scale = int(state.range(1));
-  ScratchFolder scratch;
+  ScratchFolder scratch;  // the window keeps its size in display.txt there
   kit::SetPresentPath(path);
   SetWaitVSync(0);
   if (InitKit() != 0) {

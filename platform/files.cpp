@@ -272,6 +272,10 @@ void PatchFileStream(SDL_RWops* rw, long long at, uint32_t value) {
   if (rw && rw->close == StreamClose) StreamReader(rw)->Patch(at, bytes);
 }
 
+bool ReadAt(SDL_RWops* rw, long long offset, uint8_t* out, size_t n) {
+  return SDL_RWseek(rw, offset, RW_SEEK_SET) == offset && SDL_RWread(rw, out, 1, n) == n;
+}
+
 // The bytes are taken in pieces, each hashed and mixed into the whole; the size counts.
 uint64_t StreamDigest(SDL_RWops* rw) {
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return 0;

@@ -127,6 +127,19 @@ void LimitFileStream(SDL_RWops* rw, long long bytes);
 void PatchFileStream(SDL_RWops* rw, long long at, uint32_t value);
 // A digest of a stream's bytes, read from the start; the stream is left at the start.
 uint64_t StreamDigest(SDL_RWops* rw);
+// Reads exactly n bytes at the offset; false at the end or on an error.
+bool ReadAt(SDL_RWops* rw, long long offset, uint8_t* out, size_t n);
+// The n bytes (at most 4) at p as a number, least or most significant byte first.
+inline uint32_t LittleEndian(const uint8_t* p, int n) {
+  uint32_t value = 0;
+  for (int i = n - 1; i >= 0; --i) value = value << 8 | p[i];
+  return value;
+}
+inline uint32_t BigEndian(const uint8_t* p, int n) {
+  uint32_t value = 0;
+  for (int i = 0; i < n; ++i) value = value << 8 | p[i];
+  return value;
+}
 // Reads a whole file of any kind, a pipe or a device too ("-" is standard input), up to
 // maxBytes; false when it cannot be read or is longer. For the runner's --input only.
 bool ReadStreamFile(const std::string& path, size_t maxBytes, std::string* bytes);

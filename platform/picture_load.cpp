@@ -71,18 +71,6 @@ class ByteScanner {
   size_t at_ = 0, length_ = 0;
 };
 
-uint32_t LittleEndian(const uint8_t* p, int n) {
-  uint32_t value = 0;
-  for (int i = n - 1; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
-
-uint32_t BigEndian(const uint8_t* p, int n) {
-  uint32_t value = 0;
-  for (int i = 0; i < n; ++i) value = value << 8 | p[i];
-  return value;
-}
-
 // PNG: the signature, then the IHDR chunk with the width and the height.
 bool ReadPngSize(const uint8_t* head, size_t n, PictureHeader* header) {
   if (n < 24 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
@@ -100,7 +88,7 @@ bool PngChunksFit(SDL_RWops* rw) {
   Sint64 pos = 8;
   uint8_t head[8];
   while (pos + 8 <= size) {
-    if (SDL_RWseek(rw, pos, RW_SEEK_SET) != pos || SDL_RWread(rw, head, 1, 8) != 8) return false;
+    if (!ReadAt(rw, pos, head, 8)) return false;
     Sint64 length = BigEndian(head, 4);
     if (length > 0x7FFFFFFF || pos + 12 + length > size) return false;
     if (std::memcmp(head + 4, "IEND", 4) == 0) return true;

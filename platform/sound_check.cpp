@@ -22,16 +22,6 @@ constexpr uint32_t kMaxChannels = 8;
 constexpr double kMaxSeconds = 30 * 60;
 constexpr long long kMp3SyncSearchBytes = 4096;  // bytes a decoder skips to find frames
 
-uint32_t LittleEndian(const uint8_t* p, int n) {
-  uint32_t value = 0;
-  for (int i = n - 1; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
-
-bool ReadAt(SDL_RWops* rw, long long offset, uint8_t* out, size_t n) {
-  return SDL_RWseek(rw, offset, RW_SEEK_SET) == offset && SDL_RWread(rw, out, 1, n) == n;
-}
-
 // ---- WAV -------------------------------------------------------------------------------
 
 struct WavFormat {
