@@ -1,5 +1,5 @@
 // The engine's only ways into menus/: the reading loop and the waits call SystemMenu,
-// ShowBacklog and RestoreSavedGame; ResetEngineState calls ResetReservedTexts.
+// ShowBacklog, SettingsPage and RestoreSavedGame; ResetEngineState calls ResetReservedTexts.
 #pragma once
 
 #include <cstdint>
@@ -7,5 +7,7 @@
 void SystemMenu();
 void ShowBacklog();
 void RestoreSavedGame(int32_t slot);
+// The settings page of the reading modes and sound levels (menus/settings_page.cpp).
+void SettingsPage();
 // First values of the texts a saved game carries for nothing else to read (saved_game.h).
 void ResetReservedTexts();

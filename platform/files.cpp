@@ -465,3 +465,13 @@ int DiscardWriteFile(int handle) {
 }
 
 const char* WriteFileError() { return kit::writeError.c_str(); }
+
+int OpenOwnFile(const char* path) {
+  kit::QuietTrace quiet;
+  return OpenFile(path, 0);
+}
+
+int CloseOwnWriteFile(int handle) {
+  kit::QuietTrace quiet;
+  return CloseWriteFile(handle);
+}

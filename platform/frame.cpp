@@ -12,6 +12,7 @@
 
 #include "platform/device.h"
 #include "platform/kit.h"
+#include "platform/raster_blend.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
@@ -25,6 +26,8 @@ struct Frame {
   bool workSincePump = true;  // drawing, file or sound work since the last pump
   int lastMs = 0;             // the clock when the device was closed
   ScreenChanges changes;      // drawn on the screen since the last present
+  int overlay = -1;           // SetScreenOverlay's picture, laid over each present
+  int overlayX = 0, overlayY = 0;
 };
 
 Frame frame;
@@ -112,8 +115,50 @@ void AfterDraw(const PixelRect& changed) {
 
 void AfterDraw() { AfterDraw(PixelRect{0, 0, Screen().width, Screen().height}); }
 
+namespace {
+
+PixelRect OverlayRect() {
+  const Surface* overlay = FindSurface(frame.overlay);
+  if (!overlay) return PixelRect{};
+  return PixelRect{frame.overlayX, frame.overlayY, overlay->width, overlay->height};
+}
+
+// Lays the overlay over the screen for one present, then gives the screen its own pixels
+// back, so that nothing but the window ever holds the overlay.
+void PresentWithOverlay(const Surface& overlay) {
+  Surface& screen = Screen();
+  CopyRect r{frame.overlayX, frame.overlayY, 0, 0, overlay.width, overlay.height};
+  if (!ClipCopy(&r, screen.width, screen.height, overlay.width, overlay.height)) {
+    frame.device->Present(screen, frame.changes);
+    return;
+  }
+  std::vector<uint32_t> saved(size_t(r.w) * r.h);
+  BlendFactors f;
+  f.targetAlpha = false;
+  for (int y = 0; y < r.h; ++y) {
+    uint32_t* row = screen.Row(r.y + y) + r.x;
+    std::copy(row, row + r.w, saved.begin() + size_t(y) * r.w);
+    BlendSpan(row, overlay.Row(r.sy + y) + r.sx, r.w, SourceKind::kAlpha, f);
+  }
+  frame.changes.Add(PixelRect{r.x, r.y, r.w, r.h}, screen.width, screen.height);
+  frame.device->Present(screen, frame.changes);
+  for (int y = 0; y < r.h; ++y) {
+    std::copy(saved.begin() + size_t(y) * r.w, saved.begin() + size_t(y + 1) * r.w,
+              screen.Row(r.y + y) + r.x);
+  }
+}
+
+}  // namespace
+
 void PresentScreen() {
-  if (frame.device) frame.device->Present(Screen(), frame.changes);
+  if (frame.device) {
+    const Surface* overlay = FindSurface(frame.overlay);
+    if (overlay) {
+      PresentWithOverlay(*overlay);
+    } else {
+      frame.device->Present(Screen(), frame.changes);
+    }
+  }
   frame.changes.Clear();
 }
 
@@ -158,6 +203,7 @@ int InitKit() {
     return -1;
   }
   frame.device = std::move(device);
+  frame.overlay = -1;
   Input() = kit::InputState{};
   frame.workSincePump = true;
   kit::CreateScreen(frame.settings.width, frame.settings.height);
@@ -207,6 +253,17 @@ int FlipScreen() {
   if (!frame.device) return -1;
   kit::PresentScreen();
   return 0;
+}
+
+// Where the overlay was and where it goes are shown anew at the next present.
+int SetScreenOverlay(int pic, int x, int y) {
+  if (!frame.device) return -1;
+  kit::NoteScreenDrawn(kit::OverlayRect());
+  frame.overlay = kit::FindSurface(pic) ? pic : -1;
+  frame.overlayX = x;
+  frame.overlayY = y;
+  kit::NoteScreenDrawn(kit::OverlayRect());
+  return frame.overlay == -1 && pic != -1 ? -1 : 0;
 }
 
 // ---- Input ------------------------------------------------------------------------------

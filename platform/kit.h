@@ -33,6 +33,9 @@ int PumpMessages();                    // 0, or -1 once the window is gone
 int CloseRequested(int reset);         // 1 after the close button was pressed
 int IsWindowActive();                  // 1 while the window has the input focus
 int FlipScreen();                      // presents the screen and waits for the next refresh
+// A picture laid over every presented frame at (x, y) without entering the screen buffer:
+// captures of the screen never hold it. pic -1 takes it away.
+int SetScreenOverlay(int pic, int x, int y);
 
 // ---------------------------------------------------------------------------------------
 // Drawing. The screen is one persistent buffer that is both back and front buffer:
@@ -79,6 +82,7 @@ int DrawPictureRotated(int cx, int cy, double scale, double angle, int pic, int 
 constexpr int kBlendAlpha = 1;           // alpha blending: every fade
 constexpr int kBlendPremultiplied = 17;  // the text fade-in, over premultiplied text
 int SetBlendMode(int mode, int param);
+int BlendParam();                            // the parameter SetBlendMode set last
 int SetDrawBrightness(int r, int g, int b);  // source colour scaled by r/255, g/255, b/255
 uint32_t MakeColor(int r, int g, int b);
 int DrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int filled);  // right/bottom excl.
@@ -122,6 +126,8 @@ int LoadSound(const char* path, int bufferType, int unused);  // WAV or MP3
 int PlaySound(int sound, int playType, int fromStart);
 int StopSound(int sound);
 int SetSoundVolume(int volume, int sound);
+// The reader's level of a sound, 0..100 percent of the volume the game sets (100 at load).
+int SetSoundLevel(int percent, int sound);
 int IsSoundPlaying(int sound);
 int SoundLengthMs(int sound);
 
@@ -130,11 +136,15 @@ int SoundLengthMs(int sound);
 
 namespace scan {
 constexpr int kEscape = 0x01;
+constexpr int kTab = 0x0F;
 constexpr int kReturn = 0x1C;
 constexpr int kLeftCtrl = 0x1D;
+constexpr int kA = 0x1E;
+constexpr int kS = 0x1F;
 constexpr int kLeftShift = 0x2A;
 constexpr int kRightShift = 0x36;
 constexpr int kSpace = 0x39;
+constexpr int kF2 = 0x3C;
 constexpr int kNumpadEnter = 0x9C;
 constexpr int kRightCtrl = 0x9D;
 constexpr int kUp = 0xC8;
@@ -180,3 +190,7 @@ int CloseWriteFile(int handle);             // 0, or -1 when the file could not 
 int DiscardWriteFile(int handle);           // drops a file not yet closed; the old one stays
 const char* WriteFileError();               // the system's reason for the last failed
                                             // CreateWriteFile or CloseWriteFile
+// The player's own files (its settings and read marks) are opened and put in place like
+// the others but leave no line in the trace, which follows the game's files.
+int OpenOwnFile(const char* path);          // OpenFile
+int CloseOwnWriteFile(int handle);          // CloseWriteFile

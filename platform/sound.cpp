@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <list>
@@ -49,6 +50,7 @@ struct Sound {
   uint64_t digest = 0;          // of the file's bytes, when decoded
   int lengthMs = 0;
   int volume = 255;
+  int level = 100;         // the reader's percent of volume
   int channel = -1;        // the mixer channel it last played on
   // The headless device's playing state.
   bool started = false;
@@ -113,6 +115,9 @@ bool EnsureMixer() {
   return true;
 }
 
+// The mixer's volume of a sound: the game's volume at the reader's level.
+int LevelledVolume(const Sound& sound) { return MixerVolume(sound.volume) * sound.level / 100; }
+
 int LengthMs(const Mix_Chunk* chunk) {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
@@ -135,6 +140,12 @@ bool OwnsChannel(const Sound& sound) {
   if (OwnsMusic(sound)) return true;
   return sound.chunk && sound.channel >= 0 && Mix_Playing(sound.channel) &&
          Mix_GetChunk(sound.channel) == sound.chunk.get();
+}
+
+// Gives the mixer a sound's volume, where it plays or is ready to.
+void ApplyVolume(const Sound& sound) {
+  if (sound.chunk) Mix_VolumeChunk(sound.chunk.get(), LevelledVolume(sound));
+  if (OwnsMusic(sound)) Mix_VolumeMusic(LevelledVolume(sound));
 }
 
 bool Playing(const Sound& sound) {
@@ -249,7 +260,7 @@ bool DecodeWhole(Sound& sound) {
     return false;
   }
   sound.lengthMs = LengthMs(sound.chunk.get());
-  Mix_VolumeChunk(sound.chunk.get(), MixerVolume(sound.volume));
+  Mix_VolumeChunk(sound.chunk.get(), LevelledVolume(sound));
   CloseStream(sound);
   return true;
 }
@@ -275,7 +286,7 @@ int LoadSoundOrFail(const std::string& path) {
 bool StreamLoop(Sound& sound) {
   if (sound.chunk || !sound.music) return false;
   if (mixer.musicOwner != sound.handle && mixer.musicOwner != 0 && Mix_PlayingMusic()) return false;
-  Mix_VolumeMusic(MixerVolume(sound.volume));
+  Mix_VolumeMusic(LevelledVolume(sound));
   if (Mix_PlayMusic(sound.music.get(), -1) != 0) return false;
   mixer.musicOwner = sound.handle;
   return true;
@@ -390,8 +401,16 @@ int SetSoundVolume(int volume, int handle) {
   if (volume > 255) volume = 255;
   if (kit::Tracing()) kit::TraceVolume(sound->path, volume);
   sound->volume = volume;
-  if (sound->chunk) Mix_VolumeChunk(sound->chunk.get(), kit::MixerVolume(volume));
-  if (kit::OwnsMusic(*sound)) Mix_VolumeMusic(kit::MixerVolume(volume));
+  kit::ApplyVolume(*sound);
+  return 0;
+}
+
+// Not traced: the trace follows the volumes the game sets.
+int SetSoundLevel(int percent, int handle) {
+  kit::Sound* sound = FindSound(handle);
+  if (!sound) return -1;
+  sound->level = std::clamp(percent, 0, 100);
+  kit::ApplyVolume(*sound);
   return 0;
 }
 

@@ -21,6 +21,8 @@ const KeyName kKeyNames[] = {
     {"RCTRL", scan::kRightCtrl},  {"LEFT", scan::kLeft},
     {"RIGHT", scan::kRight},      {"UP", scan::kUp},
     {"DOWN", scan::kDown},        {"ESCAPE", scan::kEscape},
+    {"TAB", scan::kTab},          {"A", scan::kA},
+    {"S", scan::kS},              {"F2", scan::kF2},
 };
 
 // A whole number of the int range, with an optional sign.

@@ -3,15 +3,23 @@
 // active.
 #include "engine/base/pacing.h"
 
+#include "engine/base/reading_modes.h"
 #include "engine/base/scene.h"
 #include "platform/kit.h"
 
+// While skipping nothing is presented here: the skipped waits show each page once.
 void PumpAndFlip() {
   PumpMessages();
-  FlipScreen();
+  if (!Skipping()) FlipScreen();
 }
 
+// While skipping, an opaque step below full strength is left out: the full step that
+// ends every such fade covers it whole, so the fade's last frame is the same.
 void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans) {
+  if (alpha < 255 && trans == kOpaque && Skipping()) {
+    PumpMessages();
+    return;
+  }
   SetBlendMode(kBlendAlpha, alpha);
   DrawPicture(0, 0, picture, trans);
   PumpAndFlip();
@@ -27,12 +35,21 @@ void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha) {
 }
 
 // Waits ms milliseconds of the kit's clock, pumping messages; stops early once the window
-// is gone. Nothing is flipped and no input is looked at.
+// is gone. Nothing is flipped and no input is looked at. While skipping it only pumps.
 void Delay(int32_t ms) {
+  if (Skipping()) {
+    PumpMessages();
+    return;
+  }
   int32_t t0 = Milliseconds();
   while (Milliseconds() - t0 < ms) {
     if (PumpMessages() == -1) return;
   }
+}
+
+int32_t FirstFadeStep(int32_t first, int32_t last, int32_t step) {
+  if (!Skipping()) return first;
+  return first + (last - first) / step * step;
 }
 
 int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

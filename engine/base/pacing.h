@@ -13,6 +13,9 @@ void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans);
 // opacity alpha, a present and a pump. Each step starts afresh, so the fade is even.
 void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha);
 void Delay(int32_t ms);
+// Where a fade of independent steps first, first + step, ... up to last begins: at first,
+// or while skipping at its last step, which alone makes its last frame.
+int32_t FirstFadeStep(int32_t first, int32_t last, int32_t step);
 int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t WheelStep();
 void WaitMouseRelease();

@@ -7,12 +7,16 @@
 #include <cstdio>
 
 #include "engine/base/config.h"
+#include "engine/base/player_settings.h"
+#include "engine/base/read_marks.h"
+#include "engine/base/reading_modes.h"
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
 #include "engine/base/scene.h"
 #include "engine/base/script.h"
 #include "engine/base/sound_channels.h"
 #include "engine/top/glyph.h"
+#include "engine/top/mode_keys.h"
 #include "engine/top/reading.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
@@ -99,6 +103,10 @@ void ResetEngineState() {
   ResetScript();
   ResetReadingState();
   ResetReaderSettings();
+  ResetPlayerSettings();
+  ResetReadMarks();
+  ResetReadingModes();
+  ResetModeKeys();
   ResetGlyphState();
   ResetSceneState();
   ResetSoundChannels();
@@ -113,6 +121,8 @@ int StartUp() {
   DrawFrame();
   LoadFixedPictures();
   ReadConfig();
+  ReadPlayerSettings();
+  ReadReadMarks();
   if (!LoadScript(kStartScript, true)) EndWithoutStartScript();
   ClearDrawTarget();
   return 0;

@@ -8,7 +8,9 @@
 #include "engine/base/config.h"
 #include "engine/base/pacing.h"
 #include "engine/base/program_end.h"
+#include "engine/base/reading_modes.h"
 #include "engine/base/reading_state.h"
+#include "engine/top/mode_keys.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -22,7 +24,11 @@ bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift
 bool InMenuStrip() { return MouseInRect(0, 0, kStripX2, kStripY2) == 1; }
 // The right button alone or Up shows the bare picture until any input.
 void HideOnRequest() {
-  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp)) HideTextWindow();
+  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp)) OpenOverReading(HideTextWindow);
+}
+
+void OpenMenuInStrip() {
+  if (InMenuStrip()) OpenOverReading(SystemMenu);
 }
 
 bool ClickWaitAdvanceHeld() {
@@ -39,20 +45,23 @@ int32_t HeldPageInputs() {
 
 enum class ClickPass { kWait, kAdvance, kReturn };
 
-// One pass of the click wait over the reader's input, while the window is active.
-ClickPass ReadClickInput() {
+// One pass of the click wait over the reader's input, while the window is active. A
+// mode key that starts skip on a read page, or auto mode's delay, ends the wait at once.
+ClickPass ReadClickInput(AutoDelay& autoDelay) {
   if (KeyHeld(scan::kNumpadEnter) || KeyHeld(scan::kReturn)) return ClickPass::kReturn;
   bool advance = ClickWaitAdvanceHeld();
   if (RequestPending()) return ClickPass::kReturn;
   int32_t r = WheelStep();
-  if (r > 0) ShowBacklog();
+  if (r > 0) OpenOverReading(ShowBacklog);
   if (r < 0) advance = true;
   HideOnRequest();
   if (InMenuStrip()) {
-    SystemMenu();
+    OpenOverReading(SystemMenu);
     if (LoadRequested()) return ClickPass::kReturn;
   }
-  if (KeyHeld(scan::kRight)) ShowBacklog();
+  if (KeyHeld(scan::kRight)) OpenOverReading(ShowBacklog);
+  ReadModeKeys();
+  if (Skipping() || autoDelay.Due()) return ClickPass::kReturn;
   return advance ? ClickPass::kAdvance : ClickPass::kWait;
 }
 
@@ -71,28 +80,30 @@ void LeaveClickWait() {
 // Phase 1 of the page wait: until the number of held inputs differs from start. The wheel
 // counts only after the first 500 ms, once four notches towards the reader have summed.
 // Returns false when a request for the reading loop ends the wait.
-bool WaitFirstChange(int32_t start, int32_t* count) {
+bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
   int32_t t0 = Milliseconds();
   int32_t sum = 0;
   *count = start;
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      if (InMenuStrip()) SystemMenu();
+      OpenMenuInStrip();
       if (RequestPending()) return false;
       *count = HeldPageInputs();
       PumpMessages();
       if (Milliseconds() - t0 > 500) {
         sum += WheelStep();
         if (sum > 0) {
-          ShowBacklog();
+          OpenOverReading(ShowBacklog);
           sum = 0;
         } else if (sum < -3) {
           *count += 1;
         }
       }
       HideOnRequest();
-      if (KeyHeld(scan::kRight)) ShowBacklog();
+      if (KeyHeld(scan::kRight)) OpenOverReading(ShowBacklog);
+      ReadModeKeys();
+      if (Skipping() || autoDelay.Due()) return false;
     }
     EndProgramIfClosed();
   } while (*count == start);
@@ -101,19 +112,21 @@ bool WaitFirstChange(int32_t start, int32_t* count) {
 
 // Phase 2 of the page wait: until the number of held inputs differs from previous; every
 // notch towards the reader counts once.
-void WaitSecondChange(int32_t previous) {
+void WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
   int32_t count = previous;
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      if (InMenuStrip()) SystemMenu();
+      OpenMenuInStrip();
       if (RequestPending()) return;
       count = HeldPageInputs();
       int32_t r = WheelStep();
-      if (r > 0) ShowBacklog();
+      if (r > 0) OpenOverReading(ShowBacklog);
       if (r < 0) count += 1;
       HideOnRequest();
-      if (KeyHeld(scan::kRight)) ShowBacklog();
+      if (KeyHeld(scan::kRight)) OpenOverReading(ShowBacklog);
+      ReadModeKeys();
+      if (Skipping() || autoDelay.Due()) return;
     }
     EndProgramIfClosed();
   } while (count == previous);
@@ -121,17 +134,22 @@ void WaitSecondChange(int32_t previous) {
 
 }  // namespace
 
-// At ▲. Passes at once with autoAdvance, a chosen saved game or a Shift key held on entry;
-// otherwise shows the text drawn so far and waits for an advance input.
+// At ▲. Passes at once with autoAdvance, a chosen saved game, a Shift key held on entry or
+// skip on a read page; otherwise shows the text drawn so far and waits for an advance
+// input, or auto mode's delay.
 void ClickWait() {
+  WaitScope scope;
   if (autoAdvance == 1 || LoadRequested() || (IsWindowActive() && ShiftHeld())) return;
+  if (SkipPassesWait(false)) return;
   PumpAndFlip();
   ReportReading(ReadingEvent::kClickWait);
+  ReleaseFinishingInput();
+  AutoDelay autoDelay;
   for (;;) {
     PumpMessages();
     PumpAndFlip();
     if (IsWindowActive()) {
-      ClickPass pass = ReadClickInput();
+      ClickPass pass = ReadClickInput(autoDelay);
       if (pass == ClickPass::kReturn) return;
       if (pass == ClickPass::kAdvance) break;
     }
@@ -141,12 +159,17 @@ void ClickWait() {
 }
 
 // At △ and at every page end: shows the page, then waits for two changes of the number of
-// held advance inputs (a press and its release, or a release and the next press).
+// held advance inputs (a press and its release, or a release and the next press), or auto
+// mode's delay. Skip on a read page shows the page once and goes on.
 void PageWait() {
+  WaitScope scope;
+  if (SkipPassesWait(true)) return;
   FlipScreen();
   ReportReading(ReadingEvent::kPageWait);
+  ReleaseFinishingInput();
   int32_t start = HeldPageInputs();
   WheelStep();
   int32_t count = start;
-  if (WaitFirstChange(start, &count)) WaitSecondChange(count);
+  AutoDelay autoDelay;
+  if (WaitFirstChange(start, &count, autoDelay)) WaitSecondChange(count, autoDelay);
 }
