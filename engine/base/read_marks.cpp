@@ -1,10 +1,12 @@
-// The read marks and their file. In memory, one bit set per script, the script read most
-// recently first. The file "read_marks.txt" holds a header line, then one line per script
+// The read marks and their file. In memory, one bit set per script, stamped with when it
+// was last marked. The file "read_marks.txt" holds a header line, then one line per script
 // in the same order: its path, its number of pages n, and ceil(n / 8) bytes of bits in
 // hexadecimal (page i is bit i % 8 of byte i / 8), each line ending in CR LF.
 #include "engine/base/read_marks.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,18 +19,21 @@ namespace {
 const char* const kHeader = "horozukimi read marks 1";
 
 struct ScriptMarks {
-  std::string script;
   int32_t pages = 0;           // one past the highest page the bits cover
   std::vector<uint8_t> bits;   // (pages + 7) / 8 bytes
+  int64_t used = 0;            // when last marked: the larger, the more recent
 };
 
 struct ReadMarks {
-  std::vector<ScriptMarks> scripts;  // the most recently marked first
-  int32_t pages = 0;                 // the pages of all scripts together
+  std::map<std::string, ScriptMarks> scripts;
+  int32_t pages = 0;           // the pages of all scripts together
+  int64_t lastUse = 0;         // the latest mark's stamp; the file's lines count below 0
   bool changed = false;
-  bool written = false;              // written in this run
-  int32_t writtenAt = 0;             // the clock then
-  size_t lastFound = 0;              // where the last lookup found its script
+  bool written = false;        // written in this run
+  int32_t writtenAt = 0;       // the clock then
+  // The script the last lookup found: Skipping asks for the same one again and again.
+  std::string lastKey;
+  ScriptMarks* lastFound = nullptr;
 };
 
 ReadMarks readMarks;
@@ -39,48 +44,43 @@ const char* ScriptKey(const char* script) {
 }
 
 ScriptMarks* FindScript(const char* key) {
-  std::vector<ScriptMarks>& scripts = readMarks.scripts;
-  if (readMarks.lastFound < scripts.size() && scripts[readMarks.lastFound].script == key) {
-    return &scripts[readMarks.lastFound];
-  }
-  for (size_t i = 0; i < scripts.size(); ++i) {
-    if (scripts[i].script == key) {
-      readMarks.lastFound = i;
-      return &scripts[i];
-    }
-  }
-  return nullptr;
+  if (readMarks.lastFound != nullptr && readMarks.lastKey == key) return readMarks.lastFound;
+  auto it = readMarks.scripts.find(key);
+  if (it == readMarks.scripts.end()) return nullptr;
+  readMarks.lastKey = key;
+  readMarks.lastFound = &it->second;
+  return readMarks.lastFound;
 }
 
-// Drops the scripts read longest ago until the bounds hold again.
+// Drops the scripts marked longest ago until the bounds hold again.
 void KeepWithinBounds() {
-  std::vector<ScriptMarks>& scripts = readMarks.scripts;
+  auto& scripts = readMarks.scripts;
   while (!scripts.empty() && (readMarks.pages > kReadMarksBudget ||
                               scripts.size() > size_t(kMostMarkedScripts))) {
-    readMarks.pages -= scripts.back().pages;
-    scripts.pop_back();
+    auto oldest = scripts.begin();
+    for (auto it = scripts.begin(); it != scripts.end(); ++it) {
+      if (it->second.used < oldest->second.used) oldest = it;
+    }
+    readMarks.pages -= oldest->second.pages;
+    scripts.erase(oldest);
+    readMarks.lastFound = nullptr;
   }
 }
 
-// A script's marks moved to the front (created when missing), with room for page.
-ScriptMarks& FrontScript(const char* key, int32_t page) {
-  std::vector<ScriptMarks>& scripts = readMarks.scripts;
+// A script's marks, made the most recent (created when missing), with room for page.
+ScriptMarks& UseScript(const char* key, int32_t page) {
   ScriptMarks* found = FindScript(key);
   if (found == nullptr) {
-    scripts.insert(scripts.begin(), ScriptMarks{key, 0, {}});
-  } else if (found != &scripts.front()) {
-    ScriptMarks moved = std::move(*found);
-    scripts.erase(scripts.begin() + (found - scripts.data()));
-    scripts.insert(scripts.begin(), std::move(moved));
+    found = &readMarks.scripts[key];
+    readMarks.lastFound = nullptr;
   }
-  readMarks.lastFound = 0;
-  ScriptMarks& front = scripts.front();
-  if (page >= front.pages) {
-    readMarks.pages += page + 1 - front.pages;
-    front.pages = page + 1;
-    front.bits.resize(size_t(front.pages + 7) / 8);
+  found->used = ++readMarks.lastUse;
+  if (page >= found->pages) {
+    readMarks.pages += page + 1 - found->pages;
+    found->pages = page + 1;
+    found->bits.resize(size_t(found->pages + 7) / 8);
   }
-  return front;
+  return *found;
 }
 
 // ---- The file ---------------------------------------------------------------------------
@@ -123,15 +123,17 @@ bool GoodScriptName(const std::string& name) {
   return true;
 }
 
-// "<script> <pages> <hex>"; a script seen before in the file keeps its first line.
-void TakeLine(const std::string& line) {
+// "<script> <pages> <hex>"; a script seen before in the file keeps its first line. The
+// lines come most recent first: each is stamped older than the one before.
+void TakeLine(const std::string& line, int64_t used) {
   size_t hexAt = line.rfind(' ');
   if (hexAt == std::string::npos || hexAt == 0) return;
   size_t pagesAt = line.rfind(' ', hexAt - 1);
   if (pagesAt == std::string::npos) return;
+  std::string name = line.substr(0, pagesAt);
   ScriptMarks script;
-  script.script = line.substr(0, pagesAt);
-  if (!GoodScriptName(script.script) || FindScript(script.script.c_str()) != nullptr) return;
+  script.used = used;
+  if (!GoodScriptName(name) || FindScript(name.c_str()) != nullptr) return;
   if (!ParsePages(line.substr(pagesAt + 1, hexAt - pagesAt - 1), &script.pages)) return;
   if (!ParseBits(line.c_str() + hexAt + 1, line.size() - hexAt - 1, script.pages, &script.bits))
     return;
@@ -139,7 +141,7 @@ void TakeLine(const std::string& line) {
       readMarks.scripts.size() >= size_t(kMostMarkedScripts))
     return;
   readMarks.pages += script.pages;
-  readMarks.scripts.push_back(std::move(script));
+  readMarks.scripts.emplace(std::move(name), std::move(script));
 }
 
 std::string HexOf(const std::vector<uint8_t>& bits) {
@@ -164,8 +166,9 @@ void ReadReadMarks() {
   std::vector<char> line(8192);
   if (ReadLine(line.data(), static_cast<int>(line.size()), handle) >= 0 &&
       std::strcmp(line.data(), kHeader) == 0) {
-    while (ReadLine(line.data(), static_cast<int>(line.size()), handle) >= 0) {
-      TakeLine(line.data());
+    for (int64_t used = -1; ReadLine(line.data(), static_cast<int>(line.size()), handle) >= 0;
+         --used) {
+      TakeLine(line.data(), used);
     }
   }
   CloseFile(handle);
@@ -177,9 +180,13 @@ bool WriteReadMarks() {
   int handle = CreateWriteFile(kReadMarksFile);
   if (handle == -1) return false;
   WriteFileText(handle, "%s\r\n", kHeader);
-  for (const ScriptMarks& script : readMarks.scripts) {
-    WriteFileText(handle, "%s %d %s\r\n", script.script.c_str(), static_cast<int>(script.pages),
-                  HexOf(script.bits).c_str());
+  std::vector<const std::pair<const std::string, ScriptMarks>*> order;
+  for (const auto& entry : readMarks.scripts) order.push_back(&entry);
+  std::sort(order.begin(), order.end(),
+            [](const auto* a, const auto* b) { return a->second.used > b->second.used; });
+  for (const auto* entry : order) {
+    WriteFileText(handle, "%s %d %s\r\n", entry->first.c_str(),
+                  static_cast<int>(entry->second.pages), HexOf(entry->second.bits).c_str());
   }
   if (CloseOwnWriteFile(handle) != 0) return false;
   readMarks.changed = false;
@@ -205,7 +212,7 @@ bool IsPageRead(const char* script, int32_t page) {
 
 void MarkPageRead(const char* script, int32_t page) {
   if (page < 0 || page >= kMostMarkedPages || IsPageRead(script, page)) return;
-  ScriptMarks& marks = FrontScript(ScriptKey(script), page);
+  ScriptMarks& marks = UseScript(ScriptKey(script), page);
   marks.bits[size_t(page) / 8] |= static_cast<uint8_t>(1 << (page % 8));
   readMarks.changed = true;
   KeepWithinBounds();

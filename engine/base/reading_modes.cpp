@@ -79,4 +79,5 @@ void ShowModeMark() {
   } else {
     SetScreenOverlay(-1, 0, 0);
   }
+  FlipScreen();
 }

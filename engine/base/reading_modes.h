@@ -30,5 +30,6 @@ void MarkCurrentPageRead();
 void StopReadingModes();
 // The mark in the corner over the screen follows the modes: "スキップ" while skip is on,
 // otherwise "オート" while auto mode is on, otherwise none. It lies over the presented
-// frames only (SetScreenOverlay), never in the screen buffer or a surface.
+// frames only (SetScreenOverlay), never in the screen buffer or a surface; the screen is
+// presented at once, so that a change shows also in a wait that presents nothing.
 void ShowModeMark();
