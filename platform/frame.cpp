@@ -2,13 +2,16 @@
 // with its idle rule, presenting the screen, the clock and the local time. The engine
 // calls these; the device (device_sdl.cpp or device_headless.cpp) does the work that needs
 // a window or a clock. The input procedures are in input.cpp.
+#include "platform/frame.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 
 #include "platform/device.h"
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
+#include "platform/text.h"
 
 namespace kit {
 namespace {

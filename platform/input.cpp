@@ -8,7 +8,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/internal.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
 
 namespace kit {

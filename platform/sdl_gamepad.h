@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "platform/internal.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
 
 namespace kit {

@@ -1,6 +1,6 @@
 // The input timeline's parser (timeline.h). Every event is one row of a table: its name,
-// its kind, how many words follow it and how each of them is read. Gamepad buttons and
-// axes have SDL's names for them.
+// its kind, how many words follow it and how each of them is read. Keys, gamepad buttons
+// and axes go by SDL's names for them.
 #include "platform/timeline.h"
 
 #include <SDL_gamecontroller.h>
@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/kit.h"
+#include "platform/sdl_scan_codes.h"
 
 namespace {
 
@@ -17,13 +18,11 @@ struct KeyName {
   int code;
 };
 
+// The keys SDL names with more than one word.
 const KeyName kKeyNames[] = {
-    {"RETURN", scan::kReturn},    {"NUMPADENTER", scan::kNumpadEnter},
-    {"SPACE", scan::kSpace},      {"LSHIFT", scan::kLeftShift},
-    {"RSHIFT", scan::kRightShift}, {"LCTRL", scan::kLeftCtrl},
-    {"RCTRL", scan::kRightCtrl},  {"LEFT", scan::kLeft},
-    {"RIGHT", scan::kRight},      {"UP", scan::kUp},
-    {"DOWN", scan::kDown},        {"ESCAPE", scan::kEscape},
+    {"NUMPADENTER", scan::kNumpadEnter}, {"LSHIFT", scan::kLeftShift},
+    {"RSHIFT", scan::kRightShift},       {"LCTRL", scan::kLeftCtrl},
+    {"RCTRL", scan::kRightCtrl},
 };
 
 // A whole number of the int range, with an optional sign.
@@ -69,6 +68,8 @@ bool ParseAxisValue(const std::string& word, int* value) {
   return ParseInt(word, value) && *value >= -32768 && *value <= 32767;
 }
 
+// A key of the kit's scan table by one of the names above or by SDL's name for it, in
+// capitals: RETURN, ESCAPE, F1, TAB, A.
 bool ParseKey(const std::string& word, int* code) {
   for (const KeyName& key : kKeyNames) {
     if (word == key.name) {
@@ -76,7 +77,11 @@ bool ParseKey(const std::string& word, int* code) {
       return true;
     }
   }
-  return false;
+  for (char c : word) {
+    if (c >= 'a' && c <= 'z') return false;
+  }
+  *code = kit::ScanCodeOf(SDL_GetScancodeFromName(word.c_str()));
+  return *code != 0;
 }
 
 // How one word after an event's name is read, and what to say when it is not what it

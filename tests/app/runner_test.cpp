@@ -37,6 +37,8 @@ TEST(RunnerTest, TimelineErrorsNameTheirLine) {
       {"10 move 1 y", "line 1: move takes x and y as integers, not 'y'"},
       {"10 down middle", "line 1: unknown button 'middle' (left or right)"},
       {"10 keydown ENTER", "line 1: unknown key 'ENTER'"},
+      {"10 keydown a", "line 1: unknown key 'a'"},
+      {"10 keyup Tab", "line 1: unknown key 'Tab'"},
       {"10 keyup", "line 1: keyup takes a key name"},
       {"10 wheel 1.5", "line 1: wheel takes a whole number of notches, not '1.5'"},
       {"10 close now", "line 1: close takes nothing more"},
@@ -81,6 +83,15 @@ TEST(RunnerTest, TimelineReadsEveryKindOfEvent) {
   EXPECT_EQ(events[5].a, -1);
   EXPECT_EQ(events[7].timeMs, 4000);
   EXPECT_EQ(events[8].kind, InputEvent::kClose);
+
+  // Keys by SDL's names in capitals, as the kit's scan codes.
+  const std::pair<const char*, int> keys[] = {
+      {"F1", 0x3B}, {"TAB", 0x0F}, {"A", 0x1E}, {"S", 0x1F}, {"Z", 0x2C},
+      {"F2", 0x3C}, {"PAGEDOWN", 0xD1}, {"RETURN", 0x1C}, {"RCTRL", 0x9D}};
+  for (const auto& [name, code] : keys) {
+    ASSERT_TRUE(ParseInputTimeline(std::string("0 keydown ") + name, &events, &error)) << error;
+    EXPECT_EQ(events[0].a, code) << name;
+  }
 
   // Gamepad buttons and axes by SDL's names, in SDL's numbering.
   ASSERT_TRUE(ParseInputTimeline(
