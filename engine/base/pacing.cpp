@@ -4,6 +4,7 @@
 #include "engine/base/pacing.h"
 
 #include "engine/base/scene.h"
+#include "engine/base/screen_keys.h"
 #include "platform/kit.h"
 
 void PumpAndFlip() {
@@ -76,5 +77,6 @@ void ShowBareScene(int32_t capture) {
   SetDrawTarget(kBackBuffer);
   FadeInPicture(sceneScreen);
   WaitAnyInput();
+  ForgetHeldKeys();  // the key that brings the text back does nothing more
   FadeInPicture(capture);
 }

@@ -1,5 +1,6 @@
 // The click and page waits of the reading loop and the reader's input while they wait:
-// the system menu at the left edge, the backlog, the bare picture.
+// the system menu at the left edge (or by Escape or Start), the backlog, the bare picture,
+// the help page (F1 or Back). A gamepad's A advances like the left button.
 //
 // The waits read input only while the window is active; the close button ends the program
 // from every wait loop, active or not.
@@ -9,6 +10,7 @@
 #include "engine/base/pacing.h"
 #include "engine/base/program_end.h"
 #include "engine/base/reading_state.h"
+#include "engine/base/screen_keys.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -16,25 +18,35 @@ namespace {
 
 constexpr int32_t kStripX2 = 60, kStripY2 = 650;  // the left-edge strip of the system menu
 
+KeyWatch readerKeys;  // the reader's key presses while text is drawn and in the waits
+
 bool KeyHeld(int scanCode) { return IsKeyDown(scanCode) != 0; }
+bool PadHeld(int buttons) { return (PadButtons() & buttons) != 0; }
 bool LeftHeld() { return (MouseButtons() & kMouseLeft) != 0; }
 bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
 bool InMenuStrip() { return MouseInRect(0, 0, kStripX2, kStripY2) == 1; }
-// The right button alone or Up shows the bare picture until any input.
+// The right button alone, Up or B shows the bare picture until any input.
 void HideOnRequest() {
-  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp)) HideTextWindow();
+  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) HideTextWindow();
+}
+
+// The Right key or X opens the backlog, with its focus shown.
+void BacklogOnRequest() {
+  if (!KeyHeld(scan::kRight) && !PadHeld(pad::kX)) return;
+  OpenNextScreenByKeys();
+  ShowBacklog();
 }
 
 bool ClickWaitAdvanceHeld() {
   return KeyHeld(scan::kSpace) || LeftHeld() || ShiftHeld() || KeyHeld(scan::kLeftCtrl) ||
-         KeyHeld(scan::kRightCtrl) || KeyHeld(scan::kLeft);
+         KeyHeld(scan::kRightCtrl) || KeyHeld(scan::kLeft) || PadHeld(pad::kA);
 }
 
 // The inputs a page wait counts; each held one counts 1.
 int32_t HeldPageInputs() {
   return KeyHeld(scan::kNumpadEnter) + KeyHeld(scan::kReturn) + KeyHeld(scan::kSpace) +
          LeftHeld() + KeyHeld(scan::kLeftCtrl) + KeyHeld(scan::kRightCtrl) +
-         KeyHeld(scan::kLeft);
+         KeyHeld(scan::kLeft) + PadHeld(pad::kA);
 }
 
 enum class ClickPass { kWait, kAdvance, kReturn };
@@ -48,11 +60,10 @@ ClickPass ReadClickInput() {
   if (r > 0) ShowBacklog();
   if (r < 0) advance = true;
   HideOnRequest();
-  if (InMenuStrip()) {
-    SystemMenu();
-    if (LoadRequested()) return ClickPass::kReturn;
-  }
-  if (KeyHeld(scan::kRight)) ShowBacklog();
+  if (InMenuStrip()) SystemMenu();
+  OfferReaderKeys();
+  if (LoadRequested()) return ClickPass::kReturn;
+  BacklogOnRequest();
   return advance ? ClickPass::kAdvance : ClickPass::kWait;
 }
 
@@ -79,6 +90,7 @@ bool WaitFirstChange(int32_t start, int32_t* count) {
     PumpMessages();
     if (IsWindowActive()) {
       if (InMenuStrip()) SystemMenu();
+      OfferReaderKeys();
       if (RequestPending()) return false;
       *count = HeldPageInputs();
       PumpMessages();
@@ -92,7 +104,7 @@ bool WaitFirstChange(int32_t start, int32_t* count) {
         }
       }
       HideOnRequest();
-      if (KeyHeld(scan::kRight)) ShowBacklog();
+      BacklogOnRequest();
     }
     EndProgramIfClosed();
   } while (*count == start);
@@ -107,19 +119,30 @@ void WaitSecondChange(int32_t previous) {
     PumpMessages();
     if (IsWindowActive()) {
       if (InMenuStrip()) SystemMenu();
+      OfferReaderKeys();
       if (RequestPending()) return;
       count = HeldPageInputs();
       int32_t r = WheelStep();
       if (r > 0) ShowBacklog();
       if (r < 0) count += 1;
       HideOnRequest();
-      if (KeyHeld(scan::kRight)) ShowBacklog();
+      BacklogOnRequest();
     }
     EndProgramIfClosed();
   } while (count == previous);
 }
 
 }  // namespace
+
+void OfferReaderKeys() {
+  uint32_t presses = NewKeyPresses(&readerKeys);
+  if (presses & kKeyMenu) {
+    OpenNextScreenByKeys();
+    SystemMenu();
+  } else if (presses & kKeyHelp) {
+    ShowHelpPage();
+  }
+}
 
 // At ▲. Passes at once with autoAdvance, a chosen saved game or a Shift key held on entry;
 // otherwise shows the text drawn so far and waits for an advance input.
