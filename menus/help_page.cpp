@@ -19,32 +19,32 @@ struct HelpLine {
 
 const HelpLine kHelpLines[] = {
     {0, "読む", nullptr},
-    {0, "進む", "左クリック　Enter　Space　Ctrl　←"},
-    {0, "", "ホイール手前　Ａ"},
-    {0, "文字を隠す", "右クリック　↑　Ｂ"},
-    {0, "文字を一気に", "Shift（押している間）"},
-    {0, "メニュー", "画面の左端　Esc　START"},
-    {0, "バックログ", "ホイール奥　→　Ｘ"},
-    {0, "この一覧", "F1　BACK"},
-    {0, "全画面", "F11　Alt+Enter"},
+    {0, "進む", "左クリック Enter Space Ctrl ←"},
+    {0, "", "ホイール手前 ［A］"},
+    {0, "文字を隠す", "右クリック ↑ ［B］"},
+    {0, "一気に表示", "Shift（押している間）"},
+    {0, "メニュー", "画面の左端 Esc ［START］"},
+    {0, "バックログ", "ホイール奥 → ［X］"},
+    {0, "この一覧", "F1 ［BACK］"},
+    {0, "全画面", "F11 Alt+Enter"},
     {1, "メニューと画面", nullptr},
-    {1, "選ぶ", "↑↓←→　十字キー　左スティック"},
-    {1, "決める", "Enter　Space　Ａ"},
-    {1, "戻る", "Esc　右クリック　Ｂ"},
-    {1, "メニューを閉じる", "Esc　START"},
+    {1, "選ぶ", "↑↓←→ ［十字キー］［左スティック］"},
+    {1, "決める", "Enter Space ［A］"},
+    {1, "戻る", "Esc 右クリック ［B］"},
+    {1, "閉じる", "Esc ［START］"},
     {1, "バックログ", nullptr},
-    {1, "前のページ", "→　ホイール奥　RB"},
-    {1, "次のページ", "←　ホイール手前　LB"},
-    {1, "ボタンを選ぶ", "十字キー　左スティック"},
-    {1, "閉じる", "↑　↓　Esc　右クリック　Ｂ"},
+    {1, "前のページ", "→ ホイール奥 ［RB］"},
+    {1, "次のページ", "← ホイール手前 ［LB］"},
+    {1, "選ぶ", "［十字キー］［左スティック］"},
+    {1, "閉じる", "↑ ↓ Esc 右クリック ［B］"},
 };
 
 const char kTitle[] = "キーとボタン";
-const char kFooter[] = "何か押すと戻ります";
+const char kFooter[] = "［ ］はゲームパッドのボタン　何か押すと戻ります";
 
-constexpr int32_t kColumnX[2] = {40, 425};
-constexpr int32_t kKeysDx = 130;   // the keys, right of the action
-constexpr int32_t kFirstLineY = 110, kLineStep = 30, kHeadingGap = 16;
+constexpr int32_t kColumnX[2] = {30, 415};
+constexpr int32_t kKeysDx = 105;   // the keys, right of the action
+constexpr int32_t kFirstLineY = 100, kLineStep = 26, kHeadingGap = 14;
 
 uint32_t Gold() { return MakeColor(255, 233, 168); }
 uint32_t White() { return MakeColor(244, 241, 230); }
@@ -58,10 +58,10 @@ void DrawPage(int32_t page, int32_t backup) {
   SetDrawBrightness(255, 255, 255);
   ApplyFilter(page, kFilterBlur, 16, 1400);
   int32_t titleFont = CreateFont(nullptr, 26, 6, 35, -1, -1, 0, -1);
-  int32_t lineFont = CreateFont(nullptr, 16, 6, 34, -1, -1, 0, -1);
+  int32_t lineFont = CreateFont(nullptr, 15, 6, 34, -1, -1, 0, -1);
   NameFont(titleFont, "help-title");
   NameFont(lineFont, "help");
-  DrawTextWithFont(kColumnX[0], 40, Gold(), titleFont, "%s", kTitle);
+  DrawTextWithFont(kColumnX[0], 36, Gold(), titleFont, "%s", kTitle);
   int32_t y[2] = {kFirstLineY, kFirstLineY};
   for (const HelpLine& line : kHelpLines) {
     int32_t x = kColumnX[line.column];
@@ -75,7 +75,7 @@ void DrawPage(int32_t page, int32_t backup) {
     }
     at += kLineStep;
   }
-  DrawTextWithFont(kColumnX[1], 555, Gold(), lineFont, "%s", kFooter);
+  DrawTextWithFont(kColumnX[0], 560, Gold(), lineFont, "%s", kFooter);
   DeleteFont(titleFont);
   DeleteFont(lineFont);
 }
