@@ -6,13 +6,14 @@
 // change; config.txt and the saved games are never touched here.
 //
 // Mouse: a click on a choice picks it, a click on 閉じる, outside the panel or the right
-// button closes. Keys: Up and Down move the focus (a frame around the row), Left and
-// Right change the row's value, Return or Space picks the next value (or closes on
-// 閉じる), Escape or F2 closes. The window's close button closes the page and is left
-// for the caller to act on.
+// button closes. Keys and the gamepad, as on the other screens: the arrows, the D-pad or
+// the stick move the focus (a frame, shown once they are used) over the choices, and on a
+// setting's row moving it left or right chooses; Return, Space or A on 閉じる, Escape, B
+// or F2 close. The window's close button closes the page and is left for the caller.
 #include "engine/base/pacing.h"
 #include "engine/base/player_settings.h"
 #include "engine/base/program_end.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/sound_channels.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
@@ -59,7 +60,7 @@ struct Page {
   int32_t backdrop = -1;  // the same, blurred
   int32_t panel = -1;     // the panel as it is drawn now
   int32_t font = -1;
-  int32_t focus = 0;      // a row, or kCloseRow
+  ScreenFocus focus;      // over the choices, then 閉じる
   bool changed = false;
 };
 
@@ -90,16 +91,7 @@ void DrawRow(const Page& page, int32_t r) {
   }
 }
 
-void DrawFocus(const Page& page) {
-  int32_t y = RowY(page.focus);
-  if (page.focus == kCloseRow) {
-    DrawBox(kCloseX1 - 4, y - 4, kCloseX2 + 4, y + kRowHeight + 4, White(), 0);
-  } else {
-    DrawBox(kPanelX1 + 16, y - 2, kPanelX2 - 16, y + kRowHeight + 2, White(), 0);
-  }
-}
-
-// The panel anew on its transparent surface: a dark plate, the rows, 閉じる, the focus.
+// The panel anew on its transparent surface: a dark plate, the rows and 閉じる.
 void DrawPanel(const Page& page) {
   SetDrawTarget(page.panel);
   ClearDrawTarget();
@@ -109,7 +101,17 @@ void DrawPanel(const Page& page) {
   DrawTextWithFont(kPanelX1 + 24, kPanelY1 + 20, White(), page.font, "%s", "設定");
   for (int32_t r = 0; r < kRowCount; ++r) DrawRow(page, r);
   DrawTextWithFont(kCloseX1 + 30, RowY(kCloseRow) + 8, White(), page.font, "%s", "閉じる");
-  DrawFocus(page);
+}
+
+// The focused choice or 閉じる, as the focus stands.
+void DrawFocus(const ScreenFocus& focus) {
+  int32_t y = RowY(focus.row);
+  if (focus.row == kCloseRow) {
+    DrawFocusFrame(kCloseX1, y, kCloseX2, y + kRowHeight, MakeColor(255, 233, 168));
+  } else {
+    int32_t x = ChoiceX(focus.column);
+    DrawFocusFrame(x, y, x + kChoiceWidth - 2, y + kRowHeight, MakeColor(255, 233, 168));
+  }
 }
 
 void DrawFrame(const Page& page, int32_t alpha) {
@@ -117,6 +119,7 @@ void DrawFrame(const Page& page, int32_t alpha) {
   SetBlendMode(kBlendAlpha, alpha);
   DrawPicture(0, 0, page.backdrop, kOpaque);
   DrawPicture(0, 0, page.panel, kTransparent);
+  if (alpha == 255 && page.focus.shown) DrawFocus(page.focus);
   PumpAndFlip();
 }
 
@@ -127,6 +130,8 @@ void Open(Page& page) {
   page.backdrop = MakeSurface(800, 600, 0);
   page.panel = MakeSurface(800, 600, 1);
   page.font = CreateFont(nullptr, 20, 6, 35, -1, -1, 0, -1);
+  NameFont(page.font, "settings");
+  StartFocus(&page.focus, 0, ChosenIndex(kRows[0]));
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, 800, 600, page.backup, 0);
   CaptureDrawTarget(0, 0, 800, 600, page.backdrop, 0);
@@ -155,91 +160,61 @@ void SetValue(Page& page, int32_t r, int32_t i) {
   playerSettings.*row.setting = row.choices[i].value;
   page.changed = true;
   ApplyReaderLevels();
+  DrawPanel(page);
 }
 
-// What the reader asked for in one pass: nothing, a redraw, or the page's end.
-enum class Ask { kNothing, kRedraw, kClose };
-
-// A click picks the choice under the pointer, or closes on 閉じる or outside the panel.
-Ask Click(Page& page) {
-  if (MouseInRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2) != 1) return Ask::kClose;
+// A click picks the choice under the pointer; on 閉じる or outside the panel it closes.
+bool Click(Page& page) {
+  if (MouseInRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2) != 1) return true;
   for (int32_t r = 0; r < kRowCount; ++r) {
     for (int32_t i = 0; i < kRows[r].count; ++i) {
       int32_t x = ChoiceX(i), y = RowY(r);
       if (MouseInRect(x, y, x + kChoiceWidth - 1, y + kRowHeight) != 1) continue;
-      page.focus = r;
+      page.focus.row = r;
+      page.focus.column = i;
       SetValue(page, r, i);
-      return Ask::kRedraw;
+      return false;
     }
   }
   int32_t y = RowY(kCloseRow);
-  if (MouseInRect(kCloseX1, y, kCloseX2, y + kRowHeight) == 1) return Ask::kClose;
-  return Ask::kNothing;
+  return MouseInRect(kCloseX1, y, kCloseX2, y + kRowHeight) == 1;
 }
 
-// Left and Right step the focused row's value; Return and Space step it round.
-Ask Step(Page& page, int32_t by, bool round) {
-  if (page.focus == kCloseRow) return round ? Ask::kClose : Ask::kNothing;
-  const SettingRow& row = kRows[page.focus];
-  int32_t i = ChosenIndex(row) + by;
-  if (round) i = (i + row.count) % row.count;
-  SetValue(page, page.focus, i);
-  return Ask::kRedraw;
-}
-
-Ask MoveFocus(Page& page, int32_t by) {
-  page.focus = (page.focus + by + kRowCount + 1) % (kRowCount + 1);
-  return Ask::kRedraw;
-}
-
-// The inputs the page answers, each acting once when pressed.
-enum Input { kClick, kRightClick, kUp, kDown, kLeft, kRight, kPick, kLeave, kInputCount };
-
-void ReadInputs(bool down[kInputCount]) {
-  int buttons = MouseButtons();
-  down[kClick] = (buttons & kMouseLeft) != 0;
-  down[kRightClick] = (buttons & kMouseRight) != 0;
-  down[kUp] = IsKeyDown(scan::kUp) != 0;
-  down[kDown] = IsKeyDown(scan::kDown) != 0;
-  down[kLeft] = IsKeyDown(scan::kLeft) != 0;
-  down[kRight] = IsKeyDown(scan::kRight) != 0;
-  down[kPick] = IsKeyDown(scan::kReturn) || IsKeyDown(scan::kNumpadEnter) ||
-                IsKeyDown(scan::kSpace);
-  down[kLeave] = IsKeyDown(scan::kEscape) || IsKeyDown(scan::kF2);
-}
-
-Ask Act(Page& page, int input) {
-  switch (input) {
-    case kClick: return Click(page);
-    case kRightClick: return Ask::kClose;
-    case kUp: return MoveFocus(page, -1);
-    case kDown: return MoveFocus(page, 1);
-    case kLeft: return Step(page, -1, false);
-    case kRight: return Step(page, 1, false);
-    case kPick: return Step(page, 1, true);
-    case kLeave: return Ask::kClose;
+// The focus moves over the choices: on a setting's row it stands on the value chosen, and
+// moving it left or right chooses. Return, Space or A on 閉じる closes; Escape, B or F2
+// closes from anywhere.
+bool ReadKeys(Page& page) {
+  int32_t lengths[kRowCount + 1];
+  for (int32_t r = 0; r < kRowCount; ++r) lengths[r] = kRows[r].count;
+  lengths[kCloseRow] = 1;
+  int32_t row = page.focus.row;
+  uint32_t presses = ReadFocusKeys(&page.focus, lengths, kRowCount + 1);
+  if (presses & kKeyBack) return true;
+  if (page.focus.row != row && page.focus.row != kCloseRow) {
+    page.focus.column = ChosenIndex(kRows[page.focus.row]);
+  } else if (page.focus.row != kCloseRow) {
+    SetValue(page, page.focus.row, page.focus.column);
   }
-  return Ask::kNothing;
+  return page.focus.row == kCloseRow && (presses & kKeyPress) != 0;
 }
 
-// Inputs held when the page opened (F2 itself) act only once let go and pressed again.
+// A press held when the page opened (F2, the click on the help page) acts only once let
+// go and pressed again. The window's close button closes the page for its caller to act.
 void RunPage(Page& page) {
-  bool was[kInputCount];
-  ReadInputs(was);
+  bool clickWas = (MouseButtons() & kMouseLeft) != 0;
+  bool f2Was = IsKeyDown(scan::kF2) != 0;
   for (;;) {
     DrawFrame(page, 255);
     if (PumpMessages() == -1) EndProgram();
     if (CloseRequested(kNoReset) == 1) return;
-    bool down[kInputCount];
-    ReadInputs(down);
-    for (int input = 0; input < kInputCount; ++input) {
-      bool pressed = down[input] && !was[input];
-      was[input] = down[input];
-      if (!pressed) continue;
-      Ask ask = Act(page, input);
-      if (ask == Ask::kClose) return;
-      if (ask == Ask::kRedraw) DrawPanel(page);
-    }
+    bool click = (MouseButtons() & kMouseLeft) != 0;
+    bool f2 = IsKeyDown(scan::kF2) != 0;
+    bool clicked = click && !clickWas, f2Pressed = f2 && !f2Was;
+    clickWas = click;
+    f2Was = f2;
+    if (f2Pressed || (MouseButtons() & kMouseRight) != 0) return;
+    if (clicked && Click(page)) return;
+    if (ReadKeys(page)) return;
   }
 }
 

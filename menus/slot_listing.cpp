@@ -1,7 +1,8 @@
 // The slot listing of the save and load screens: each listing is a new 800x600 page made
 // of the screen's background picture, the slot texts, the thumbnails reduced to 133x100
-// and the "Delete" labels of the occupied slots, faded in over what the screen showed.
-// Used by SaveScreen (save_screen.cpp) and LoadScreen (load_screen.cpp).
+// and the "Delete" labels of the occupied slots, faded in over what the screen showed; and
+// the focus that keys and gamepad buttons move over the slots, the labels and the return
+// button. Used by SaveScreen (save_screen.cpp) and LoadScreen (load_screen.cpp).
 #include "menus/slot_listing.h"
 
 #include "engine/base/pacing.h"
@@ -105,9 +106,44 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   }
 }
 
+// ---- The focus ----------------------------------------------------------------------
+
+// Focus rows: the three slots, then the return button.
+constexpr int32_t kFocusRows = 4, kReturnRow = 3;
+
+struct Area {
+  int32_t x1, y1, x2, y2;  // inclusive
+};
+constexpr Area kReturnButton = {565, 530, 713, 573};
+
+Area FocusedArea(const ScreenFocus& focus) {
+  if (focus.row == kReturnRow) return kReturnButton;
+  const SlotPlace& place = kSlotPlaces[focus.row];
+  if (focus.column == 1) {
+    return {kLabelX, place.textY, kLabelX + kLabelWidth, place.textY + kLabelHeight};
+  }
+  return {kAreaLeft, place.top, kAreaRight, place.bottom};
+}
+
+// The listing drawn again with the frame over it, in the colour of the "Delete" labels.
+void ShowSlotFocus(SlotScreen* screen) {
+  ScreenFocus& focus = screen->focus;
+  if (!FocusChanged(focus)) return;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, screen->page, kOpaque);
+  if (focus.shown) {
+    Area a = FocusedArea(focus);
+    DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, Colour(screen->look->label));
+  }
+  FlipScreen();
+  NoteFocusDrawn(&focus);
+}
+
 }  // namespace
 
 void OpenSlotScreen(SlotScreen* screen) {
+  StartFocus(&screen->focus);
   screen->backup = MakePicture(800, 600);
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, 800, 600, screen->backup, 0);
@@ -139,10 +175,12 @@ void FadeInSlotPage(SlotScreen* screen) {
   }
   DrawFadeStep(screen->page, 255, kOpaque);
   screen->shown = true;
+  NoteFocusErased(&screen->focus);
 }
 
 
 void CloseSlotScreen(SlotScreen* screen) {
+  EraseSlotFocus(screen);
   DeletePicture(screen->backup);
   DeletePicture(screen->page);
   screen->backup = screen->page = -1;
@@ -161,4 +199,47 @@ bool OnDeleteLabel(int32_t slot) {
   return MouseInRect(kLabelX, y, kLabelX + kLabelWidth, y + kLabelHeight) == 1;
 }
 
-bool OnReturnButton() { return MouseInRect(565, 530, 713, 573) == 1; }
+bool OnReturnButton() {
+  return MouseInRect(kReturnButton.x1, kReturnButton.y1, kReturnButton.x2, kReturnButton.y2) == 1;
+}
+
+SlotKeys ReadSlotKeys(SlotScreen* screen) {
+  ScreenFocus& focus = screen->focus;
+  int32_t rowLengths[kFocusRows] = {1, 1, 1, 1};
+  for (int32_t slot = 1; slot <= 3; ++slot) {
+    if (screen->occupied[slot - 1]) rowLengths[slot - 1] = 2;
+  }
+  if (focus.column >= rowLengths[focus.row]) focus.column = 0;  // the slot was deleted
+  uint32_t presses = ReadFocusKeys(&focus, rowLengths, kFocusRows);
+  ShowSlotFocus(screen);
+  SlotKeys keys;
+  keys.back = (presses & kKeyBack) != 0;
+  if (keys.back || (presses & kKeyPress) == 0) return keys;
+  if (focus.row == kReturnRow) {
+    keys.returnButton = true;
+  } else {
+    keys.slot = focus.row + 1;
+    keys.onDelete = focus.column == 1;
+  }
+  return keys;
+}
+
+void EraseSlotFocus(SlotScreen* screen) {
+  if (!screen->focus.drawn) return;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, screen->page, kOpaque);
+  NoteFocusErased(&screen->focus);
+}
+
+void TakeSlotKeys(SlotScreen* screen, void (*act)(SlotScreen* screen, int32_t slot,
+                                                  bool onDelete)) {
+  SlotKeys keys = ReadSlotKeys(screen);
+  if (keys.back) screen->leaving = screen->backToMenu = true;
+  if (keys.returnButton) screen->leaving = true;
+  if (keys.slot == 0) return;
+  EraseSlotFocus(screen);
+  OpenNextScreenByKeys();
+  act(screen, keys.slot, keys.onDelete);
+  OpenNextScreenByKeys(false);
+}

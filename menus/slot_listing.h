@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/base/resources.h"
+#include "engine/base/screen_keys.h"
 
 // What the save and the load screen draw differently.
 struct SlotScreenLook {
@@ -29,9 +30,12 @@ struct SlotScreen {
   bool saveFailed[3] = {false, false, false};  // shown instead of the slot's text
   bool shown = false;      // the first listing has faded in
   bool leaving = false;
+  bool backToMenu = false; // left with Escape or B: the menu stays open
+  ScreenFocus focus{};     // over the slots, their "Delete" labels and the return button
 };
 
-// Captures the window into the screen's backup; leaves the back buffer as draw target.
+// Captures the window into the screen's backup and starts the focus on slot 1; leaves the
+// back buffer as draw target.
 void OpenSlotScreen(SlotScreen* screen);
 // Builds a new listing, repairing missing slot files and starting over, and fades it in:
 // the first time over the old window, afterwards over the previous listing.
@@ -39,7 +43,7 @@ void ListSlots(SlotScreen* screen);
 // The two halves of ListSlots: the new page, then its fade in.
 void BuildSlotPage(SlotScreen* screen);
 void FadeInSlotPage(SlotScreen* screen);
-// Releases the backup and the listing.
+// Takes the focus frame off the screen and releases the backup and the listing.
 void CloseSlotScreen(SlotScreen* screen);
 
 // The slot (1 to 3) whose area holds the mouse, or 0.
@@ -47,3 +51,22 @@ int32_t SlotUnderMouse();
 // Whether the mouse is on the "Delete" label of slot (tested whether or not it is drawn).
 bool OnDeleteLabel(int32_t slot);
 bool OnReturnButton();
+
+// What the reader's keys and gamepad buttons ask of a slot screen.
+struct SlotKeys {
+  int32_t slot = 0;            // 1 to 3: the focused slot was pressed
+  bool onDelete = false;       // on its "Delete" label
+  bool returnButton = false;   // the return button was pressed
+  bool back = false;           // Escape or B
+};
+// One look at the keys: moves the focus over slot 1 to 3 (each with its "Delete" label to
+// the right while occupied) and the return button, and shows it as it changes.
+SlotKeys ReadSlotKeys(SlotScreen* screen);
+// Draws the listing again without the focus frame, before the screen opens a dialog or
+// closes.
+void EraseSlotFocus(SlotScreen* screen);
+// The keys of a slot screen's loop: Escape or B goes back to the menu, the return button
+// leaves, a focused slot or label is chosen through act (which a dialog opened by the
+// keys shows its focus in).
+void TakeSlotKeys(SlotScreen* screen, void (*act)(SlotScreen* screen, int32_t slot,
+                                                  bool onDelete));

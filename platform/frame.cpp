@@ -1,12 +1,10 @@
 // The kit's frame: the settings made before InitKit, InitKit and EndKit, the message pump
-// with its idle rule, presenting the screen, and every input procedure of the kit. The
-// engine calls these; the device (device_sdl.cpp or device_headless.cpp) does the work
-// that needs a window or a clock.
+// with its idle rule, presenting the screen, the clock and the local time. The engine
+// calls these; the device (device_sdl.cpp or device_headless.cpp) does the work that needs
+// a window or a clock. The input procedures are in input.cpp.
 #include "platform/frame.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -32,21 +30,6 @@ struct Frame {
 
 Frame frame;
 
-// Alt and the logo keys start the desktop's own shortcuts (Alt+Tab, Alt+Enter): held
-// alone they are not the reader's "any input".
-bool IsShortcutModifier(int scanCode) {
-  return scanCode == 0x38 || scanCode == 0xB8 || scanCode == 0xDB || scanCode == 0xDC;
-}
-
-bool AnyInputHeld() {
-  const InputState& input = Input();
-  if (input.buttons != 0 || input.otherButtons != 0 || input.otherKeysHeld > 0) return true;
-  for (int code = 0; code < 256; ++code) {
-    if (input.keys[code] && !IsShortcutModifier(code)) return true;
-  }
-  return false;
-}
-
 bool Overlaps(const PixelRect& a, const PixelRect& b) {
   return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
@@ -57,20 +40,9 @@ PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
   return PixelRect{x1, y1, x2 - x1, y2 - y1};
 }
 
-// A wait for input gives up once the window is gone or its close button was pressed, so
-// that nothing waits for input that can no longer come.
-bool WaitShouldEnd() {
-  return PumpMessages() == -1 || Input().closeRequested;
-}
-
 }  // namespace
 
 Device* CurrentDevice() { return frame.device.get(); }
-
-InputState& Input() {
-  static InputState input;
-  return input;
-}
 
 // A rectangle that touches one already there grows it; with too many, all become one.
 void ScreenChanges::Add(PixelRect r, int screenW, int screenH) {
@@ -168,8 +140,6 @@ const ScreenChanges& PendingScreenChanges() { return frame.changes; }
 
 using kit::frame;
 using kit::Input;
-using kit::AnyInputHeld;
-using kit::WaitShouldEnd;
 
 // ---- Settings before InitKit ----------------------------------------------------------
 
@@ -237,6 +207,7 @@ int PumpMessages() {
   if (!frame.device) return -1;
   if (!frame.workSincePump) frame.device->Idle();
   frame.workSincePump = false;
+  kit::BeginInputPump(Input(), frame.device->Now());
   frame.device->Pump(Input());
   return Input().gone ? -1 : 0;
 }
@@ -264,42 +235,6 @@ int SetScreenOverlay(int pic, int x, int y) {
   frame.overlayY = y;
   kit::NoteScreenDrawn(kit::OverlayRect());
   return frame.overlay == -1 && pic != -1 ? -1 : 0;
-}
-
-// ---- Input ------------------------------------------------------------------------------
-
-int IsKeyDown(int scanCode) {
-  if (scanCode < 0 || scanCode > 255) return 0;
-  return Input().keys[scanCode] ? 1 : 0;
-}
-
-int MouseButtons() { return Input().buttons; }
-
-int MousePosition(int* x, int* y) {
-  if (x) *x = Input().mouseX;
-  if (y) *y = Input().mouseY;
-  return 0;
-}
-
-// Whole notches turned since the last reset; what is left of a notch stays for later.
-// The tiny bias keeps sums of fractional wheel steps (0.1 ten times) from falling short.
-// However far the wheel is turned, the count saturates at the ends of the int range.
-int WheelNotches(int reset) {
-  double& wheel = Input().wheel;
-  wheel = std::clamp<double>(wheel, INT_MIN, INT_MAX);
-  double whole = std::trunc(wheel + std::copysign(1e-9, wheel));
-  if (reset) wheel -= whole;
-  return static_cast<int>(whole);
-}
-
-int WaitAnyInput() {
-  while (AnyInputHeld()) {
-    if (WaitShouldEnd()) return -1;
-  }
-  while (!AnyInputHeld()) {
-    if (WaitShouldEnd()) return -1;
-  }
-  return 0;
 }
 
 int Milliseconds() {

@@ -5,6 +5,7 @@
 
 #include "engine/base/reading_modes.h"
 #include "engine/base/scene.h"
+#include "engine/base/screen_keys.h"
 #include "platform/kit.h"
 
 // While skipping nothing is presented here: the skipped waits show each page once.
@@ -93,5 +94,6 @@ void ShowBareScene(int32_t capture) {
   SetDrawTarget(kBackBuffer);
   FadeInPicture(sceneScreen);
   WaitAnyInput();
+  ForgetHeldKeys();  // the key that brings the text back does nothing more
   FadeInPicture(capture);
 }

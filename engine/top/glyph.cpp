@@ -15,8 +15,10 @@
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
 #include "engine/base/scene.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/vertical_forms.h"
 #include "engine/top/mode_keys.h"
+#include "engine/top/waits.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -132,13 +134,18 @@ void PaceText() {
   charCounter += 1;
 }
 
-// While text is drawn the reader may hide it, open the system menu at the left edge or
-// the backlog with the wheel turned away, switch the reading modes or finish the page.
+// While text is drawn the reader may hide it (the right button, Up or B), open the system
+// menu (the left edge, Escape or Start), the backlog (the wheel turned away or X) or the
+// help page (F1 or Back), switch the reading modes or finish the page.
 void OfferReaderInput() {
-  if (MouseButtons() == kMouseRight || IsKeyDown(scan::kUp)) OpenOverReading(HideTextWindow);
+  if (MouseButtons() == kMouseRight || IsKeyDown(scan::kUp) || (PadButtons() & pad::kB)) {
+    OpenOverReading(HideTextWindow);
+  }
   if (MouseInRect(0, 0, 60, 650) == 1) OpenOverReading(SystemMenu);
-  if (WheelStep() > 0) OpenOverReading(ShowBacklog);
-  ReadModeKeys();
+  OfferReaderKeys();
+  bool backlogByPad = (PadButtons() & pad::kX) != 0;
+  if (backlogByPad) OpenNextScreenByKeys();
+  if (WheelStep() > 0 || backlogByPad) OpenOverReading(ShowBacklog);
   OfferFinishingInput();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/player_settings.h"
 #include "engine/base/program_end.h"
 #include "engine/base/reading_modes.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/sound_channels.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
@@ -42,8 +43,10 @@ bool IsModeOrDesktopKey(int code) {
          code == 0x38 || code == 0xB8 || code == 0xDB || code == 0xDC;
 }
 
+// The gamepad's Y and right trigger are the modes' own buttons.
 bool ReaderInputHeld() {
   if (MouseButtons() != 0) return true;
+  if ((PadButtons() & ~(pad::kY | pad::kRightTrigger)) != 0) return true;
   for (int code = 1; code < 256; ++code) {
     if (!IsModeOrDesktopKey(code) && KeyHeld(code)) return true;
   }
@@ -52,7 +55,7 @@ bool ReaderInputHeld() {
 
 bool FinishInputHeld() {
   return (MouseButtons() & kMouseLeft) != 0 || KeyHeld(scan::kReturn) ||
-         KeyHeld(scan::kSpace);
+         KeyHeld(scan::kSpace) || (PadButtons() & pad::kA) != 0;
 }
 
 void SwitchAuto() {
@@ -95,14 +98,18 @@ bool StopSkipOnInput() {
 void ResetModeKeys() { modeKeys = ModeKeys{}; }
 
 void ReadModeKeys() {
-  if (Pressed(KeyHeld(scan::kA), &modeKeys.autoKey)) SwitchAuto();
+  int padHeld = PadButtons();
+  if (Pressed(KeyHeld(scan::kA) || (padHeld & pad::kY) != 0, &modeKeys.autoKey)) SwitchAuto();
   if (Pressed(KeyHeld(scan::kS), &modeKeys.skipKey)) SwitchSkip();
-  int32_t held = KeyHeld(scan::kTab) ? 1 : 0;
+  int32_t held = KeyHeld(scan::kTab) || (padHeld & pad::kRightTrigger) != 0 ? 1 : 0;
   if (held != readingModes.skipHeld) {
     readingModes.skipHeld = held;
     ShowModeMark();
   }
-  if (Pressed(KeyHeld(scan::kF2), &modeKeys.settingsKey)) OpenOverReading(SettingsPage);
+  if (Pressed(KeyHeld(scan::kF2), &modeKeys.settingsKey)) {
+    OpenNextScreenByKeys();
+    OpenOverReading(SettingsPage);
+  }
 }
 
 // The mark is away while the screen is open, so the screen alone is seen.

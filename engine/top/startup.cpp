@@ -13,6 +13,7 @@
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
 #include "engine/base/scene.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/script.h"
 #include "engine/base/sound_channels.h"
 #include "engine/top/glyph.h"
@@ -111,6 +112,7 @@ void ResetEngineState() {
   ResetSceneState();
   ResetSoundChannels();
   ResetReservedTexts();
+  ResetScreenKeys();
 }
 
 int StartUp() {

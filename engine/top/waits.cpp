@@ -1,5 +1,6 @@
 // The click and page waits of the reading loop and the reader's input while they wait:
-// the system menu at the left edge, the backlog, the bare picture.
+// the system menu at the left edge (or by Escape or Start), the backlog, the bare picture,
+// the help page (F1 or Back). A gamepad's A advances like the left button.
 //
 // The waits read input only while the window is active; the close button ends the program
 // from every wait loop, active or not.
@@ -10,6 +11,7 @@
 #include "engine/base/program_end.h"
 #include "engine/base/reading_modes.h"
 #include "engine/base/reading_state.h"
+#include "engine/base/screen_keys.h"
 #include "engine/top/mode_keys.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
@@ -18,29 +20,41 @@ namespace {
 
 constexpr int32_t kStripX2 = 60, kStripY2 = 650;  // the left-edge strip of the system menu
 
+KeyWatch readerKeys;  // the reader's key presses while text is drawn and in the waits
+
 bool KeyHeld(int scanCode) { return IsKeyDown(scanCode) != 0; }
+bool PadHeld(int buttons) { return (PadButtons() & buttons) != 0; }
 bool LeftHeld() { return (MouseButtons() & kMouseLeft) != 0; }
 bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
 bool InMenuStrip() { return MouseInRect(0, 0, kStripX2, kStripY2) == 1; }
-// The right button alone or Up shows the bare picture until any input.
+// The right button alone, Up or B shows the bare picture until any input.
 void HideOnRequest() {
-  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp)) OpenOverReading(HideTextWindow);
+  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) {
+    OpenOverReading(HideTextWindow);
+  }
 }
 
 void OpenMenuInStrip() {
   if (InMenuStrip()) OpenOverReading(SystemMenu);
 }
 
+// The Right key or X opens the backlog, with its focus shown.
+void BacklogOnRequest() {
+  if (!KeyHeld(scan::kRight) && !PadHeld(pad::kX)) return;
+  OpenNextScreenByKeys();
+  OpenOverReading(ShowBacklog);
+}
+
 bool ClickWaitAdvanceHeld() {
   return KeyHeld(scan::kSpace) || LeftHeld() || ShiftHeld() || KeyHeld(scan::kLeftCtrl) ||
-         KeyHeld(scan::kRightCtrl) || KeyHeld(scan::kLeft);
+         KeyHeld(scan::kRightCtrl) || KeyHeld(scan::kLeft) || PadHeld(pad::kA);
 }
 
 // The inputs a page wait counts; each held one counts 1.
 int32_t HeldPageInputs() {
   return KeyHeld(scan::kNumpadEnter) + KeyHeld(scan::kReturn) + KeyHeld(scan::kSpace) +
          LeftHeld() + KeyHeld(scan::kLeftCtrl) + KeyHeld(scan::kRightCtrl) +
-         KeyHeld(scan::kLeft);
+         KeyHeld(scan::kLeft) + PadHeld(pad::kA);
 }
 
 enum class ClickPass { kWait, kAdvance, kReturn };
@@ -55,12 +69,10 @@ ClickPass ReadClickInput(AutoDelay& autoDelay) {
   if (r > 0) OpenOverReading(ShowBacklog);
   if (r < 0) advance = true;
   HideOnRequest();
-  if (InMenuStrip()) {
-    OpenOverReading(SystemMenu);
-    if (LoadRequested()) return ClickPass::kReturn;
-  }
-  if (KeyHeld(scan::kRight)) OpenOverReading(ShowBacklog);
-  ReadModeKeys();
+  OpenMenuInStrip();
+  OfferReaderKeys();
+  if (LoadRequested()) return ClickPass::kReturn;
+  BacklogOnRequest();
   if (Skipping() || autoDelay.Due()) return ClickPass::kReturn;
   return advance ? ClickPass::kAdvance : ClickPass::kWait;
 }
@@ -88,6 +100,7 @@ bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
     PumpMessages();
     if (IsWindowActive()) {
       OpenMenuInStrip();
+      OfferReaderKeys();
       if (RequestPending()) return false;
       *count = HeldPageInputs();
       PumpMessages();
@@ -101,8 +114,7 @@ bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
         }
       }
       HideOnRequest();
-      if (KeyHeld(scan::kRight)) OpenOverReading(ShowBacklog);
-      ReadModeKeys();
+      BacklogOnRequest();
       if (Skipping() || autoDelay.Due()) return false;
     }
     EndProgramIfClosed();
@@ -118,14 +130,14 @@ void WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
     PumpMessages();
     if (IsWindowActive()) {
       OpenMenuInStrip();
+      OfferReaderKeys();
       if (RequestPending()) return;
       count = HeldPageInputs();
       int32_t r = WheelStep();
       if (r > 0) OpenOverReading(ShowBacklog);
       if (r < 0) count += 1;
       HideOnRequest();
-      if (KeyHeld(scan::kRight)) OpenOverReading(ShowBacklog);
-      ReadModeKeys();
+      BacklogOnRequest();
       if (Skipping() || autoDelay.Due()) return;
     }
     EndProgramIfClosed();
@@ -133,6 +145,18 @@ void WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
 }
 
 }  // namespace
+
+// The reader's keys: the system menu, the help page and the reading modes.
+void OfferReaderKeys() {
+  uint32_t presses = NewKeyPresses(&readerKeys);
+  if (presses & kKeyMenu) {
+    OpenNextScreenByKeys();
+    OpenOverReading(SystemMenu);
+  } else if (presses & kKeyHelp) {
+    OpenOverReading(ShowHelpPage);
+  }
+  ReadModeKeys();
+}
 
 // At ▲. Passes at once with autoAdvance, a chosen saved game, a Shift key held on entry or
 // skip on a read page; otherwise shows the text drawn so far and waits for an advance

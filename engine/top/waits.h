@@ -4,3 +4,6 @@
 
 void ClickWait();
 void PageWait();
+// The reader's key presses while text is drawn and in the waits: Escape or Start opens the
+// system menu with its focus shown, F1 or Back the help page.
+void OfferReaderKeys();

@@ -148,14 +148,27 @@ TEST_F(ModesTest, TheMenuPausesTheDelay) {
   EXPECT_NEAR(Milliseconds() - WaitBegan(), 1000 + openMs, 2 * kClockSlackMs);
 }
 
+struct AutoKey {
+  const char* name;
+  const char* timeline;
+};
+
+const AutoKey kAutoKeys[] = {
+    {"KeyA", "0 keydown A\n3000 keyup A\n"},
+    {"GamepadY", "0 padadd\n0 paddown y\n3000 padup y\n"},
+};
+
+class AutoKeyTest : public ModesTest, public testing::WithParamInterface<AutoKey> {};
+
 // A waiting voice in the story plays to its end before the click wait after it begins;
-// auto mode then waits its delay for the one character and goes on.
-TEST_F(ModesTest, AutoModeInAStoryWithAWaitingVoice) {
+// auto mode, switched on while the first character was drawn, then waits its delay for
+// that one character and goes on.
+TEST_P(AutoKeyTest, AutoModeInAStoryWithAWaitingVoice) {
   game_.WriteSystemPictures();
   game_.Write("data/vo000001.wav", MakeWav(700));
   game_.WriteScript("000_0001.txt", "あ[vo000001.wav]▲い■\n");
   HeadlessOptions options;
-  options.inputTimeline = "0 keydown A\n3000 keyup A\n";
+  options.inputTimeline = GetParam().timeline;
   options.untilMs = 8000;
   HeadlessRun run = RunHeadless(options);
   std::vector<int> played = TimesOf(run.trace, "sound-play data/vo000001.wav 0");
@@ -166,6 +179,9 @@ TEST_F(ModesTest, AutoModeInAStoryWithAWaitingVoice) {
   EXPECT_GE(next[0], began + 1060 - 1);
   EXPECT_LE(next[0], began + 1060 + 19);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, AutoKeyTest, testing::ValuesIn(kAutoKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The mark ---------------------------------------------------------------------------
 
@@ -268,6 +284,8 @@ struct SkipKey {
 const SkipKey kSkipKeys[] = {
     {"SwitchedOnWithS", "0 keydown S\n150 keyup S\n"},
     {"HeldWithTab", "0 keydown TAB\n15000 keyup TAB\n"},
+    {"HeldWithTheRightTrigger",
+     "0 padadd\n0 padaxis righttrigger 32767\n15000 padaxis righttrigger 0\n"},
 };
 
 class SkipKeyTest : public SkipTest, public testing::WithParamInterface<SkipKey> {};
@@ -315,13 +333,18 @@ TEST_F(SkipTest, InputStopsTheSkip) {
 
 struct FinishCase {
   const char* name;
-  const char* player;  // player.txt, or null
-  bool finished;       // the rest of the text came at once with the click
+  const char* player;    // player.txt, or null
+  const char* timeline;  // a click at 200 ms
+  bool finished;         // the rest of the text came at once with the click
 };
 
+const char kClickAt200[] = "200 down left\n230 up left\n";
 const FinishCase kFinishCases[] = {
-    {"OffByDefault", nullptr, false},
-    {"OnInPlayerTxt", "click_finishes_page 1\r\n", true},
+    {"OffByDefault", nullptr, kClickAt200, false},
+    {"OnInPlayerTxt", "click_finishes_page 1\r\n", kClickAt200, true},
+    {"ReturnToo", "click_finishes_page 1\r\n", "200 keydown RETURN\n230 keyup RETURN\n", true},
+    {"GamepadAToo", "click_finishes_page 1\r\n", "0 padadd\n200 paddown a\n230 padup a\n",
+     true},
 };
 
 class FinishTest : public ModesTest, public testing::WithParamInterface<FinishCase> {};
@@ -332,7 +355,7 @@ TEST_P(FinishTest, AClickWhileTextIsDrawn) {
   game_.WriteScript("000_0001.txt", "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ▲ま■\n");
   if (GetParam().player) game_.Write("player.txt", GetParam().player);
   HeadlessOptions options;
-  options.inputTimeline = "200 down left\n230 up left\n";
+  options.inputTimeline = GetParam().timeline;
   options.untilMs = 5000;
   HeadlessRun run = RunHeadless(options);
   ASSERT_EQ(seen.size(), 2u) << run.trace;  // the page began, the click wait

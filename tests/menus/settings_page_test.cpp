@@ -7,6 +7,7 @@
 
 #include "engine/base/pacing.h"
 #include "engine/base/player_settings.h"
+#include "engine/base/screen_keys.h"
 #include "engine/top/startup.h"
 #include "engine/top/waits.h"
 #include "menus/menus.h"
@@ -69,15 +70,30 @@ TEST_F(SettingsPageTest, TheMouseTooAndNothingWrittenWithoutAChange) {
   EXPECT_EQ(game_.Read("player.txt"), "") << "closed without a change";
 }
 
-// The page opens at 1000 (keys pressed while it fades in are not taken). Return steps
-// the focused row round; on 閉じる it closes. Up from the first row reaches
-// 閉じる.
-TEST_F(SettingsPageTest, ReturnStepsRoundAndClosesOnTheCloseButton) {
-  Start(Press(1500, "DOWN") + Press(1600, "RETURN") + Press(1700, "RETURN") +
+// Opened by a key, the page shows its focus at once on the first row's value. Down, then
+// Right chooses 速い; Right again stays at the row's end; Up twice reaches 閉じる (the
+// rows wrap round), where Return closes. Keys pressed while the page fades in (before
+// 1150) are not taken.
+TEST_F(SettingsPageTest, TheFocusChoosesAsItMovesAndReturnClosesOnTheCloseButton) {
+  Start(Press(1500, "DOWN") + Press(1600, "RIGHT") + Press(1700, "RIGHT") +
         Press(1800, "UP") + Press(1900, "UP") + Press(2000, "RETURN"));
+  OpenNextScreenByKeys();
   SettingsPage();
-  EXPECT_EQ(playerSettings.autoMsPerCharacter, 120) << "普通, 速い, then round to 遅い";
+  EXPECT_EQ(playerSettings.autoMsPerCharacter, 30);
+  EXPECT_EQ(playerSettings.clickFinishesPage, 0) << "passing over a row chooses nothing";
   EXPECT_LT(Milliseconds(), 2300);
+}
+
+// The help page's button, or F2 there, opens the settings page once the help page is gone.
+TEST_F(SettingsPageTest, TheHelpPageOpensIt) {
+  for (const char* ask : {"1500 move 680 565\n1600 down left\n1630 up left\n",
+                          "1600 keydown F2\n1630 keyup F2\n"}) {
+    Start(std::string(ask) + Press(2500, "ESCAPE"));
+    ShowHelpPage();
+    std::string trace = HeadlessTrace();
+    EXPECT_NE(trace.find("settings \"設定\""), std::string::npos) << ask;
+    EXPECT_LT(Milliseconds(), 3000);
+  }
 }
 
 }  // namespace
