@@ -91,6 +91,8 @@ int ApplyFilter(int pic, int filter, int a, int b);
 
 // Writes the draw target's rectangle as a 24-bit bottom-up BMP; 0 or -1.
 int SavePictureFile(int x1, int y1, int x2, int y2, const char* path, int type);
+// The same BMP, into a file made by CreateWriteFile (and not yet closed); 0 or -1.
+int WritePictureFile(int handle, int x1, int y1, int x2, int y2);
 // Writes a picture as PNG (used by the runner's screenshots and the demo generator).
 int SavePicturePng(int pic, const char* path);
 
@@ -172,11 +174,21 @@ int ReadByte(int handle);                   // 0..255, or 0xFF past the end
 // at CR LF, which is dropped. -1 at the end of the file, with buf untouched.
 int ReadLine(char* buf, int size, int handle);
 
-// Files the engine writes (config, saves) are built in memory and replace the old file
-// only when closed, so a failed write never leaves half a file behind.
+// Files the engine writes (config, saves, display.txt) are built in memory. Each is
+// written under a temporary name of its own beside its place, flushed to disk and only
+// then renamed into place, so a crash or a full disk never leaves half a file; no link,
+// FIFO or other file at any of its names is ever written through or waited on.
 int CreateWriteFile(const char* path);      // a handle above 0, or -1
 int WriteFileText(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int CloseWriteFile(int handle);             // 0, or -1 when the file could not be replaced
+// Puts several files of one folder in place together: after a crash at any point,
+// RecoverWriteFiles leaves all of them old or all of them new. The commit record is
+// group + ".commit", in the same folder. Every handle is closed, whatever the result.
+int CloseWriteFiles(const int* handles, int count, const char* group);
 int DiscardWriteFile(int handle);           // drops a file not yet closed; the old one stays
 const char* WriteFileError();               // the system's reason for the last failed
-                                            // CreateWriteFile or CloseWriteFile
+                                            // CreateWriteFile or CloseWriteFile(s)
+// Finishes the commits that a crash cut short in folder and removes the temporary files
+// left by a crashed run (only plain files of the writer's naming that no player holds).
+// 0, or -1 when a commit could not be finished (it is tried again at the next call).
+int RecoverWriteFiles(const char* folder);

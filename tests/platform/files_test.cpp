@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,15 @@
 #include "tests/support/game_fixture.h"
 
 namespace {
+
+// What the game folder holds besides data/.
+std::vector<std::string> FilesBesideData() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().filename() != "data") names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
 
 struct ReadLineCase {
   const char* name;
@@ -103,7 +113,7 @@ TEST(FilesTest, WrittenFileReplacesTheOldOneOnlyWhenClosed) {
   EXPECT_EQ(dir.Read("config.txt"), "old\r\n");  // still the old file while writing
   EXPECT_EQ(CloseWriteFile(handle), 0);
   EXPECT_EQ(dir.Read("config.txt"), std::string("3\r\n%d not a format\r\n\0\x01", 22));
-  EXPECT_EQ(FileSize("config.txt.tmp"), -1);  // no temporary file left behind
+  EXPECT_EQ(FilesBesideData(), std::vector<std::string>{"config.txt"}) << "nothing left behind";
   EXPECT_EQ(CloseWriteFile(handle), -1);      // closed once only
 }
 
@@ -125,7 +135,7 @@ TEST(FilesTest, FilesLeftOpenAtEndKitAreDroppedNotHalfWritten) {
   EndKit();
   UseWindowDevice();
   EXPECT_EQ(dir.Read("save_01.txt"), "kept\r\n");
-  EXPECT_EQ(FileSize("save_01.txt.tmp"), -1);
+  EXPECT_EQ(FilesBesideData(), std::vector<std::string>{"save_01.txt"});
   EXPECT_EQ(ReadByte(reading), 0xFF);  // read handles are gone too
 }
 
