@@ -293,7 +293,9 @@ std::string RecordText(const std::vector<WritingFile>& files) {
 
 // The renames a record names, each from a temporary name to its own final name; false
 // when the text is no record of ours.
-bool ParseRecord(const std::string& text, std::vector<std::pair<std::string, std::string>>* renames) {
+using Renames = std::vector<std::pair<std::string, std::string>>;
+
+bool ParseRecord(const std::string& text, Renames* renames) {
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -412,7 +414,7 @@ bool ReadPlainFile(int folder, const std::string& name, size_t most, std::string
 // looks like a record is left alone.
 bool FinishRecord(int folder, const std::string& record, std::set<std::string>* kept) {
   std::string text;
-  std::vector<std::pair<std::string, std::string>> renames;
+  Renames renames;
   if (!ReadPlainFile(folder, record, kLargestRecord, &text) || !ParseRecord(text, &renames)) {
     return true;
   }

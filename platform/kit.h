@@ -51,6 +51,10 @@ int ClearDrawTarget();                 // the whole target becomes transparent b
 
 int LoadPicture(const char* path, int flags);          // PNG, JPEG or BMP, by their bytes
 int LoadPictureFromMemory(const void* bytes, int size); // the same decoders, from memory
+// Loads path only when it is a BMP of exactly width x height, 24 bits, rows bottom-up,
+// uncompressed, its pixels at offset 54 and the file no longer than they need; anything
+// else is refused from its header, before any decoding (-1).
+int LoadPlainBmp(const char* path, int width, int height);
 int MakeSurface(int width, int height, int alpha);      // drawable, transparent black
 int MakePicture(int width, int height);                 // not drawable, opaque black
 int MakeSubPicture(int x, int y, int width, int height, int source);  // a copy of a rect
