@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -340,4 +341,24 @@ int ReadLine(char* buf, int size, int handle) {
   buf[count] = 0;
   file->Seek(pos);
   return count;
+}
+
+// Both paths with every link resolved; a file inside the folder has the folder's real
+// path and a "/" in front of its own.
+int IsGameFile(const char* path) {
+  kit::NoteWork();
+  struct stat info{};
+  if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  char* file = realpath(path, nullptr);
+  char* folder = realpath(".", nullptr);
+  bool inside = false;
+  if (file && folder) {
+    std::string_view base(folder), real(file);
+    inside = base == "/" ? real.size() > 1
+                         : real.size() > base.size() + 1 && real.substr(0, base.size()) == base &&
+                               real[base.size()] == '/';
+  }
+  free(file);
+  free(folder);
+  return inside ? 1 : 0;
 }

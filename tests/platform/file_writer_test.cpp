@@ -3,7 +3,6 @@
 // finishes a commit cut short and removes what a crashed run left, and nothing else.
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,23 +46,6 @@ bool IsRegularFile(const std::string& path) {
   struct stat info{};
   return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
-
-// A folder outside the game folder, for the victims of planted links.
-class Outside {
- public:
-  Outside() {
-    std::string pattern = (fs::temp_directory_path() / "hz-outside-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~Outside() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // A hang at a FIFO ends the test process instead of the suite's patience.
 class HangGuard {
@@ -142,7 +122,7 @@ TEST_F(FileWriterTest, NamesOfTheWriterAreRecognisedExactly) {
 // a FIFO without a reader, a folder.
 enum class Planted { kLink, kDanglingLink, kFifo };
 
-void Plant(Planted kind, const std::string& name, const Outside& outside) {
+void Plant(Planted kind, const std::string& name, const OutsideDir& outside) {
   switch (kind) {
     case Planted::kLink: ASSERT_EQ(symlink(outside.Path("victim").c_str(), name.c_str()), 0); break;
     case Planted::kDanglingLink:
@@ -163,8 +143,8 @@ TEST_F(FileWriterTest, LinksAndFifosAtAnyNameAreNeverWrittenThroughOrWaitedOn) {
                                   "save_list_01.txt.tmp", "save01.bmp.tmp"};
   for (Planted kind : {Planted::kLink, Planted::kDanglingLink, Planted::kFifo}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    Outside outside;
-    std::ofstream(outside.Path("victim")) << "victim";
+    OutsideDir outside;
+    outside.Write("victim", "victim");
     for (const char* name : finals) Plant(kind, name, outside);
     for (const char* name : oldTemporaries) Plant(kind, name, outside);
 
@@ -172,8 +152,7 @@ TEST_F(FileWriterTest, LinksAndFifosAtAnyNameAreNeverWrittenThroughOrWaitedOn) {
     EXPECT_EQ(WriteText("display.txt", "size 800 600\n"), 0) << WriteFileError();
     EXPECT_EQ(WriteSlot("new"), 0) << WriteFileError();
 
-    std::ifstream victim(outside.Path("victim"));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "victim");
+    EXPECT_EQ(outside.Read("victim"), "victim");
     EXPECT_FALSE(fs::exists(outside.Path("created")));
     EXPECT_EQ(dir_.Read("config.txt"), "1\r\n0\r\n");
     EXPECT_EQ(dir_.Read("save_01.txt"), "new save_01.txt");
@@ -195,7 +174,7 @@ TEST_F(FileWriterTest, LinksAndFifosAtAnyNameAreNeverWrittenThroughOrWaitedOn) {
 // makes the writer take another name.
 struct Planting {
   Planted kind;
-  const Outside* outside;
+  const OutsideDir* outside;
   std::vector<std::string> tried;  // the names the writer tried to create
 };
 Planting planting;
@@ -212,8 +191,8 @@ TEST_F(FileWriterTest, AnEntryPlantedAtTheChosenTemporaryNameIsPassedBy) {
   HangGuard guard;
   for (Planted kind : {Planted::kLink, Planted::kDanglingLink, Planted::kFifo}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    Outside outside;
-    std::ofstream(outside.Path("victim")) << "victim";
+    OutsideDir outside;
+    outside.Write("victim", "victim");
     planting = Planting{kind, &outside, {}};
     kit::FileCalls calls = kit::kSystemFileCalls;
     calls.openAt = PlantingOpenAt;
@@ -223,8 +202,7 @@ TEST_F(FileWriterTest, AnEntryPlantedAtTheChosenTemporaryNameIsPassedBy) {
 
     EXPECT_EQ(written, 0) << WriteFileError();
     EXPECT_EQ(dir_.Read("config.txt"), "3\r\n");
-    std::ifstream victim(outside.Path("victim"));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "victim");
+    EXPECT_EQ(outside.Read("victim"), "victim");
     EXPECT_FALSE(fs::exists(outside.Path("created")));
     ASSERT_EQ(planting.tried.size(), 2u) << "the planted name, then a name of its own";
     EXPECT_EQ(RecoverWriteFiles("."), 0);
@@ -293,8 +271,8 @@ TEST_F(FileWriterTest, RecoveryFinishesACommitAndRemovesOnlyLeftoversOfOurs) {
 // Entries of our naming that are no plain files, or that a writer still holds, stay.
 TEST_F(FileWriterTest, RecoveryLeavesLinksFifosFoldersAndFilesBeingWritten) {
   HangGuard guard;
-  Outside outside;
-  std::ofstream(outside.Path("victim")) << "victim";
+  OutsideDir outside;
+  outside.Write("victim", "victim");
   ASSERT_EQ(symlink(outside.Path("victim").c_str(), kBmpTemp.c_str()), 0);
   ASSERT_EQ(mkfifo(kListTemp.c_str(), 0644), 0);
   fs::create_directory(kGameTemp);
@@ -305,8 +283,7 @@ TEST_F(FileWriterTest, RecoveryLeavesLinksFifosFoldersAndFilesBeingWritten) {
   EXPECT_EQ(RecoverWriteFiles("."), 0);
 
   EXPECT_EQ(FolderNames(), before);
-  std::ifstream victim(outside.Path("victim"));
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "victim");
+  EXPECT_EQ(outside.Read("victim"), "victim");
   EXPECT_EQ(CloseWriteFile(writing), 0);
 }
 

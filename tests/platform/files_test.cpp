@@ -1,6 +1,7 @@
 // The kit's files: the line reader's limits, reads past the end, sizes of missing files,
 // and the write API that replaces a file only when it is closed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -137,6 +138,24 @@ TEST(FilesTest, FilesLeftOpenAtEndKitAreDroppedNotHalfWritten) {
   EXPECT_EQ(dir.Read("save_01.txt"), "kept\r\n");
   EXPECT_EQ(FilesBesideData(), std::vector<std::string>{"save_01.txt"});
   EXPECT_EQ(ReadByte(reading), 0xFF);  // read handles are gone too
+}
+
+TEST(FilesTest, GameFilesAreRegularFilesReallyInsideTheWorkingFolder) {
+  GameDir dir;
+  dir.Write("data/000_0001.txt", "x");
+  OutsideDir outside;
+  outside.Write("000_0009.txt", "x");
+  std::filesystem::create_symlink("000_0001.txt", "data/inside.txt");
+  std::filesystem::create_symlink(outside.Path("000_0009.txt"), "data/outside.txt");
+  ASSERT_EQ(mkfifo("data/fifo.txt", 0644), 0);
+  std::string absolute = dir.path() + "/data/000_0001.txt";
+  const std::pair<std::string, int> cases[] = {
+      {"data/000_0001.txt", 1}, {"data/inside.txt", 1},         {"data/../data/000_0001.txt", 1},
+      {absolute, 1},            {"data/outside.txt", 0},        {outside.Path("000_0009.txt"), 0},
+      {"data", 0},              {"data/missing.txt", 0},        {"data/fifo.txt", 0},
+      {"", 0},
+  };
+  for (const auto& [path, inside] : cases) EXPECT_EQ(IsGameFile(path.c_str()), inside) << path;
 }
 
 }  // namespace
