@@ -157,6 +157,9 @@ int MouseButtons();                    // bit 1 left, bit 2 right
 int MousePosition(int* x, int* y);     // client pixels, also outside the window
 int WheelNotches(int reset);           // whole notches, + away from the reader; remainder kept
 int WaitAnyInput();                    // all released, then any pressed (or the close button)
+// The same, where the close button does not end the wait (only input, or the window
+// going away, does): for screens that leave a close request to their caller.
+int WaitAnyInputOnly();
 int Milliseconds();
 
 struct DateTime {
