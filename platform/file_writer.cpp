@@ -36,8 +36,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/internal.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
+#include "platform/trace.h"
 
 namespace kit {
 

@@ -31,6 +31,8 @@ void SetFileCalls(const FileCalls* calls);
 bool IsTemporaryName(const std::string& name, std::string* finalName);
 constexpr const char* kCommitRecordEnd = ".commit";
 
+// Appends raw bytes to a file made by CreateWriteFile; size, or -1 on a bad handle.
+int WriteFileBytes(int handle, const void* bytes, int size);
 // Drops every file being written (EndKit): their temporary files are removed and the
 // old files stay.
 void DropAllWriting();

@@ -21,8 +21,10 @@
 
 #include "platform/device.h"
 #include "platform/file_writer.h"
-#include "platform/internal.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
+#include "platform/streams.h"
+#include "platform/trace.h"
 
 namespace kit {
 namespace {

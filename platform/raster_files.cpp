@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_writer.h"
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
+#include "platform/surface.h"
 
 using kit::Surface;
 

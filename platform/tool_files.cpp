@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/internal.h"
+#include "platform/file_writer.h"
 #include "platform/kit.h"
 #include "platform/tools.h"
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/file_writer.h"
-#include "platform/internal.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 
