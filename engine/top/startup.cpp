@@ -103,6 +103,7 @@ void ResetEngineState() {
   ResetSceneState();
   ResetSoundChannels();
   ResetReservedTexts();
+  ForgetHeldGame();
 }
 
 int StartUp() {
@@ -112,6 +113,9 @@ int StartUp() {
   CreateSurfacesAndPictures();
   DrawFrame();
   LoadFixedPictures();
+  // A save or a setting that a crash cut short is finished or undone before anything
+  // is read.
+  RecoverWrittenFiles();
   ReadConfig();
   if (!LoadScript(kStartScript, true)) EndWithoutStartScript();
   ClearDrawTarget();
