@@ -347,20 +347,20 @@ int ReadLine(char* buf, int size, int handle) {
 
 // Both paths with every link resolved; a file inside the folder has the folder's real
 // path and a "/" in front of its own.
-int IsGameFile(const char* path) {
+int IsFileInside(const char* path, const char* folder) {
   kit::NoteWork();
   struct stat info{};
-  if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  if (!path || !folder || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
   char* file = realpath(path, nullptr);
-  char* folder = realpath(".", nullptr);
+  char* base = realpath(folder, nullptr);
   bool inside = false;
-  if (file && folder) {
-    std::string_view base(folder), real(file);
-    inside = base == "/" ? real.size() > 1
-                         : real.size() > base.size() + 1 && real.substr(0, base.size()) == base &&
-                               real[base.size()] == '/';
+  if (file && base) {
+    std::string_view real(file), within(base);
+    if (within == "/") within = "";
+    inside = real.size() > within.size() + 1 && real.substr(0, within.size()) == within &&
+             real[within.size()] == '/';
   }
   free(file);
-  free(folder);
+  free(base);
   return inside ? 1 : 0;
 }

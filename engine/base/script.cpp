@@ -78,7 +78,7 @@ bool IsScriptPath(const char* path) {
   return length > folder + extension && length <= folder + longestName + extension &&
          std::strncmp(path, kFolder, folder) == 0 &&
          std::strcmp(path + length - extension, kExtension) == 0 &&
-         std::strstr(path, "..") == nullptr && IsGameFile(path) == 1;
+         std::strstr(path, "..") == nullptr && IsFileInside(path, "data") == 1;
 }
 
 bool ReadScriptCells(const char* path, ScriptCells* script) {

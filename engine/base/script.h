@@ -54,7 +54,8 @@ void ReadScriptFile(int handle);
 
 // Whether path names a script the engine may be in: "data/" + a name of one to eight
 // bytes without ".." + ".txt" (what a chaining command builds, and what a saved game's
-// line 2 holds whole), naming a regular file whose real location lies inside the game.
+// line 2 holds whole), naming a regular file whose real location lies inside the game's
+// data folder (wherever that folder itself lies).
 // Script chaining and the restore of a saved game refuse any other.
 bool IsScriptPath(const char* path);
 
