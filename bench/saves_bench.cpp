@@ -130,8 +130,8 @@ enum Listed { kNoListing, kTrueSlots, kHostileSlots, kBombsDecoded };
 
 // The load screen's listing in a process of its own, forked from the started engine, with
 // nothing decoded kept; the child's peak resident memory in MB. kNoListing is the child
-// that only ends, the floor of the others; kBombsDecoded loads the three bomb thumbnails
-// as any picture, as the listing did before it looked at their form.
+// that only ends; kBombsDecoded loads the three bomb thumbnails as any picture, as the
+// listing did before it looked at their form.
 double ChildPeakMb(Listed listed) {
   pid_t child = fork();
   if (child == 0) {
@@ -152,19 +152,25 @@ double ChildPeakMb(Listed listed) {
   return usage.ru_maxrss / 1024.0;
 }
 
+// peak_MB: the listing child's peak; listing_MB: what the listing added to a child that
+// only ends, forked at the same point.
 void BM_ListThreeSlotsPeakMemory(benchmark::State& state) {
   Game();
   Listed listed = static_cast<Listed>(state.range(0));
-  if (listed == kHostileSlots || listed == kBombsDecoded) WriteHostileSlots();
-  double peak = 0;
-  for (auto _ : state) peak = ChildPeakMb(listed);
+  if (listed != kTrueSlots) WriteHostileSlots();
+  double peak = 0, floor = 0;
+  for (auto _ : state) {
+    floor = ChildPeakMb(kNoListing);
+    peak = ChildPeakMb(listed);
+  }
   state.counters["peak_MB"] = peak;
+  state.counters["listing_MB"] = peak - floor;
   for (int32_t slot = 1; slot <= 3; ++slot) {
     WriteOccupiedSlot(slot, CaptureSavedGame({2024, 1, 3, 9, 5, 0}), menuBackup);
   }
 }
 BENCHMARK(BM_ListThreeSlotsPeakMemory)
-    ->Arg(kNoListing)->Arg(kTrueSlots)->Arg(kHostileSlots)->Arg(kBombsDecoded)->ArgName("listed")
+    ->Arg(kTrueSlots)->Arg(kHostileSlots)->Arg(kBombsDecoded)->ArgName("listed")
     ->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
