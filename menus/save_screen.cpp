@@ -22,7 +22,7 @@ void SaveIntoSlot(SlotScreen* screen, int32_t slot) {
   DateTime now{};
   LocalDateTime(&now);
   bool saved = WriteOccupiedSlot(slot, CaptureSavedGame(now), menuBackup);
-  screen->saveFailed[slot - 1] = !saved;
+  screen->failure[slot - 1] = saved ? SlotScreen::Failure::kNone : SlotScreen::Failure::kNotSaved;
 }
 
 // A slot chosen by a click or by the keys: its "Delete" label frees an occupied slot,
@@ -32,7 +32,7 @@ void ActOnSlot(SlotScreen* screen, int32_t slot, bool onDelete) {
   if (onDelete && screen->occupied[slot - 1]) {
     if (AskConfirmation(kDeleteQuestions[slot - 1]) != 1) return;
     WriteFreeSlot(slot);
-    screen->saveFailed[slot - 1] = false;
+    screen->failure[slot - 1] = SlotScreen::Failure::kNone;
   } else {
     if (AskConfirmation(kSaveQuestions[slot - 1]) != 1) return;
     SaveIntoSlot(screen, slot);

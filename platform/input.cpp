@@ -121,12 +121,23 @@ int WheelNotches(int reset) {
   return static_cast<int>(whole);
 }
 
-int WaitAnyInput() {
+namespace {
+
+// All input released, then any pressed; -1 as soon as the wait is to end early.
+int WaitReleaseThenPress(bool (*endsEarly)()) {
   while (kit::AnyInputHeld()) {
-    if (kit::WaitShouldEnd()) return -1;
+    if (endsEarly()) return -1;
   }
   while (!kit::AnyInputHeld()) {
-    if (kit::WaitShouldEnd()) return -1;
+    if (endsEarly()) return -1;
   }
   return 0;
 }
+
+bool WindowGone() { return PumpMessages() == -1; }
+
+}  // namespace
+
+int WaitAnyInput() { return WaitReleaseThenPress(kit::WaitShouldEnd); }
+
+int WaitAnyInputOnly() { return WaitReleaseThenPress(WindowGone); }

@@ -113,6 +113,7 @@ void ResetEngineState() {
   ResetSoundChannels();
   ResetReservedTexts();
   ResetScreenKeys();
+  ForgetHeldGame();
 }
 
 int StartUp() {
@@ -122,6 +123,9 @@ int StartUp() {
   CreateSurfacesAndPictures();
   DrawFrame();
   LoadFixedPictures();
+  // A save or a setting that a crash cut short is finished or undone before anything
+  // is read.
+  RecoverWrittenFiles();
   ReadConfig();
   ReadPlayerSettings();
   ReadReadMarks();

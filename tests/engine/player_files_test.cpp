@@ -1,12 +1,19 @@
 // The player's own files: player.txt (the reader's settings of the reading modes and the
 // sound levels) and read_marks.txt (the pages read). Their round trips, their bad forms,
 // their bounds, and what a crash while they were written leaves.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "engine/base/player_settings.h"
 #include "engine/base/read_marks.h"
+#include "platform/file_writer.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 
@@ -183,25 +190,100 @@ TEST_F(PlayerFilesTest, AFileWithoutTheHeaderIsNotRead) {
   EXPECT_FALSE(IsPageRead("data/a.txt", 0));
 }
 
-// A crash while the file was being written leaves the writer's temporary file beside the
-// old one, or (from some other program) a file cut short: the old marks, or every whole
-// line of the cut file, are read.
-TEST_F(PlayerFilesTest, ACrashWhileWritingLeavesMarksThatRead) {
+// A file cut short by some other program: every whole line of it is read.
+TEST_F(PlayerFilesTest, AFileCutShortKeepsItsWholeLines) {
   MarkPageRead("data/a.txt", 2);
   MarkPageRead("data/b.txt", 5);
   ASSERT_TRUE(WriteReadMarks());
   std::string whole = dir_.Read("read_marks.txt");
-  dir_.Write("read_marks.txt.tmp", whole.substr(0, whole.size() / 2));
-  ResetReadMarks();
-  ReadReadMarks();
-  EXPECT_TRUE(IsPageRead("data/a.txt", 2));
-  EXPECT_TRUE(IsPageRead("data/b.txt", 5));
-
   dir_.Write("read_marks.txt", whole.substr(0, whole.size() - 3));
   ResetReadMarks();
   ReadReadMarks();
   EXPECT_TRUE(IsPageRead("data/b.txt", 5)) << "the first line is whole";
   EXPECT_FALSE(IsPageRead("data/a.txt", 2)) << "the cut line is not a mark";
+}
+
+// The marks written with one file event failing (a full disk, an I/O error), or the
+// process killed there; then the player starts again: the marks are the old ones or the
+// new ones, whole, and nothing else is left in the folder.
+int faultAt = -1;
+bool killAtFault = false;
+int events = 0;
+
+bool Strikes() {
+  if (events++ != faultAt) return false;
+  if (killAtFault) _exit(0);
+  errno = EIO;
+  return true;
+}
+
+const kit::FileCalls kFaultyCalls = {
+    [](int folder, const char* name, int flags, mode_t mode) {
+      return Strikes() ? -1 : kit::kSystemFileCalls.openAt(folder, name, flags, mode);
+    },
+    [](int fd, const void* bytes, size_t size) -> ssize_t {
+      return Strikes() ? -1 : kit::kSystemFileCalls.write(fd, bytes, size);
+    },
+    [](int) { return Strikes() ? -1 : 0; },
+    [](int folder, const char* from, const char* to) {
+      return Strikes() ? -1 : kit::kSystemFileCalls.renameAt(folder, from, to);
+    },
+    [](int folder, const char* name) {
+      return Strikes() ? -1 : kit::kSystemFileCalls.unlinkAt(folder, name);
+    },
+};
+
+TEST_F(PlayerFilesTest, AWriteCutShortAtAnyEventLeavesTheOldMarksOrTheNew) {
+  MarkPageRead("data/a.txt", 2);
+  ASSERT_TRUE(WriteReadMarks());
+  const std::string oldFile = dir_.Read("read_marks.txt");
+  MarkPageRead("data/b.txt", 5);
+  // A write without a fault counts the events.
+  faultAt = -1;
+  events = 0;
+  kit::SetFileCalls(&kFaultyCalls);
+  ASSERT_TRUE(WriteReadMarks());
+  kit::SetFileCalls(nullptr);
+  const std::string newFile = dir_.Read("read_marks.txt");
+  const int eventCount = events;
+  ASSERT_GT(eventCount, 3);
+  for (int kill = 0; kill < 2; ++kill) {
+    for (faultAt = 0; faultAt < eventCount; ++faultAt) {
+      SCOPED_TRACE((kill ? "killed at event " : "failed at event ") + std::to_string(faultAt));
+      dir_.Write("read_marks.txt", oldFile);
+      ResetReadMarks();
+      MarkPageRead("data/a.txt", 2);
+      MarkPageRead("data/b.txt", 5);
+      killAtFault = kill == 1;
+      events = 0;
+      if (killAtFault) {
+        pid_t child = fork();
+        if (child == 0) {
+          kit::SetFileCalls(&kFaultyCalls);
+          WriteReadMarks();
+          _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+      } else {
+        kit::SetFileCalls(&kFaultyCalls);
+        bool written = WriteReadMarks();
+        kit::SetFileCalls(nullptr);
+        EXPECT_EQ(ReadMarksChanged(), !written) << "marks not written are written later";
+      }
+      ASSERT_EQ(RecoverWriteFiles("."), 0);
+      std::string now = dir_.Read("read_marks.txt");
+      EXPECT_TRUE(now == oldFile || now == newFile);
+      int entries = 0;
+      for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+        entries += entry.path().filename() == "data" ? 0 : 1;
+      }
+      EXPECT_EQ(entries, 1) << "only read_marks.txt";
+      ResetReadMarks();
+      ReadReadMarks();
+      EXPECT_TRUE(IsPageRead("data/a.txt", 2));
+    }
+  }
 }
 
 // Marks of 4,096 scripts or a million pages at most: the scripts read longest ago go.
