@@ -180,8 +180,7 @@ int MouseButtons();                    // bit 1 left, bit 2 right
 int PadButtons();                      // pad:: bits
 int MousePosition(int* x, int* y);     // client pixels, also outside the window
 int WheelNotches(int reset);           // whole notches, + away from the reader; remainder kept
-int WaitAnyInput();                    // all released, then any key, button or pad input
-                                       // pressed (or the close button)
+int WaitAnyInput();                    // all released, then any pressed (or the close button)
 int Milliseconds();
 
 struct DateTime {

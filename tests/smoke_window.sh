@@ -176,7 +176,8 @@ sleep 2
 [ "$(wc -c <save01.bmp)" -eq $((54 + 800 * 600 * 3)) ] || { echo "FAIL: save01.bmp is not 800x600x24"; exit 1; }
 [ "$(wc -l <save_01.txt)" -eq 12 ] && [ -s save_list_01.txt ] || { echo "FAIL: slot 1's text files"; exit 1; }
 script=$(sed -n 2p save_01.txt | tr -d '\r')
-[ "$script" != "data/000_0001.txt" ] || { echo "FAIL: quick clicks left the story on its title page"; exit 1; }
+[ "$script" != "data/000_0001.txt" ] ||
+  { echo "FAIL: quick clicks left the story on its title page"; exit 1; }
 echo "PASS: quick clicks advanced the story to $script"
 # The right button leaves the save screen, and the menu closes writing config.txt.
 try_until '[ -n "$(find config.txt -newer save01.bmp)" ]' press 400 300 3 ||
