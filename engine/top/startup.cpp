@@ -99,12 +99,12 @@ void ResetEngineState() {
   ResetResources();
   ResetScript();
   ResetReadingState();
+  ResetScreenKeys();
   ResetReaderSettings();
   ResetGlyphState();
   ResetSceneState();
   ResetSoundChannels();
   ResetReservedTexts();
-  ResetScreenKeys();
 }
 
 int StartUp() {
