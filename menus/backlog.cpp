@@ -263,6 +263,11 @@ void ReleaseBacklog() {
   backlogBackground = screenBackup = backlogScreen = -1;
 }
 
+void ResetBacklog() {
+  backlogScreen = backlogBackground = screenBackup = -1;
+  cursor = page = 0;
+}
+
 void ShowBacklog() {
   cursor = HistoryEntry(pageRecord.pageCount);
   page = LastPage();

@@ -1,6 +1,5 @@
 // The engine's only ways into menus/: the reading loop, glyph placement and the waits call
-// OfferSystemMenu, ShowBacklog and RestoreSavedGame; ResetEngineState calls
-// ResetReservedTexts.
+// OfferSystemMenu, ShowBacklog and RestoreSavedGame; ResetEngineState calls the resets.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +11,7 @@ void ShowBacklog();
 void RestoreSavedGame(int32_t slot);
 // First values of the texts a saved game carries for nothing else to read (saved_game.h).
 void ResetReservedTexts();
+// First values of what the system menu and the backlog keep while they are open: no
+// surface, no page. A run that ended inside either leaves them set.
+void ResetSystemMenu();
+void ResetBacklog();

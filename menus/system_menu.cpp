@@ -220,6 +220,8 @@ void ReleaseMenu() {
   menuBackdrop = menuBackup = viewCapture = -1;
 }
 
+void ResetSystemMenu() { menuBackup = menuBackdrop = viewCapture = -1; }
+
 void SystemMenu() {
   Open();
   Close(RunMenu());

@@ -103,6 +103,8 @@ void ResetEngineState() {
   ResetSceneState();
   ResetSoundChannels();
   ResetReservedTexts();
+  ResetSystemMenu();
+  ResetBacklog();
 }
 
 int StartUp() {
