@@ -47,8 +47,9 @@ void TakeSavedScene(const SavedGame& game) {
 // goes to the back buffer, where the next present shows it until the scene fades in.
 void LoadSavedScript(const SavedGame& game) {
   const char* path = game.scriptFileName.c_str();
-  if (IsGamePath(path) && LoadScript(path, false)) {
-    scriptFileName = game.scriptFileName;
+  int handle = IsGamePath(path) ? OpenFile(path, 0) : 0;
+  if (handle != 0) {
+    ReplaceScript(handle, path);
     return;
   }
   SetDrawTarget(kBackBuffer);

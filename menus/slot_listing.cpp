@@ -7,6 +7,7 @@
 
 #include "engine/base/pacing.h"
 #include "engine/base/resources.h"
+#include "menus/menu_layout.h"
 #include "menus/saved_game.h"
 #include "platform/kit.h"
 
@@ -16,21 +17,6 @@ const SlotScreenLook kLoadScreenLook = {
     kLoadMenuFile, {255, 210, 210}, {250, 200, 200}, 255, true};
 
 namespace {
-
-// Where a slot lies on the page; its area spans x 230 to 750.
-struct SlotPlace {
-  int32_t top, bottom;  // the slot's area
-  int32_t textY;        // the text at x 265, the "Delete" label at x 514
-  int32_t thumbnailY;   // the thumbnail at x 569
-};
-
-const SlotPlace kSlotPlaces[3] = {
-    {70, 190, 134, 84}, {230, 350, 291, 237}, {370, 490, 439, 380}};
-
-constexpr int32_t kAreaLeft = 230, kAreaRight = 750;
-constexpr int32_t kTextX = 265, kLabelX = 514, kThumbnailX = 569;
-constexpr int32_t kLabelWidth = 30, kLabelHeight = 10;
-constexpr int32_t kThumbnailWidth = 133, kThumbnailHeight = 100;
 
 const char kNoData[] = "NO DATA";
 const char kSaveFailed[] = "保存できませんでした";
@@ -61,9 +47,9 @@ void DrawSlotText(const SlotScreen& screen, int32_t slot, const char* line) {
   int32_t y = PlaceOf(slot).textY;
   // The load screen draws slot 3's date twice, first in its default font.
   if (screen.look->loadScreen && slot == 3 && screen.occupied[2]) {
-    DrawText(kTextX, y, MakeColor(255, 240, 240), "%s", text);
+    DrawText(kSlotTextX, y, MakeColor(255, 240, 240), "%s", text);
   }
-  DrawTextWithFont(kTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
+  DrawTextWithFont(kSlotTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
 }
 
 // Runs the slot test of every slot and draws its text; false when a repair means the
@@ -101,7 +87,7 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   SetDrawTarget(screen.page);
   for (int32_t slot = 1; slot <= 3; ++slot) {
     if (!screen.occupied[slot - 1]) continue;
-    DrawTextWithFont(kLabelX, PlaceOf(slot).textY, Colour(screen.look->label), deleteLabelFont,
+    DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label), deleteLabelFont,
                      "Delete");
   }
 }
@@ -111,18 +97,22 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
 // Focus rows: the three slots, then the return button.
 constexpr int32_t kFocusRows = 4, kReturnRow = 3;
 
-struct Area {
-  int32_t x1, y1, x2, y2;  // inclusive
-};
-constexpr Area kReturnButton = {565, 530, 713, 573};
+ScreenArea SlotArea(int32_t slot) {
+  return {kSlotAreaLeft, PlaceOf(slot).top, kSlotAreaRight, PlaceOf(slot).bottom};
+}
 
-Area FocusedArea(const ScreenFocus& focus) {
-  if (focus.row == kReturnRow) return kReturnButton;
-  const SlotPlace& place = kSlotPlaces[focus.row];
-  if (focus.column == 1) {
-    return {kLabelX, place.textY, kLabelX + kLabelWidth, place.textY + kLabelHeight};
-  }
-  return {kAreaLeft, place.top, kAreaRight, place.bottom};
+// Tested whether or not the label is drawn.
+ScreenArea DeleteLabelArea(int32_t slot) {
+  int32_t y = PlaceOf(slot).textY;
+  return {kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight};
+}
+
+bool MouseIn(const ScreenArea& a) { return MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1; }
+
+ScreenArea FocusedArea(const ScreenFocus& focus) {
+  if (focus.row == kReturnRow) return kSlotReturn;
+  int32_t slot = focus.row + 1;
+  return focus.column == 1 ? DeleteLabelArea(slot) : SlotArea(slot);
 }
 
 // The listing drawn again with the frame over it, in the colour of the "Delete" labels.
@@ -133,7 +123,7 @@ void ShowSlotFocus(SlotScreen* screen) {
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, screen->page, kOpaque);
   if (focus.shown) {
-    Area a = FocusedArea(focus);
+    ScreenArea a = FocusedArea(focus);
     DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, Colour(screen->look->label));
   }
   FlipScreen();
@@ -178,7 +168,6 @@ void FadeInSlotPage(SlotScreen* screen) {
   NoteFocusErased(&screen->focus);
 }
 
-
 void CloseSlotScreen(SlotScreen* screen) {
   EraseSlotFocus(screen);
   DeletePicture(screen->backup);
@@ -188,19 +177,15 @@ void CloseSlotScreen(SlotScreen* screen) {
 
 int32_t SlotUnderMouse() {
   for (int32_t slot = 1; slot <= 3; ++slot) {
-    const SlotPlace& place = PlaceOf(slot);
-    if (MouseInRect(kAreaLeft, place.top, kAreaRight, place.bottom)) return slot;
+    if (MouseIn(SlotArea(slot))) return slot;
   }
   return 0;
 }
 
-bool OnDeleteLabel(int32_t slot) {
-  int32_t y = PlaceOf(slot).textY;
-  return MouseInRect(kLabelX, y, kLabelX + kLabelWidth, y + kLabelHeight) == 1;
-}
+bool OnDeleteLabel(int32_t slot) { return MouseIn(DeleteLabelArea(slot)); }
 
 bool OnReturnButton() {
-  return MouseInRect(kReturnButton.x1, kReturnButton.y1, kReturnButton.x2, kReturnButton.y2) == 1;
+  return MouseIn(kSlotReturn);
 }
 
 SlotKeys ReadSlotKeys(SlotScreen* screen) {

@@ -1,7 +1,8 @@
 // The script buffer and its loader. LoadScript cuts a Shift-JIS file into one-character
 // cells by first bytes only: a lead byte (0x81-0x9F, 0xE0-0xFC, or CR) takes the next byte
-// as its second, so CR LF is one cell. Called by start-up, script chaining, the return to
-// the title and the restore of a saved game.
+// as its second, so CR LF is one cell. LoadScript is start-up's; script chaining, the
+// return to the title and the restore of a saved game replace the script with
+// ReplaceScript.
 #include "engine/base/script.h"
 
 #include "platform/kit.h"
@@ -17,7 +18,7 @@ void ResetScript() {
   for (CharCell& cell : ScriptBuffer) cell = CharCell{{0, 0, 0}};
   cellCount = 1;
   scriptSize = 0;
-  scriptFileName.Set("data/000_0001.txt");
+  scriptFileName.Set(kTitleScript);
 }
 
 bool IsScriptLeadByte(int x) {
@@ -32,6 +33,12 @@ bool LoadScript(const char* path, bool showStatus) {
   if (handle == 0) return false;
   ReadScriptFile(handle);
   return true;
+}
+
+void ReplaceScript(int handle, const char* path) {
+  scriptSize = FileSize(path);
+  ReadScriptFile(handle);
+  scriptFileName.Set(path);
 }
 
 // Every byte is read by a seek to its offset and a one-byte read, and messages are pumped

@@ -119,7 +119,7 @@ void DrawPendingRuby(int32_t x, int32_t y) {
 
 // A flip every textSpeed characters, none while a Shift key is held.
 void PaceText() {
-  if (IsKeyDown(scan::kLeftShift) || IsKeyDown(scan::kRightShift)) return;
+  if (ShiftHeld()) return;
   if (charCounter >= textSpeed) {
     PumpAndFlip();
     charCounter = 0;
@@ -131,10 +131,8 @@ void PaceText() {
 // menu (the left edge, Escape or Start), the backlog (the wheel turned away or X) or the
 // help page (F1 or Back).
 void OfferReaderInput() {
-  if (MouseButtons() == kMouseRight || IsKeyDown(scan::kUp) || (PadButtons() & pad::kB)) {
-    HideTextWindow();
-  }
-  if (MouseInRect(0, 0, 60, 650) == 1) SystemMenu();
+  HideTextOnRequest();
+  OfferSystemMenu();
   OfferReaderKeys();
   bool backlogByPad = (PadButtons() & pad::kX) != 0;
   if (backlogByPad) OpenNextScreenByKeys();

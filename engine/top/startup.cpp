@@ -105,6 +105,8 @@ void ResetEngineState() {
   ResetSceneState();
   ResetSoundChannels();
   ResetReservedTexts();
+  ResetSystemMenu();
+  ResetBacklog();
 }
 
 int StartUp() {

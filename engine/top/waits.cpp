@@ -16,19 +16,11 @@
 
 namespace {
 
-constexpr int32_t kStripX2 = 60, kStripY2 = 650;  // the left-edge strip of the system menu
-
 KeyWatch readerKeys;  // the reader's key presses while text is drawn and in the waits
 
 bool KeyHeld(int scanCode) { return IsKeyDown(scanCode) != 0; }
 bool PadHeld(int buttons) { return (PadButtons() & buttons) != 0; }
 bool LeftHeld() { return (MouseButtons() & kMouseLeft) != 0; }
-bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
-bool InMenuStrip() { return MouseInRect(0, 0, kStripX2, kStripY2) == 1; }
-// The right button alone, Up or B shows the bare picture until any input.
-void HideOnRequest() {
-  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) HideTextWindow();
-}
 
 // The Right key or X opens the backlog, with its focus shown.
 void BacklogOnRequest() {
@@ -59,8 +51,8 @@ ClickPass ReadClickInput() {
   int32_t r = WheelStep();
   if (r > 0) ShowBacklog();
   if (r < 0) advance = true;
-  HideOnRequest();
-  if (InMenuStrip()) SystemMenu();
+  HideTextOnRequest();
+  OfferSystemMenu();
   OfferReaderKeys();
   if (LoadRequested()) return ClickPass::kReturn;
   BacklogOnRequest();
@@ -89,7 +81,7 @@ bool WaitFirstChange(int32_t start, int32_t* count) {
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      if (InMenuStrip()) SystemMenu();
+      OfferSystemMenu();
       OfferReaderKeys();
       if (RequestPending()) return false;
       *count = HeldPageInputs();
@@ -103,7 +95,7 @@ bool WaitFirstChange(int32_t start, int32_t* count) {
           *count += 1;
         }
       }
-      HideOnRequest();
+      HideTextOnRequest();
       BacklogOnRequest();
     }
     EndProgramIfClosed();
@@ -118,14 +110,14 @@ void WaitSecondChange(int32_t previous) {
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      if (InMenuStrip()) SystemMenu();
+      OfferSystemMenu();
       OfferReaderKeys();
       if (RequestPending()) return;
       count = HeldPageInputs();
       int32_t r = WheelStep();
       if (r > 0) ShowBacklog();
       if (r < 0) count += 1;
-      HideOnRequest();
+      HideTextOnRequest();
       BacklogOnRequest();
     }
     EndProgramIfClosed();
@@ -133,6 +125,13 @@ void WaitSecondChange(int32_t previous) {
 }
 
 }  // namespace
+
+bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
+
+// The right button alone, Up or B shows the bare picture until any input.
+void HideTextOnRequest() {
+  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) HideTextWindow();
+}
 
 void OfferReaderKeys() {
   uint32_t presses = NewKeyPresses(&readerKeys);
