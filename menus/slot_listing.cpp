@@ -130,6 +130,37 @@ void ShowSlotFocus(SlotScreen* screen) {
   NoteFocusDrawn(&focus);
 }
 
+// What the reader's keys and gamepad buttons ask of a slot screen.
+struct SlotKeys {
+  int32_t slot = 0;            // 1 to 3: the focused slot was pressed
+  bool onDelete = false;       // on its "Delete" label
+  bool returnButton = false;   // the return button was pressed
+  bool back = false;           // Escape or B
+};
+
+// One look at the keys: moves the focus over slot 1 to 3 (each with its "Delete" label to
+// the right while occupied) and the return button, and shows it as it changes.
+SlotKeys ReadSlotKeys(SlotScreen* screen) {
+  ScreenFocus& focus = screen->focus;
+  int32_t rowLengths[kFocusRows] = {1, 1, 1, 1};
+  for (int32_t slot = 1; slot <= 3; ++slot) {
+    if (screen->occupied[slot - 1]) rowLengths[slot - 1] = 2;
+  }
+  if (focus.column >= rowLengths[focus.row]) focus.column = 0;  // the slot was deleted
+  uint32_t presses = ReadFocusKeys(&focus, rowLengths, kFocusRows);
+  ShowSlotFocus(screen);
+  SlotKeys keys;
+  keys.back = (presses & kKeyBack) != 0;
+  if (keys.back || (presses & kKeyPress) == 0) return keys;
+  if (focus.row == kReturnRow) {
+    keys.returnButton = true;
+  } else {
+    keys.slot = focus.row + 1;
+    keys.onDelete = focus.column == 1;
+  }
+  return keys;
+}
+
 }  // namespace
 
 void OpenSlotScreen(SlotScreen* screen) {
@@ -186,27 +217,6 @@ bool OnDeleteLabel(int32_t slot) { return MouseIn(DeleteLabelArea(slot)); }
 
 bool OnReturnButton() {
   return MouseIn(kSlotReturn);
-}
-
-SlotKeys ReadSlotKeys(SlotScreen* screen) {
-  ScreenFocus& focus = screen->focus;
-  int32_t rowLengths[kFocusRows] = {1, 1, 1, 1};
-  for (int32_t slot = 1; slot <= 3; ++slot) {
-    if (screen->occupied[slot - 1]) rowLengths[slot - 1] = 2;
-  }
-  if (focus.column >= rowLengths[focus.row]) focus.column = 0;  // the slot was deleted
-  uint32_t presses = ReadFocusKeys(&focus, rowLengths, kFocusRows);
-  ShowSlotFocus(screen);
-  SlotKeys keys;
-  keys.back = (presses & kKeyBack) != 0;
-  if (keys.back || (presses & kKeyPress) == 0) return keys;
-  if (focus.row == kReturnRow) {
-    keys.returnButton = true;
-  } else {
-    keys.slot = focus.row + 1;
-    keys.onDelete = focus.column == 1;
-  }
-  return keys;
 }
 
 void EraseSlotFocus(SlotScreen* screen) {
