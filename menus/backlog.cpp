@@ -11,6 +11,7 @@
 #include "engine/base/screen_keys.h"
 #include "engine/base/script.h"
 #include "engine/base/vertical_forms.h"
+#include "menus/menu_layout.h"
 #include "menus/menu_steps.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
@@ -92,7 +93,7 @@ Next LayOutCell(int32_t x, int32_t y) {
   // "{", two ruby cells and a closing cell; the base character follows as usual.
   if (IsRubyOpen(cell)) {
     if (y == kBacklogLastRowY) return Next::kNextColumn;
-    cursor += 4;
+    cursor += kRubyCells;
     return Next::kSameRow;
   }
   if (y == kBacklogLastRowY) {
@@ -182,28 +183,18 @@ Move ReadKeysAndWheel() {
   return Move::kNone;
 }
 
-struct Button {
-  int32_t x1, y1, x2, y2;  // inclusive
-  int32_t pages;           // + newer, - older, 0 close
-};
-
-// Tested in this order; the first that holds the pointer acts.
-const Button kButtons[] = {
-    {236, 570, 254, 593, 5},  {270, 568, 365, 588, 1},  {385, 560, 441, 591, -1},
-    {462, 572, 483, 595, -5}, {532, 568, 620, 595, 0},
-};
-
 constexpr int32_t kButtonCount = 5, kOnePageBack = 2;
 
-Move Press(const Button& b) {
+Move Press(const BacklogButton& b) {
   if (b.pages == 0) return Move::kClose;
   return b.pages > 0 ? GoForward(b.pages) : GoBack(-b.pages);
 }
 
 Move ReadButtons() {
   if ((MouseButtons() & kMouseLeft) == 0) return Move::kNone;
-  for (const Button& b : kButtons) {
-    if (MouseInRect(b.x1, b.y1, b.x2, b.y2) == 1) return Press(b);
+  for (const BacklogButton& b : kBacklogButtons) {
+    const ScreenArea& a = b.area;
+    if (MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1) return Press(b);
   }
   return Move::kNone;
 }
@@ -219,7 +210,7 @@ Move ReadPadKeys() {
   uint32_t presses = ReadFocusKeys(&focus, &kButtonCount, 1, kPadMoves);
   if (presses & kKeyOlder) return GoBack(1);
   if (presses & kKeyNewer) return OneNewer();
-  if (presses & kKeyPress) return Press(kButtons[focus.column]);
+  if (presses & kKeyPress) return Press(kBacklogButtons[focus.column]);
   return Move::kNone;
 }
 
@@ -230,8 +221,8 @@ void ShowFocus() {
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, backlogScreen, kOpaque);
   if (focus.shown) {
-    const Button& b = kButtons[focus.column];
-    DrawFocusFrame(b.x1, b.y1, b.x2, b.y2, MakeColor(255, 233, 168));
+    const ScreenArea& a = kBacklogButtons[focus.column].area;
+    DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, MakeColor(255, 233, 168));
   }
   NoteFocusDrawn(&focus);
 }
@@ -310,6 +301,11 @@ void ReleaseBacklog() {
   DeletePicture(screenBackup);
   DeletePicture(backlogScreen);
   backlogBackground = screenBackup = backlogScreen = -1;
+}
+
+void ResetBacklog() {
+  backlogScreen = backlogBackground = screenBackup = -1;
+  cursor = page = 0;
 }
 
 void ShowBacklog() {

@@ -8,19 +8,19 @@
 #include "engine/base/program_end.h"
 #include "engine/base/resources.h"
 #include "engine/base/screen_keys.h"
+#include "menus/menu_layout.h"
 #include "platform/kit.h"
 
 namespace {
 
-constexpr int32_t kBoxX = 136, kBoxY = 225, kBoxWidth = 530, kBoxHeight = 150;
 constexpr int32_t kQuestionX = 100, kQuestionY = 30;  // inside the box
 
 struct AnswerArea {
-  int32_t x1, y1, x2, y2;
+  ScreenArea area;
   int32_t answer;
 };
 // Tested in this order; the first that holds the pointer answers.
-const AnswerArea kAnswerAreas[] = {{210, 315, 370, 350, 1}, {410, 315, 570, 350, 0}};
+const AnswerArea kAnswerAreas[] = {{kDialogYes, 1}, {kDialogNo, 0}};
 
 // The temporaries of one question.
 struct Dialog {
@@ -31,7 +31,7 @@ struct Dialog {
 };
 
 void BuildBox(Dialog& d, const char* question) {
-  d.box = MakeSurface(kBoxWidth, kBoxHeight, 1);
+  d.box = MakeSurface(kDialogWidth, kDialogHeight, 1);
   d.picture = LoadInterfacePicture(kDialogFile);
   SetDrawTarget(d.box);
   SetBlendMode(kBlendAlpha, 255);
@@ -53,14 +53,14 @@ void CaptureScreen(Dialog& d) {
   CaptureDrawTarget(0, 0, 800, 600, d.backdrop, 0);
   SetDrawTarget(kBackBuffer);
   PumpAndFlip();
-  ApplyFilter(d.backdrop, 1, 32, 1500);
+  ApplyFilter(d.backdrop, kFilterBlur, 32, 1500);
 }
 
 void DrawFadeInStep(const Dialog& d, int32_t alpha) {
   PumpMessages();
   SetBlendMode(kBlendAlpha, alpha);
   DrawPicture(0, 0, d.backdrop, kTransparent);
-  DrawPicture(kBoxX, kBoxY, d.box, kTransparent);
+  DrawPicture(kDialogX, kDialogY, d.box, kTransparent);
   PumpAndFlip();
 }
 
@@ -72,8 +72,9 @@ void FadeIn(const Dialog& d) {
 
 // The answer whose area holds the pointer, or -1.
 int32_t AnswerUnderMouse() {
-  for (const AnswerArea& area : kAnswerAreas) {
-    if (MouseInRect(area.x1, area.y1, area.x2, area.y2) == 1) return area.answer;
+  for (const AnswerArea& answer : kAnswerAreas) {
+    const ScreenArea& a = answer.area;
+    if (MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1) return answer.answer;
   }
   return -1;
 }
@@ -85,10 +86,10 @@ void ShowFocus(const Dialog& d, ScreenFocus* focus) {
   SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, d.backdrop, kTransparent);
-  DrawPicture(kBoxX, kBoxY, d.box, kTransparent);
+  DrawPicture(kDialogX, kDialogY, d.box, kTransparent);
   if (focus->shown) {
-    const AnswerArea& area = kAnswerAreas[focus->column];
-    DrawFocusFrame(area.x1, area.y1, area.x2, area.y2, MakeColor(255, 233, 168));
+    const ScreenArea& a = kAnswerAreas[focus->column].area;
+    DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, MakeColor(255, 233, 168));
   }
   FlipScreen();
   NoteFocusDrawn(focus);

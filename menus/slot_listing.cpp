@@ -8,6 +8,7 @@
 #include "engine/base/pacing.h"
 #include "engine/base/resources.h"
 #include "menus/menus.h"
+#include "menus/menu_layout.h"
 #include "menus/saved_game.h"
 #include "platform/kit.h"
 
@@ -17,21 +18,6 @@ const SlotScreenLook kLoadScreenLook = {
     kLoadMenuFile, {255, 210, 210}, {250, 200, 200}, 255, true};
 
 namespace {
-
-// Where a slot lies on the page; its area spans x 230 to 750.
-struct SlotPlace {
-  int32_t top, bottom;  // the slot's area
-  int32_t textY;        // the text at x 265, the "Delete" label at x 514
-  int32_t thumbnailY;   // the thumbnail at x 569
-};
-
-const SlotPlace kSlotPlaces[3] = {
-    {70, 190, 134, 84}, {230, 350, 291, 237}, {370, 490, 439, 380}};
-
-constexpr int32_t kAreaLeft = 230, kAreaRight = 750;
-constexpr int32_t kTextX = 265, kLabelX = 514, kThumbnailX = 569;
-constexpr int32_t kLabelWidth = 30, kLabelHeight = 10;
-constexpr int32_t kThumbnailWidth = 133, kThumbnailHeight = 100;
 
 const char kNoData[] = "NO DATA";
 const char kSaveFailed[] = "保存できませんでした";
@@ -70,9 +56,9 @@ void DrawSlotText(const SlotScreen& screen, int32_t slot, const char* line) {
   int32_t y = PlaceOf(slot).textY;
   // The load screen draws slot 3's date twice, first in its default font.
   if (screen.look->loadScreen && slot == 3 && screen.occupied[2]) {
-    DrawText(kTextX, y, MakeColor(255, 240, 240), "%s", text);
+    DrawText(kSlotTextX, y, MakeColor(255, 240, 240), "%s", text);
   }
-  DrawTextWithFont(kTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
+  DrawTextWithFont(kSlotTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
 }
 
 // Runs the slot test of every slot and draws its text; false when a repair means the
@@ -111,7 +97,7 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   SetDrawTarget(screen.page);
   for (int32_t slot = 1; slot <= 3; ++slot) {
     if (!screen.occupied[slot - 1]) continue;
-    DrawTextWithFont(kLabelX, PlaceOf(slot).textY, Colour(screen.look->label), deleteLabelFont,
+    DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label), deleteLabelFont,
                      "Delete");
   }
 }
@@ -121,18 +107,22 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
 // Focus rows: the three slots, then the return button.
 constexpr int32_t kFocusRows = 4, kReturnRow = 3;
 
-struct Area {
-  int32_t x1, y1, x2, y2;  // inclusive
-};
-constexpr Area kReturnButton = {565, 530, 713, 573};
+ScreenArea SlotArea(int32_t slot) {
+  return {kSlotAreaLeft, PlaceOf(slot).top, kSlotAreaRight, PlaceOf(slot).bottom};
+}
 
-Area FocusedArea(const ScreenFocus& focus) {
-  if (focus.row == kReturnRow) return kReturnButton;
-  const SlotPlace& place = kSlotPlaces[focus.row];
-  if (focus.column == 1) {
-    return {kLabelX, place.textY, kLabelX + kLabelWidth, place.textY + kLabelHeight};
-  }
-  return {kAreaLeft, place.top, kAreaRight, place.bottom};
+// Tested whether or not the label is drawn.
+ScreenArea DeleteLabelArea(int32_t slot) {
+  int32_t y = PlaceOf(slot).textY;
+  return {kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight};
+}
+
+bool MouseIn(const ScreenArea& a) { return MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1; }
+
+ScreenArea FocusedArea(const ScreenFocus& focus) {
+  if (focus.row == kReturnRow) return kSlotReturn;
+  int32_t slot = focus.row + 1;
+  return focus.column == 1 ? DeleteLabelArea(slot) : SlotArea(slot);
 }
 
 // The listing drawn again with the frame over it, in the colour of the "Delete" labels.
@@ -143,11 +133,42 @@ void ShowSlotFocus(SlotScreen* screen) {
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, screen->page, kOpaque);
   if (focus.shown) {
-    Area a = FocusedArea(focus);
+    ScreenArea a = FocusedArea(focus);
     DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, Colour(screen->look->label));
   }
   FlipScreen();
   NoteFocusDrawn(&focus);
+}
+
+// What the reader's keys and gamepad buttons ask of a slot screen.
+struct SlotKeys {
+  int32_t slot = 0;            // 1 to 3: the focused slot was pressed
+  bool onDelete = false;       // on its "Delete" label
+  bool returnButton = false;   // the return button was pressed
+  bool back = false;           // Escape or B
+};
+
+// One look at the keys: moves the focus over slot 1 to 3 (each with its "Delete" label to
+// the right while occupied) and the return button, and shows it as it changes.
+SlotKeys ReadSlotKeys(SlotScreen* screen) {
+  ScreenFocus& focus = screen->focus;
+  int32_t rowLengths[kFocusRows] = {1, 1, 1, 1};
+  for (int32_t slot = 1; slot <= 3; ++slot) {
+    if (screen->occupied[slot - 1]) rowLengths[slot - 1] = 2;
+  }
+  if (focus.column >= rowLengths[focus.row]) focus.column = 0;  // the slot was deleted
+  uint32_t presses = ReadFocusKeys(&focus, rowLengths, kFocusRows);
+  ShowSlotFocus(screen);
+  SlotKeys keys;
+  keys.back = (presses & kKeyBack) != 0;
+  if (keys.back || (presses & kKeyPress) == 0) return keys;
+  if (focus.row == kReturnRow) {
+    keys.returnButton = true;
+  } else {
+    keys.slot = focus.row + 1;
+    keys.onDelete = focus.column == 1;
+  }
+  return keys;
 }
 
 }  // namespace
@@ -189,7 +210,6 @@ void FadeInSlotPage(SlotScreen* screen) {
   NoteFocusErased(&screen->focus);
 }
 
-
 void CloseSlotScreen(SlotScreen* screen) {
   EraseSlotFocus(screen);
   DeletePicture(screen->backup);
@@ -199,40 +219,15 @@ void CloseSlotScreen(SlotScreen* screen) {
 
 int32_t SlotUnderMouse() {
   for (int32_t slot = 1; slot <= 3; ++slot) {
-    const SlotPlace& place = PlaceOf(slot);
-    if (MouseInRect(kAreaLeft, place.top, kAreaRight, place.bottom)) return slot;
+    if (MouseIn(SlotArea(slot))) return slot;
   }
   return 0;
 }
 
-bool OnDeleteLabel(int32_t slot) {
-  int32_t y = PlaceOf(slot).textY;
-  return MouseInRect(kLabelX, y, kLabelX + kLabelWidth, y + kLabelHeight) == 1;
-}
+bool OnDeleteLabel(int32_t slot) { return MouseIn(DeleteLabelArea(slot)); }
 
 bool OnReturnButton() {
-  return MouseInRect(kReturnButton.x1, kReturnButton.y1, kReturnButton.x2, kReturnButton.y2) == 1;
-}
-
-SlotKeys ReadSlotKeys(SlotScreen* screen) {
-  ScreenFocus& focus = screen->focus;
-  int32_t rowLengths[kFocusRows] = {1, 1, 1, 1};
-  for (int32_t slot = 1; slot <= 3; ++slot) {
-    if (screen->occupied[slot - 1]) rowLengths[slot - 1] = 2;
-  }
-  if (focus.column >= rowLengths[focus.row]) focus.column = 0;  // the slot was deleted
-  uint32_t presses = ReadFocusKeys(&focus, rowLengths, kFocusRows);
-  ShowSlotFocus(screen);
-  SlotKeys keys;
-  keys.back = (presses & kKeyBack) != 0;
-  if (keys.back || (presses & kKeyPress) == 0) return keys;
-  if (focus.row == kReturnRow) {
-    keys.returnButton = true;
-  } else {
-    keys.slot = focus.row + 1;
-    keys.onDelete = focus.column == 1;
-  }
-  return keys;
+  return MouseIn(kSlotReturn);
 }
 
 void EraseSlotFocus(SlotScreen* screen) {

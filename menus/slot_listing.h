@@ -1,7 +1,8 @@
 // The slot listing that the save and load screens share: the screen's own pictures, the
 // three slots drawn over the screen's background picture with their texts, thumbnails and
-// "Delete" labels, the fade in, and the areas a click is tested against. The two screens
-// differ only in the values of their SlotScreenLook.
+// "Delete" labels, the fade in, the areas a click is tested against, and the focus that
+// keys and gamepad buttons move over them. The two screens differ only in the values of
+// their SlotScreenLook.
 #pragma once
 
 #include <cstdint>
@@ -55,16 +56,6 @@ int32_t SlotUnderMouse();
 bool OnDeleteLabel(int32_t slot);
 bool OnReturnButton();
 
-// What the reader's keys and gamepad buttons ask of a slot screen.
-struct SlotKeys {
-  int32_t slot = 0;            // 1 to 3: the focused slot was pressed
-  bool onDelete = false;       // on its "Delete" label
-  bool returnButton = false;   // the return button was pressed
-  bool back = false;           // Escape or B
-};
-// One look at the keys: moves the focus over slot 1 to 3 (each with its "Delete" label to
-// the right while occupied) and the return button, and shows it as it changes.
-SlotKeys ReadSlotKeys(SlotScreen* screen);
 // Draws the listing again without the focus frame, before the screen opens a dialog or
 // closes.
 void EraseSlotFocus(SlotScreen* screen);

@@ -47,7 +47,9 @@ struct Session {
 
 Session session;
 
-int NowMs() { return static_cast<int>(std::min<long long>(session.clock / kThirdsPerMs, INT_MAX)); }
+int NowMs() {
+  return static_cast<int>(std::min<long long>(session.clock / kThirdsPerMs, INT_MAX));
+}
 
 bool Digits(const std::string& text, size_t from, size_t count, int* value) {
   *value = 0;

@@ -1,10 +1,12 @@
 // The kit's frame: the settings made before InitKit, InitKit and EndKit, the message pump
-// with its idle rule, presenting the screen, the clock and the local time. The engine
-// calls these; the device (device_sdl.cpp or device_headless.cpp) does the work that needs
-// a window or a clock. The input procedures are in input.cpp.
+// with its idle rule, presenting the screen, and every input procedure of the kit. The
+// engine calls these; the device (device_sdl.cpp or device_headless.cpp) does the work
+// that needs a window or a clock.
 #include "platform/frame.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -30,6 +32,25 @@ struct Frame {
 
 Frame frame;
 
+// Alt and the logo keys start the desktop's own shortcuts (Alt+Tab, Alt+Enter): held
+// alone they are not the reader's "any input".
+bool IsShortcutModifier(int scanCode) {
+  return scanCode == 0x38 || scanCode == 0xB8 || scanCode == 0xDB || scanCode == 0xDC;
+}
+
+// Whether anything is held; a latched quick press counts as seen.
+bool AnyInputHeld() {
+  InputState& input = Input();
+  input.keys.MarkAllRead();
+  input.mouse.MarkAllRead();
+  input.pad.MarkAllRead();
+  if (input.mouse.Any() || input.pad.Any() || input.otherKeysHeld > 0) return true;
+  for (int code = 0; code < 256; ++code) {
+    if (input.keys.Held(code) && !IsShortcutModifier(code)) return true;
+  }
+  return false;
+}
+
 bool Overlaps(const PixelRect& a, const PixelRect& b) {
   return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
@@ -40,9 +61,20 @@ PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
   return PixelRect{x1, y1, x2 - x1, y2 - y1};
 }
 
+// A wait for input gives up once the window is gone or its close button was pressed, so
+// that nothing waits for input that can no longer come.
+bool WaitShouldEnd() {
+  return PumpMessages() == -1 || Input().closeRequested;
+}
+
 }  // namespace
 
 Device* CurrentDevice() { return frame.device.get(); }
+
+InputState& Input() {
+  static InputState input;
+  return input;
+}
 
 // A rectangle that touches one already there grows it; with too many, all become one.
 void ScreenChanges::Add(PixelRect r, int screenW, int screenH) {
@@ -140,6 +172,8 @@ const ScreenChanges& PendingScreenChanges() { return frame.changes; }
 
 using kit::frame;
 using kit::Input;
+using kit::AnyInputHeld;
+using kit::WaitShouldEnd;
 
 // ---- Settings before InitKit ----------------------------------------------------------
 
@@ -236,6 +270,55 @@ int SetScreenOverlay(int pic, int x, int y) {
   kit::NoteScreenDrawn(kit::OverlayRect());
   return frame.overlay == -1 && pic != -1 ? -1 : 0;
 }
+
+// ---- Input ------------------------------------------------------------------------------
+
+int IsKeyDown(int scanCode) {
+  if (scanCode < 0 || scanCode > 255) return 0;
+  return Input().keys.Read(scanCode) ? 1 : 0;
+}
+
+int MouseButtons() { return static_cast<int>(Input().mouse.ReadBits(kMouseLeft | kMouseRight)); }
+
+int PadButtons() { return static_cast<int>(Input().pad.ReadBits(~uint32_t{0})); }
+
+int MousePosition(int* x, int* y) {
+  if (x) *x = Input().mouseX;
+  if (y) *y = Input().mouseY;
+  return 0;
+}
+
+// Whole notches turned since the last reset; what is left of a notch stays for later.
+// The tiny bias keeps sums of fractional wheel steps (0.1 ten times) from falling short.
+// However far the wheel is turned, the count saturates at the ends of the int range.
+int WheelNotches(int reset) {
+  double& wheel = Input().wheel;
+  wheel = std::clamp<double>(wheel, INT_MIN, INT_MAX);
+  double whole = std::trunc(wheel + std::copysign(1e-9, wheel));
+  if (reset) wheel -= whole;
+  return static_cast<int>(whole);
+}
+
+namespace {
+
+// All input released, then any pressed; -1 as soon as the wait is to end early.
+int WaitReleaseThenPress(bool (*endsEarly)()) {
+  while (AnyInputHeld()) {
+    if (endsEarly()) return -1;
+  }
+  while (!AnyInputHeld()) {
+    if (endsEarly()) return -1;
+  }
+  return 0;
+}
+
+bool WindowGone() { return PumpMessages() == -1; }
+
+}  // namespace
+
+int WaitAnyInput() { return WaitReleaseThenPress(WaitShouldEnd); }
+
+int WaitAnyInputOnly() { return WaitReleaseThenPress(WindowGone); }
 
 int Milliseconds() {
   if (frame.device) return frame.device->Now();

@@ -1,6 +1,6 @@
 // The frame (frame.cpp): the work done since the last pump, what changed on the screen
-// since the last present, presenting, and the input state the device's pump fills (with
-// its latch and the procedures that read it: input.cpp). Shared by the drawing code, the
+// since the last present, presenting, and the input state the device's pump fills (its
+// latch: input_latch.h; the gamepad's bits: input.cpp). Shared by the drawing code, the
 // loaders, the sounds and the devices, never seen by the engine.
 #pragma once
 

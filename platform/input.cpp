@@ -1,12 +1,7 @@
-// The kit's input: the state the devices fill as they pump (keys, mouse buttons and
-// pointer, the wheel, gamepad buttons), its latch (input_latch.h), and the input
-// procedures the engine calls. Reading a key or button here is what lets a latched quick
-// press go at the next pump.
+// The kit's input state between the devices and the latch: each pump's start, the buttons
+// of all gamepads together, and a gamepad's stick and triggers read as buttons. The input
+// procedures the engine calls are in frame.cpp.
 #include <SDL_gamecontroller.h>
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
 
 #include "platform/frame.h"
 #include "platform/kit.h"
@@ -17,31 +12,6 @@ namespace {
 // A stick direction or a trigger counts once past half way, and until back under a third.
 constexpr int kAxisPressAt = 16384;
 constexpr int kAxisReleaseBelow = 10923;
-
-// Alt and the logo keys start the desktop's own shortcuts (Alt+Tab, Alt+Enter): held
-// alone they are not the reader's "any input".
-bool IsShortcutModifier(int scanCode) {
-  return scanCode == 0x38 || scanCode == 0xB8 || scanCode == 0xDB || scanCode == 0xDC;
-}
-
-// Whether anything is held; a latched quick press counts as seen.
-bool AnyInputHeld() {
-  InputState& input = Input();
-  input.keys.MarkAllRead();
-  input.mouse.MarkAllRead();
-  input.pad.MarkAllRead();
-  if (input.mouse.Any() || input.pad.Any() || input.otherKeysHeld > 0) return true;
-  for (int code = 0; code < 256; ++code) {
-    if (input.keys.Held(code) && !IsShortcutModifier(code)) return true;
-  }
-  return false;
-}
-
-// A wait for input gives up once the window is gone or its close button was pressed, so
-// that nothing waits for input that can no longer come.
-bool WaitShouldEnd() {
-  return PumpMessages() == -1 || Input().closeRequested;
-}
 
 // The bits a value of the axis sets, given the axis's bits before: (negative, positive).
 uint32_t UpdateDirection(uint32_t bits, uint32_t negative, uint32_t positive, int value) {
@@ -57,11 +27,6 @@ uint32_t UpdateDirection(uint32_t bits, uint32_t negative, uint32_t positive, in
 }
 
 }  // namespace
-
-InputState& Input() {
-  static InputState input;
-  return input;
-}
 
 void BeginInputPump(InputState& input, int nowMs) {
   input.keys.BeginPump(nowMs);
@@ -92,52 +57,3 @@ uint32_t PadAxisBits(uint32_t bits, int axis, int value) {
 }
 
 }  // namespace kit
-
-using kit::Input;
-
-int IsKeyDown(int scanCode) {
-  if (scanCode < 0 || scanCode > 255) return 0;
-  return Input().keys.Read(scanCode) ? 1 : 0;
-}
-
-int MouseButtons() { return static_cast<int>(Input().mouse.ReadBits(kMouseLeft | kMouseRight)); }
-
-int PadButtons() { return static_cast<int>(Input().pad.ReadBits(~uint32_t{0})); }
-
-int MousePosition(int* x, int* y) {
-  if (x) *x = Input().mouseX;
-  if (y) *y = Input().mouseY;
-  return 0;
-}
-
-// Whole notches turned since the last reset; what is left of a notch stays for later.
-// The tiny bias keeps sums of fractional wheel steps (0.1 ten times) from falling short.
-// However far the wheel is turned, the count saturates at the ends of the int range.
-int WheelNotches(int reset) {
-  double& wheel = Input().wheel;
-  wheel = std::clamp<double>(wheel, INT_MIN, INT_MAX);
-  double whole = std::trunc(wheel + std::copysign(1e-9, wheel));
-  if (reset) wheel -= whole;
-  return static_cast<int>(whole);
-}
-
-namespace {
-
-// All input released, then any pressed; -1 as soon as the wait is to end early.
-int WaitReleaseThenPress(bool (*endsEarly)()) {
-  while (kit::AnyInputHeld()) {
-    if (endsEarly()) return -1;
-  }
-  while (!kit::AnyInputHeld()) {
-    if (endsEarly()) return -1;
-  }
-  return 0;
-}
-
-bool WindowGone() { return PumpMessages() == -1; }
-
-}  // namespace
-
-int WaitAnyInput() { return WaitReleaseThenPress(kit::WaitShouldEnd); }
-
-int WaitAnyInputOnly() { return WaitReleaseThenPress(WindowGone); }

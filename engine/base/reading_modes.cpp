@@ -44,7 +44,7 @@ int32_t MakeMark(const char* text) {
 }  // namespace
 
 void ResetReadingModes() {
-  readingModes = ReadingModes{0, 0, 0, 0, 0};
+  readingModes = ReadingModes{0, 0, 0, 0, 0, 0};
   modeMarks = ModeMarks{};
 }
 
@@ -57,7 +57,7 @@ void MarkCurrentPageRead() { MarkPageRead(scriptFileName.c_str(), pageRecord.pag
 
 bool Skipping() {
   if (readingModes.skipMode != 1 && readingModes.skipHeld != 1) return false;
-  if (AtEndOfText()) return false;
+  if (readingModes.screensOpen > 0 || AtEndOfText()) return false;
   return playerSettings.skipUnread == 1 || CurrentPageRead();
 }
 

@@ -14,6 +14,7 @@ struct ReadingModes {
   int32_t skipHeld;        // 1: Tab or the right trigger holds skip on
   int32_t finishingPage;   // 1: the rest of the text up to the next wait comes at once
   int32_t charsSinceWait;  // characters drawn since the last wait
+  int32_t screensOpen;     // screens offered over the reading and not yet closed
 };
 extern ReadingModes readingModes;
 
@@ -21,7 +22,8 @@ extern ReadingModes readingModes;
 void ResetReadingModes();
 
 // Skip is on (switched or held) and may pass the page being read: the page was read
-// before, or unread pages are skipped too. Never at the end of the text.
+// before, or unread pages are skipped too. Never at the end of the text, nor while a
+// screen is open over the reading.
 bool Skipping();
 // The page being read is marked read; the cells before a script's first page count as read.
 bool CurrentPageRead();

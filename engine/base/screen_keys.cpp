@@ -101,8 +101,9 @@ uint32_t NewKeyPresses(KeyWatch* watch) {
 
 void ForgetHeldKeys() { ++screenOpenings; }
 
+// A new opening, so that no watch of an earlier run counts keys held then.
 void ResetScreenKeys() {
-  screenOpenings = 0;
+  ++screenOpenings;
   nextScreenByKeys = false;
 }
 

@@ -51,7 +51,7 @@ void StartKeyWatch(KeyWatch* watch);
 uint32_t NewKeyPresses(KeyWatch* watch);
 // A screen that waits for any input (the bare picture, the help page) has opened.
 void ForgetHeldKeys();
-// First values: no screen opened, none to open by keys.
+// First values: every watch starts afresh, no screen is to open by keys.
 void ResetScreenKeys();
 
 // The screen opened next is asked for by a key or a gamepad button (or, with false, not

@@ -125,7 +125,7 @@ void DrawPendingRuby(int32_t x, int32_t y) {
 // A flip every textSpeed characters, none while a Shift key is held, while skipping or
 // once a click has asked for the rest of the text up to the next wait.
 void PaceText() {
-  if (IsKeyDown(scan::kLeftShift) || IsKeyDown(scan::kRightShift)) return;
+  if (ShiftHeld()) return;
   if (readingModes.finishingPage == 1 || Skipping()) return;
   if (charCounter >= textSpeed) {
     PumpAndFlip();
@@ -138,10 +138,8 @@ void PaceText() {
 // menu (the left edge, Escape or Start), the backlog (the wheel turned away or X) or the
 // help page (F1 or Back), switch the reading modes or finish the page.
 void OfferReaderInput() {
-  if (MouseButtons() == kMouseRight || IsKeyDown(scan::kUp) || (PadButtons() & pad::kB)) {
-    OpenOverReading(HideTextWindow);
-  }
-  if (MouseInRect(0, 0, 60, 650) == 1) OpenOverReading(SystemMenu);
+  HideTextOnRequest();
+  OpenOverReading(OfferSystemMenu);
   OfferReaderKeys();
   bool backlogByPad = (PadButtons() & pad::kX) != 0;
   if (backlogByPad) OpenNextScreenByKeys();

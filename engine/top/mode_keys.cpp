@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kStripX2 = 60, kStripY2 = 650;  // the left-edge strip of the system menu
 constexpr int32_t kAutoBaseDelayMs = 1000;
 
 // What the mode keys were at their last reading, so that a press acts once.
@@ -112,15 +111,18 @@ void ReadModeKeys() {
   }
 }
 
-// The mark is away while the screen is open, so the screen alone is seen.
+// Skip holds still while the screen is offered (its fades and presents are its own); a
+// screen that opened took time, and that ends a switched skip and counts apart from auto
+// mode's delay.
 void OpenOverReading(void (*screen)()) {
-  StopSkip();
-  bool marked = readingModes.autoMode == 1 || readingModes.skipHeld == 1;
-  if (marked) SetScreenOverlay(-1, 0, 0);
+  readingModes.screensOpen += 1;
   int32_t t0 = Milliseconds();
   screen();
-  modeKeys.openedMs += Milliseconds() - t0;
-  if (marked) ShowModeMark();
+  int32_t spent = Milliseconds() - t0;
+  readingModes.screensOpen -= 1;
+  if (spent == 0) return;
+  StopSkip();
+  modeKeys.openedMs += spent;
 }
 
 bool SkipPassesWait(bool present) {
@@ -133,7 +135,8 @@ bool SkipPassesWait(bool present) {
   PumpMessages();
   if (IsWindowActive()) {
     ReadModeKeys();
-    if (StopSkipOnInput() || MouseInRect(0, 0, kStripX2, kStripY2) == 1) return false;
+    OpenOverReading(OfferSystemMenu);
+    if (StopSkipOnInput()) return false;
   }
   return Skipping();
 }

@@ -14,14 +14,15 @@ void ResetModeKeys();
 // paced speed.
 void ReadModeKeys();
 
-// Opens a screen over the reading (the system menu, the backlog, the bare picture, the
-// settings page): switched skip ends, and the time the screen stays open does not count
-// towards auto mode's delay.
+// Offers a screen over the reading (the system menu, the backlog, the bare picture, the
+// help and settings pages; screen may open it or not): skip holds still meanwhile; when it
+// opened, switched skip ends and the time it stayed open does not count towards auto
+// mode's delay.
 void OpenOverReading(void (*screen)());
 
 // Skip at a wait: true when the wait is to be passed at once. The page is presented once
-// when present is set (the page waits), and input stops a switched skip here; a page
-// not read before ends it.
+// when present is set (the page waits); input, the system menu (the pointer at the left
+// edge) or a page not read before end a switched skip here.
 bool SkipPassesWait(bool present);
 
 // Auto mode's delay at one wait: 1 s and autoMsPerCharacter for each character drawn

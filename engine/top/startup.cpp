@@ -103,6 +103,7 @@ void ResetEngineState() {
   ResetResources();
   ResetScript();
   ResetReadingState();
+  ResetScreenKeys();
   ResetReaderSettings();
   ResetPlayerSettings();
   ResetReadMarks();
@@ -112,8 +113,9 @@ void ResetEngineState() {
   ResetSceneState();
   ResetSoundChannels();
   ResetReservedTexts();
-  ResetScreenKeys();
   ForgetHeldGame();
+  ResetSystemMenu();
+  ResetBacklog();
 }
 
 int StartUp() {

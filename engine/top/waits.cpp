@@ -18,25 +18,11 @@
 
 namespace {
 
-constexpr int32_t kStripX2 = 60, kStripY2 = 650;  // the left-edge strip of the system menu
-
 KeyWatch readerKeys;  // the reader's key presses while text is drawn and in the waits
 
 bool KeyHeld(int scanCode) { return IsKeyDown(scanCode) != 0; }
 bool PadHeld(int buttons) { return (PadButtons() & buttons) != 0; }
 bool LeftHeld() { return (MouseButtons() & kMouseLeft) != 0; }
-bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
-bool InMenuStrip() { return MouseInRect(0, 0, kStripX2, kStripY2) == 1; }
-// The right button alone, Up or B shows the bare picture until any input.
-void HideOnRequest() {
-  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) {
-    OpenOverReading(HideTextWindow);
-  }
-}
-
-void OpenMenuInStrip() {
-  if (InMenuStrip()) OpenOverReading(SystemMenu);
-}
 
 // The Right key or X opens the backlog, with its focus shown.
 void BacklogOnRequest() {
@@ -68,8 +54,8 @@ ClickPass ReadClickInput(AutoDelay& autoDelay) {
   int32_t r = WheelStep();
   if (r > 0) OpenOverReading(ShowBacklog);
   if (r < 0) advance = true;
-  HideOnRequest();
-  OpenMenuInStrip();
+  HideTextOnRequest();
+  OpenOverReading(OfferSystemMenu);
   OfferReaderKeys();
   if (LoadRequested()) return ClickPass::kReturn;
   BacklogOnRequest();
@@ -99,7 +85,7 @@ bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      OpenMenuInStrip();
+      OpenOverReading(OfferSystemMenu);
       OfferReaderKeys();
       if (RequestPending()) return false;
       *count = HeldPageInputs();
@@ -113,7 +99,7 @@ bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
           *count += 1;
         }
       }
-      HideOnRequest();
+      HideTextOnRequest();
       BacklogOnRequest();
       if (Skipping() || autoDelay.Due()) return false;
     }
@@ -129,14 +115,14 @@ void WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      OpenMenuInStrip();
+      OpenOverReading(OfferSystemMenu);
       OfferReaderKeys();
       if (RequestPending()) return;
       count = HeldPageInputs();
       int32_t r = WheelStep();
       if (r > 0) OpenOverReading(ShowBacklog);
       if (r < 0) count += 1;
-      HideOnRequest();
+      HideTextOnRequest();
       BacklogOnRequest();
       if (Skipping() || autoDelay.Due()) return;
     }
@@ -145,6 +131,15 @@ void WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
 }
 
 }  // namespace
+
+bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
+
+// The right button alone, Up or B shows the bare picture until any input.
+void HideTextOnRequest() {
+  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) {
+    OpenOverReading(HideTextWindow);
+  }
+}
 
 // The reader's keys: the system menu, the help page and the reading modes.
 void OfferReaderKeys() {
