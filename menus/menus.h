@@ -1,5 +1,6 @@
 // The engine's only ways into menus/: the reading loop, glyph placement and the waits call
-// OfferSystemMenu, ShowBacklog and RestoreSavedGame; ResetEngineState calls the resets.
+// OfferSystemMenu, ShowBacklog and RestoreSavedGame; ResetEngineState calls the resets;
+// start-up calls RecoverWrittenFiles.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +16,8 @@ void ResetReservedTexts();
 // surface, no page. A run that ended inside either leaves them set.
 void ResetSystemMenu();
 void ResetBacklog();
+// Drops a saved game the load screen held for a restore that did not come.
+void ForgetHeldGame();
+// Finishes or undoes a save that a crash cut short, and removes what a crashed run left
+// behind, in the folder the player writes to; at start and before every slot listing.
+void RecoverWrittenFiles();

@@ -7,6 +7,7 @@
 #include "engine/base/pacing.h"
 #include "engine/base/resources.h"
 #include "menus/menu_layout.h"
+#include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "platform/kit.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 const char kNoData[] = "NO DATA";
 const char kSaveFailed[] = "保存できませんでした";
+const char kLoadFailed[] = "読み込めませんでした";
 
 const SlotPlace& PlaceOf(int32_t slot) { return kSlotPlaces[slot - 1]; }
 
@@ -39,10 +41,17 @@ void StartSlotPage(SlotScreen* screen) {
   }
 }
 
+const char* SlotText(const SlotScreen& screen, int32_t slot, const char* line) {
+  switch (screen.failure[slot - 1]) {
+    case SlotScreen::Failure::kNotSaved: return kSaveFailed;
+    case SlotScreen::Failure::kNotLoaded: return kLoadFailed;
+    case SlotScreen::Failure::kNone: break;
+  }
+  return screen.occupied[slot - 1] ? line : kNoData;
+}
+
 void DrawSlotText(const SlotScreen& screen, int32_t slot, const char* line) {
-  const char* text = screen.saveFailed[slot - 1] ? kSaveFailed
-                     : screen.occupied[slot - 1] ? line
-                                                 : kNoData;
+  const char* text = SlotText(screen, slot, line);
   int32_t y = PlaceOf(slot).textY;
   // The load screen draws slot 3's date twice, first in its default font.
   if (screen.look->loadScreen && slot == 3 && screen.occupied[2]) {
@@ -64,11 +73,12 @@ bool DrawSlotTexts(SlotScreen* screen) {
   return true;
 }
 
-// The saved screen, stretched to 266x200 and halved; a missing file leaves the scratch as
-// it was made.
+// The saved screen, stretched to 266x200 and halved. Only a thumbnail of the one form the
+// save screen writes is drawn; a missing file or any other leaves the scratch as it was
+// made, whatever the file claims to hold.
 void DrawThumbnail(const SlotScreen& screen, int32_t slot) {
   int32_t scratch = MakeSurface(2 * kThumbnailWidth, 2 * kThumbnailHeight, 0);
-  int32_t picture = LoadPicture(SlotFilesOf(slot).thumbnail, 0);
+  int32_t picture = LoadPlainBmp(SlotFilesOf(slot).thumbnail, 800, 600);
   SetDrawTarget(scratch);
   DrawPictureStretched(0, 0, 2 * kThumbnailWidth, 2 * kThumbnailHeight, picture, kOpaque);
   ApplyFilter(scratch, kFilterReduce, 2, 0);
@@ -107,6 +117,7 @@ void ListSlots(SlotScreen* screen) {
 }
 
 void BuildSlotPage(SlotScreen* screen) {
+  RecoverWrittenFiles();
   do {
     StartSlotPage(screen);
   } while (!DrawSlotTexts(screen));

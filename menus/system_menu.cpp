@@ -109,8 +109,9 @@ After Backlog(int32_t) {
   return After::kStay;
 }
 
+// The menu leaves the close button to its caller, so only input ends the view.
 After PictureView(int32_t) {
-  ShowBareScene(viewCapture);
+  ShowBareScene(viewCapture, WaitAnyInputOnly);
   return After::kStay;
 }
 

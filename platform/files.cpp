@@ -4,17 +4,15 @@
 // A file open for reading is read in pieces through a small window, so the engine's
 // byte-by-byte reads and seeks cost little and a huge file costs no more memory than a
 // small one. The picture and sound parts read their files through the same readers, as
-// SDL streams. A file opened for writing is built in memory and replaces the old file
-// only when it is closed (temporary file, fsync, rename), so a crash never leaves half a
-// config or save file behind.
+// SDL streams. Files are written by file_writer.cpp.
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -22,6 +20,7 @@
 #include <string_view>
 
 #include "platform/device.h"
+#include "platform/file_writer.h"
 #include "platform/frame.h"
 #include "platform/kit.h"
 #include "platform/streams.h"
@@ -117,27 +116,13 @@ class FileReader {
   uint8_t patch_[4] = {};
 };
 
-struct WritingFile {
-  std::string path;
-  std::string tempPath;
-  int fd = -1;          // the temporary file, created at once to prove the folder writable
-  std::string bytes;    // everything written so far
-};
-
-// Read and write handles count up separately from 1; 0 is never a handle.
+// Read handles count up from 1; 0 is never a handle.
 std::map<int, std::unique_ptr<FileReader>> readingFiles;
-std::map<int, WritingFile> writingFiles;
 int nextReadHandle = 1;
-int nextWriteHandle = 1;
 
 FileReader* FindReading(int handle) {
   auto it = readingFiles.find(handle);
   return it == readingFiles.end() ? nullptr : it->second.get();
-}
-
-WritingFile* FindWriting(int handle) {
-  auto it = writingFiles.find(handle);
-  return it == writingFiles.end() ? nullptr : &it->second;
 }
 
 // Opens a regular file for reading, having made sure it is one before opening it. The
@@ -162,42 +147,6 @@ std::unique_ptr<FileReader> OpenReader(const std::string& path) {
     close(fd);
     throw;
   }
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The system's reason for the last write that failed, for WriteFileError.
-std::string writeError;
-
-bool WriteFailed() {
-  writeError = std::strerror(errno != 0 ? errno : EIO);
-  return false;
-}
-
-void DropWriting(WritingFile& file) {
-  if (file.fd >= 0) close(file.fd);
-  unlink(file.tempPath.c_str());
-}
-
-// Writes the bytes into the temporary file, makes them durable and puts the file in the
-// place of the old one.
-bool CommitWriting(WritingFile& file) {
-  errno = 0;
-  bool ok = (WriteAll(file.fd, file.bytes) && fsync(file.fd) == 0) || WriteFailed();
-  ok = (close(file.fd) == 0 || WriteFailed()) && ok;
-  file.fd = -1;
-  if (ok) ok = rename(file.tempPath.c_str(), file.path.c_str()) == 0 || WriteFailed();
-  if (!ok) unlink(file.tempPath.c_str());
-  return ok;
 }
 
 // ---- SDL streams over readers ----------------------------------------------------------
@@ -318,24 +267,14 @@ bool ReadStreamFile(const std::string& path, size_t maxBytes, std::string* bytes
   return ok;
 }
 
-int WriteFileBytes(int handle, const void* bytes, int size) {
-  NoteWork();
-  WritingFile* file = FindWriting(handle);
-  if (!file || size < 0 || (size > 0 && !bytes)) return -1;
-  file->bytes.append(static_cast<const char*>(bytes), static_cast<size_t>(size));
-  return size;
-}
-
 void CloseAllFiles() {
   readingFiles.clear();
-  for (auto& entry : writingFiles) DropWriting(entry.second);
-  writingFiles.clear();
+  DropAllWriting();
 }
 
 }  // namespace kit
 
 using kit::FindReading;
-using kit::FindWriting;
 
 int OpenFile(const char* path, int mode) {
   kit::NoteWork();
@@ -406,62 +345,22 @@ int ReadLine(char* buf, int size, int handle) {
   return count;
 }
 
-// The temporary file is created at once beside the target, so a folder that cannot be
-// written is reported here and not only at the close.
-int CreateWriteFile(const char* path) {
+// Both paths with every link resolved; a file inside the folder has the folder's real
+// path and a "/" in front of its own.
+int IsGameFile(const char* path) {
   kit::NoteWork();
-  if (!path || !*path) return -1;
-  kit::WritingFile file;
-  file.path = path;
-  file.tempPath = file.path + ".tmp";
-  file.fd = open(file.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (file.fd < 0) {
-    kit::WriteFailed();
-    return -1;
+  struct stat info{};
+  if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  char* file = realpath(path, nullptr);
+  char* folder = realpath(".", nullptr);
+  bool inside = false;
+  if (file && folder) {
+    std::string_view base(folder), real(file);
+    inside = base == "/" ? real.size() > 1
+                         : real.size() > base.size() + 1 && real.substr(0, base.size()) == base &&
+                               real[base.size()] == '/';
   }
-  int handle = kit::nextWriteHandle++;
-  kit::writingFiles[handle] = std::move(file);
-  return handle;
+  free(file);
+  free(folder);
+  return inside ? 1 : 0;
 }
-
-int WriteFileText(int handle, const char* format, ...) {
-  kit::NoteWork();
-  kit::WritingFile* file = FindWriting(handle);
-  if (!file || !format) return -1;
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  if (length > 0) {
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, again);
-    text.resize(static_cast<size_t>(length));
-    file->bytes += text;
-  }
-  va_end(again);
-  return length;
-}
-
-int CloseWriteFile(int handle) {
-  kit::NoteWork();
-  auto it = kit::writingFiles.find(handle);
-  if (it == kit::writingFiles.end()) return -1;
-  kit::WritingFile file = std::move(it->second);
-  kit::writingFiles.erase(it);
-  if (!kit::CommitWriting(file)) return -1;
-  if (kit::Tracing()) kit::TraceLine("file-write " + kit::TracePath(file.path));
-  return 0;
-}
-
-int DiscardWriteFile(int handle) {
-  kit::NoteWork();
-  auto it = kit::writingFiles.find(handle);
-  if (it == kit::writingFiles.end()) return -1;
-  kit::DropWriting(it->second);
-  kit::writingFiles.erase(it);
-  return 0;
-}
-
-const char* WriteFileError() { return kit::writeError.c_str(); }

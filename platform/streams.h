@@ -1,6 +1,6 @@
 // Reading the game's files in pieces (files.cpp): SDL streams over regular files, the
-// byte-order readers of the header checks, and the raw reads and writes of the runner and
-// the tool. Shared by the loaders, the sounds and the devices, never seen by the engine.
+// byte-order readers of the header checks, and the raw reads of the runner. Shared by the
+// loaders, the sounds and the devices, never seen by the engine.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +43,6 @@ inline uint32_t BigEndian(const uint8_t* p, int n) {
 // Reads a whole file of any kind, a pipe or a device too ("-" is standard input), up to
 // maxBytes; false when it cannot be read or is longer. For the runner's --input only.
 bool ReadStreamFile(const std::string& path, size_t maxBytes, std::string* bytes);
-// Appends raw bytes to a file made by CreateWriteFile; size, or -1 on a bad handle.
-int WriteFileBytes(int handle, const void* bytes, int size);
 
 // Runs a load and turns a failure to allocate (or any other standard exception) into the
 // load's failure result, so that no C++ exception leaves the kit through its interface.

@@ -66,15 +66,15 @@ void FadeInPicture(int32_t picture) {
 // The bare scene over the text until any input.
 void HideTextWindow() {
   int32_t shown = MakeSurface(800, 600, 0);
-  ShowBareScene(shown);
+  ShowBareScene(shown, WaitAnyInput);
   DeletePicture(shown);
 }
 
-void ShowBareScene(int32_t capture) {
+void ShowBareScene(int32_t capture, int (*waitForInput)()) {
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, 800, 600, capture, 0);
   SetDrawTarget(kBackBuffer);
   FadeInPicture(sceneScreen);
-  WaitAnyInput();
+  waitForInput();
   FadeInPicture(capture);
 }

@@ -19,6 +19,7 @@ void WaitMouseRelease();
 // The bare scene over the text until any input, through a surface of its own.
 void HideTextWindow();
 // Captures the screen into capture (an 800x600 surface), fades the bare scene in over it,
-// waits for any input and fades the captured screen back. Leaves the back buffer as draw
+// waits with waitForInput (WaitAnyInput, or WaitAnyInputOnly where the close button is
+// left to the caller) and fades the captured screen back. Leaves the back buffer as draw
 // target and blend (1, 255).
-void ShowBareScene(int32_t capture);
+void ShowBareScene(int32_t capture, int (*waitForInput)());

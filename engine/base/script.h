@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/filename.h"
 
@@ -58,3 +59,26 @@ void ReadScriptFile(int handle);
 // name: the one way script chaining, the return to the title and the restore of a saved
 // game replace the script.
 void ReplaceScript(int handle, const char* path);
+
+
+// Whether path names a script the engine may be in: "data/" + a name of one to eight
+// bytes without ".." + ".txt" (what a chaining command builds, and what a saved game's
+// line 2 holds whole), naming a regular file whose real location lies inside the game.
+// Script chaining and the restore of a saved game refuse any other.
+bool IsScriptPath(const char* path);
+
+// A script read into cells of its own, to be checked before it replaces the loaded one.
+struct ScriptCells {
+  std::vector<CharCell> cells;  // cell 0 unused, as in ScriptBuffer
+  int32_t count = 1;            // one past the last cell
+  int32_t size = 0;             // bytes of the file
+};
+// Reads path as LoadScript does, into script; false when it cannot be opened.
+bool ReadScriptCells(const char* path, ScriptCells* script);
+// Puts the cells in place of the loaded script's, as LoadScript would have loaded them
+// (cells past their end keep the old script's), under the name path.
+void TakeScriptCells(const ScriptCells& script, const char* path);
+// The cells on which the reading loop, walking the script from cell 1, can stop: every
+// cell up to the first ■ but those inside a command (14 cells) and a ruby group (4
+// cells); the loop starts its pages only there. Entry i stands for cell i.
+std::vector<bool> ReadingStops(const ScriptCells& script);

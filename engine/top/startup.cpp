@@ -105,6 +105,7 @@ void ResetEngineState() {
   ResetReservedTexts();
   ResetSystemMenu();
   ResetBacklog();
+  ForgetHeldGame();
 }
 
 int StartUp() {
@@ -114,6 +115,9 @@ int StartUp() {
   CreateSurfacesAndPictures();
   DrawFrame();
   LoadFixedPictures();
+  // A save or a setting that a crash cut short is finished or undone before anything
+  // is read.
+  RecoverWrittenFiles();
   ReadConfig();
   if (!LoadScript(kStartScript, true)) EndWithoutStartScript();
   ClearDrawTarget();
