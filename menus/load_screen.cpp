@@ -82,7 +82,7 @@ void LoadScreen() {
   SlotScreen screen{&kLoadScreenLook};
   OpenSlotScreen(&screen);
   ListSlots(&screen);
-  while (!screen.leaving && pendingLoadSlot == 0) {
+  while (!screen.leaving && !LoadRequested()) {
     if (PumpMessages() == -1) break;
     int32_t buttons = MouseButtons();
     if (buttons == kMouseRight) break;

@@ -6,6 +6,7 @@
 
 #include "engine/base/pacing.h"
 #include "engine/base/resources.h"
+#include "menus/menu_layout.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "platform/kit.h"
@@ -16,21 +17,6 @@ const SlotScreenLook kLoadScreenLook = {
     kLoadMenuFile, {255, 210, 210}, {250, 200, 200}, 255, true};
 
 namespace {
-
-// Where a slot lies on the page; its area spans x 230 to 750.
-struct SlotPlace {
-  int32_t top, bottom;  // the slot's area
-  int32_t textY;        // the text at x 265, the "Delete" label at x 514
-  int32_t thumbnailY;   // the thumbnail at x 569
-};
-
-const SlotPlace kSlotPlaces[3] = {
-    {70, 190, 134, 84}, {230, 350, 291, 237}, {370, 490, 439, 380}};
-
-constexpr int32_t kAreaLeft = 230, kAreaRight = 750;
-constexpr int32_t kTextX = 265, kLabelX = 514, kThumbnailX = 569;
-constexpr int32_t kLabelWidth = 30, kLabelHeight = 10;
-constexpr int32_t kThumbnailWidth = 133, kThumbnailHeight = 100;
 
 const char kNoData[] = "NO DATA";
 const char kSaveFailed[] = "保存できませんでした";
@@ -69,9 +55,9 @@ void DrawSlotText(const SlotScreen& screen, int32_t slot, const char* line) {
   int32_t y = PlaceOf(slot).textY;
   // The load screen draws slot 3's date twice, first in its default font.
   if (screen.look->loadScreen && slot == 3 && screen.occupied[2]) {
-    DrawText(kTextX, y, MakeColor(255, 240, 240), "%s", text);
+    DrawText(kSlotTextX, y, MakeColor(255, 240, 240), "%s", text);
   }
-  DrawTextWithFont(kTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
+  DrawTextWithFont(kSlotTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
 }
 
 // Runs the slot test of every slot and draws its text; false when a repair means the
@@ -110,8 +96,8 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   SetDrawTarget(screen.page);
   for (int32_t slot = 1; slot <= 3; ++slot) {
     if (!screen.occupied[slot - 1]) continue;
-    DrawTextWithFont(kLabelX, PlaceOf(slot).textY, Colour(screen.look->label), deleteLabelFont,
-                     "Delete");
+    DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label),
+                     deleteLabelFont, "Delete");
   }
 }
 
@@ -152,7 +138,6 @@ void FadeInSlotPage(SlotScreen* screen) {
   screen->shown = true;
 }
 
-
 void CloseSlotScreen(SlotScreen* screen) {
   DeletePicture(screen->backup);
   DeletePicture(screen->page);
@@ -162,14 +147,14 @@ void CloseSlotScreen(SlotScreen* screen) {
 int32_t SlotUnderMouse() {
   for (int32_t slot = 1; slot <= 3; ++slot) {
     const SlotPlace& place = PlaceOf(slot);
-    if (MouseInRect(kAreaLeft, place.top, kAreaRight, place.bottom)) return slot;
+    if (PointerIn({kSlotAreaLeft, place.top, kSlotAreaRight, place.bottom})) return slot;
   }
   return 0;
 }
 
 bool OnDeleteLabel(int32_t slot) {
   int32_t y = PlaceOf(slot).textY;
-  return MouseInRect(kLabelX, y, kLabelX + kLabelWidth, y + kLabelHeight) == 1;
+  return PointerIn({kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight});
 }
 
-bool OnReturnButton() { return MouseInRect(565, 530, 713, 573) == 1; }
+bool OnReturnButton() { return PointerIn(kSlotReturn); }

@@ -125,6 +125,7 @@ constexpr int kPlayBackground = 1;
 constexpr int kPlayLoop = 3;
 
 int LoadSound(const char* path, int bufferType, int unused);  // WAV or MP3
+int LoadSoundFromMemory(const void* bytes, int size);         // the same decoders, from memory
 int PlaySound(int sound, int playType, int fromStart);
 int StopSound(int sound);
 int SetSoundVolume(int volume, int sound);

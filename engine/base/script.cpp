@@ -1,7 +1,8 @@
 // The script buffer and its loader. LoadScript cuts a Shift-JIS file into one-character
 // cells by first bytes only: a lead byte (0x81-0x9F, 0xE0-0xFC, or CR) takes the next byte
-// as its second, so CR LF is one cell. Called by start-up, script chaining, the return to
-// the title and the restore of a saved game.
+// as its second, so CR LF is one cell. LoadScript is start-up's; script chaining, the
+// return to the title and the restore of a saved game replace the script with
+// ReplaceScript.
 #include "engine/base/script.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ void ResetScript() {
   for (CharCell& cell : ScriptBuffer) cell = CharCell{{0, 0, 0}};
   cellCount = 1;
   scriptSize = 0;
-  scriptFileName.Set("data/000_0001.txt");
+  scriptFileName.Set(kTitleScript);
 }
 
 bool IsScriptLeadByte(int x) {
@@ -91,7 +92,13 @@ bool ReadScriptCells(const char* path, ScriptCells* script) {
   return true;
 }
 
-void TakeScriptCells(const ScriptCells& script, const char* path) {
+void ReplaceScript(int handle, const char* path) {
+  scriptSize = FileSize(path);
+  ReadScriptFile(handle);
+  scriptFileName.Set(path);
+}
+
+void ReplaceScript(const ScriptCells& script, const char* path) {
   std::copy(script.cells.begin() + 1, script.cells.begin() + script.count, ScriptBuffer + 1);
   cellCount = script.count;
   scriptSize = script.size;
@@ -104,7 +111,7 @@ std::vector<bool> ReadingStops(const ScriptCells& script) {
     stops[static_cast<size_t>(pos)] = true;
     const CharCell& cell = script.cells[static_cast<size_t>(pos)];
     if (IsEndMark(cell)) break;  // the text ends there for good
-    pos += IsCommand(cell) ? kCommandCells : IsRubyOpen(cell) ? kRubyGroupCells : 1;
+    pos += IsCommand(cell) ? kCommandCells : IsRubyOpen(cell) ? kRubyCells : 1;
   }
   return stops;
 }

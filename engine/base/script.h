@@ -25,7 +25,7 @@ inline bool IsPauseMark(const CharCell& c) { return c.Is(0x81, 0x9A); }   // ★
 inline bool IsCommand(const CharCell& c) { return c.bytes[0] == '['; }    // 14 cells
 inline bool IsRubyOpen(const CharCell& c) { return c.bytes[0] == '{'; }
 constexpr int32_t kCommandCells = 14;
-constexpr int32_t kRubyGroupCells = 4;   // "{", the two ruby cells, the closing cell
+constexpr int32_t kRubyCells = 4;  // "{", two cells of reading and the closing cell
 
 // Only closing punctuation hangs on a column's last row: 、 。 ） 」 』.
 inline bool HangsOnLastRow(const CharCell& c) {
@@ -38,6 +38,10 @@ extern CharCell ScriptBuffer[kScriptCells + 1];
 extern int32_t cellCount;    // one past the last loaded cell
 extern int32_t scriptSize;   // size in bytes of the file being loaded
 extern FileName scriptFileName;
+
+// The story's first script: its name before any load, and what the return to the title
+// loads again. Start-up opens it as "./" + kTitleScript.
+constexpr char kTitleScript[] = "data/000_0001.txt";
 
 // First values: an empty buffer, the start script's name.
 void ResetScript();
@@ -67,9 +71,13 @@ struct ScriptCells {
 };
 // Reads path as LoadScript does, into script; false when it cannot be opened.
 bool ReadScriptCells(const char* path, ScriptCells* script);
-// Puts the cells in place of the loaded script's, as LoadScript would have loaded them
-// (cells past their end keep the old script's), under the name path.
-void TakeScriptCells(const ScriptCells& script, const char* path);
+
+// The one way script chaining, the return to the title and the restore of a saved game
+// replace the script: the script at path, opened as handle, or cells read and checked
+// before (the restore), take the loaded script's place as LoadScript would have loaded
+// them (cells past their end keep the old script's), and path becomes its name.
+void ReplaceScript(int handle, const char* path);
+void ReplaceScript(const ScriptCells& script, const char* path);
 // The cells on which the reading loop, walking the script from cell 1, can stop: every
 // cell up to the first ■ but those inside a command (14 cells) and a ruby group (4
 // cells); the loop starts its pages only there. Entry i stands for cell i.

@@ -104,6 +104,8 @@ void ResetEngineState() {
   ResetSoundChannels();
   ResetReservedTexts();
   ForgetHeldGame();
+  ResetSystemMenu();
+  ResetBacklog();
 }
 
 int StartUp() {

@@ -287,8 +287,9 @@ TEST_F(RestoreTest, StepsComeInTheirOrder) {
   // Leaving the front buffer and 26 frames to black, one present after the script, 18 of
   // the scene's fade.
   EXPECT_EQ(HeadlessFrames() - frames, 1 + 26 + 1 + 18);
-  // 52 volume steps down and 26 up, 10 ms each, beside the frames.
-  EXPECT_GE(Milliseconds() - t0, 520 + 260 + 45 * 16);
+  // 52 volume steps down and 26 up, 10 ms each, beside the frames; an idle pump (1 ms)
+  // after each of the 26 frames to black.
+  EXPECT_NEAR(Milliseconds() - t0, Frames(1 + 26 + 1 + 18) + 520 + 260 + 26, kClockSlackMs);
   EXPECT_EQ(DrawTarget(), kBackBuffer);
   EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 400, 300), kBackground)) << "not dimmed";
 }

@@ -164,8 +164,7 @@ TEST_F(SlotScreenTest, RightButtonLeavesOnlyWhenHeldAlone) {
 
   SaveScreen();
 
-  EXPECT_GE(Milliseconds(), 2000);
-  EXPECT_LT(Milliseconds(), 2010);
+  EXPECT_EQ(Milliseconds(), 2000) << "left at the release of the left button";
   EXPECT_TRUE(Questions().empty());
 }
 
@@ -238,7 +237,7 @@ TEST_F(SlotScreenTest, FreeSlotsOnTheLoadScreenDoNothing) {
 
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(pendingLoadSlot, 0);
-  EXPECT_GE(Milliseconds(), 2500);
+  EXPECT_EQ(Milliseconds(), 2500) << "left by the right click";
 }
 
 struct LoadChoiceCase {

@@ -59,15 +59,38 @@ TEST_F(PictureLoadTest, PngSuiteLoadsAndDrawsOrFailsCleanly) {
   }
 }
 
-// What the picture fuzz target found: each file loads and draws or fails, and returns.
+// Every pixel of a picture.
+std::vector<uint32_t> PixelsOf(int pic) {
+  int width = 0, height = 0;
+  GetPictureSize(pic, &width, &height);
+  std::vector<uint32_t> pixels(size_t(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) GetPixel(pic, x, y, &pixels[size_t(y) * width + x]);
+  }
+  return pixels;
+}
+
+// What the picture fuzz target found: each file loads within the size limits and draws,
+// or fails, and returns; from memory (as the fuzz target loads it) exactly as from its
+// file.
 TEST_F(PictureLoadTest, FuzzFindingsLoadOrFailCleanly) {
   for (const auto& [name, bytes] : FuzzFindings("picture")) {
     SCOPED_TRACE(name);
     dir_.Write("data/found.png", bytes);
     int pic = LoadPicture("data/found.png", 0);
+    int fromMemory = LoadPictureFromMemory(bytes.data(), int(bytes.size()));
+    ASSERT_EQ(pic == -1, fromMemory == -1);
+    if (pic == -1) continue;
+    int width = 0, height = 0;
+    GetPictureSize(pic, &width, &height);
+    EXPECT_TRUE(width >= 1 && width <= 8192 && height >= 1 && height <= 8192)
+        << width << "x" << height;
+    EXPECT_LE(int64_t(width) * height, 16000000);
+    EXPECT_TRUE(PixelsOf(pic) == PixelsOf(fromMemory));
     SetDrawTarget(kBackBuffer);
-    DrawPicture(0, 0, pic, 1);
+    EXPECT_EQ(DrawPicture(0, 0, pic, kTransparent), 0);
     DeletePicture(pic);
+    DeletePicture(fromMemory);
   }
 }
 

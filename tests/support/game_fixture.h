@@ -57,7 +57,7 @@ class OutsideDir {
 // pump with nothing drawn, loaded or played between) and every ms of a Delay is 1 ms. So
 // Frames(n) + ms is how long a step takes; Milliseconds() counts whole ms, so a measured
 // time lies within kClockSlackMs of it, whatever fraction of a ms it started at.
-inline double Frames(int presents) { return presents * 1000.0 / 60; }
+constexpr double Frames(int presents) { return presents * 1000.0 / 60; }
 constexpr double kClockSlackMs = 2;
 
 struct HeadlessRun {
