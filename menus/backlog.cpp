@@ -180,8 +180,7 @@ Move ReadKeysAndWheel() {
 Move ReadButtons() {
   if ((MouseButtons() & kMouseLeft) == 0) return Move::kNone;
   for (const BacklogButton& b : kBacklogButtons) {
-    const ScreenArea& a = b.area;
-    if (MouseInRect(a.x1, a.y1, a.x2, a.y2) != 1) continue;
+    if (!PointerIn(b.area)) continue;
     if (b.pages == 0) return Move::kClose;
     return b.pages > 0 ? GoForward(b.pages) : GoBack(-b.pages);
   }

@@ -77,8 +77,7 @@ int32_t WaitForAnswer() {
     if (PumpMessages() == -1) EndProgram();
     if ((MouseButtons() & kMouseLeft) == 0) continue;
     for (const AnswerArea& answer : kAnswerAreas) {
-      const ScreenArea& a = answer.area;
-      if (MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1) return answer.answer;
+      if (PointerIn(answer.area)) return answer.answer;
     }
   }
 }

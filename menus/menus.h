@@ -12,12 +12,12 @@ void ShowBacklog();
 void RestoreSavedGame(int32_t slot);
 // First values of the texts a saved game carries for nothing else to read (saved_game.h).
 void ResetReservedTexts();
-// First values of what the system menu and the backlog keep while they are open: no
-// surface, no page. A run that ended inside either leaves them set.
-void ResetSystemMenu();
-void ResetBacklog();
 // Drops a saved game the load screen held for a restore that did not come.
 void ForgetHeldGame();
 // Finishes or undoes a save that a crash cut short, and removes what a crashed run left
 // behind, in the folder the player writes to; at start and before every slot listing.
 void RecoverWrittenFiles();
+// First values of what the system menu and the backlog keep while they are open: no
+// surface, no page. A run that ended inside either leaves them set.
+void ResetSystemMenu();
+void ResetBacklog();

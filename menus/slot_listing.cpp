@@ -96,8 +96,8 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   SetDrawTarget(screen.page);
   for (int32_t slot = 1; slot <= 3; ++slot) {
     if (!screen.occupied[slot - 1]) continue;
-    DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label), deleteLabelFont,
-                     "Delete");
+    DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label),
+                     deleteLabelFont, "Delete");
   }
 }
 
@@ -147,17 +147,14 @@ void CloseSlotScreen(SlotScreen* screen) {
 int32_t SlotUnderMouse() {
   for (int32_t slot = 1; slot <= 3; ++slot) {
     const SlotPlace& place = PlaceOf(slot);
-    if (MouseInRect(kSlotAreaLeft, place.top, kSlotAreaRight, place.bottom)) return slot;
+    if (PointerIn({kSlotAreaLeft, place.top, kSlotAreaRight, place.bottom})) return slot;
   }
   return 0;
 }
 
 bool OnDeleteLabel(int32_t slot) {
   int32_t y = PlaceOf(slot).textY;
-  return MouseInRect(kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight) == 1;
+  return PointerIn({kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight});
 }
 
-bool OnReturnButton() {
-  const ScreenArea& a = kSlotReturn;
-  return MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1;
-}
+bool OnReturnButton() { return PointerIn(kSlotReturn); }

@@ -179,8 +179,7 @@ const Entry kEntries[] = {
 
 After ActOnPointer() {
   for (const Entry& entry : kEntries) {
-    const ScreenArea& a = entry.area;
-    if (MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1) return entry.act(entry.value);
+    if (PointerIn(entry.area)) return entry.act(entry.value);
   }
   return After::kStay;
 }
@@ -229,5 +228,5 @@ void SystemMenu() {
 }
 
 void OfferSystemMenu() {
-  if (MouseInRect(kMenuStrip.x1, kMenuStrip.y1, kMenuStrip.x2, kMenuStrip.y2) == 1) SystemMenu();
+  if (PointerIn(kMenuStrip)) SystemMenu();
 }

@@ -9,9 +9,10 @@
 // - Closing writes the bytes, flushes them to disk, renames the file into place and
 //   flushes the folder. A link, FIFO or file at the final name is replaced, never written
 //   through.
-// - Files put in place together (a saved game's three files) are all flushed first; then
-//   a commit record naming their renames is flushed and renamed into place, which is the
-//   moment the new files count; then the renames are done and the record removed.
+// - Files put in place together (a saved game's three files) are flushed together with a
+//   commit record naming their renames; then the record is renamed into place and the
+//   folder flushed, which is the moment the new files count; then the renames are done,
+//   the folder flushed again and the record removed.
 //   RecoverWriteFiles, at start and before the saved games are listed, finishes the
 //   renames of any record it finds and removes the temporary files that no record names,
 //   so after a crash at any point the next start sees all the old files or all the new.
@@ -312,28 +313,6 @@ bool ParseRecord(const std::string& text, Renames* renames) {
   return !renames->empty();
 }
 
-// Writes the record under a temporary name and renames it into place: from here on the
-// commit is made. On failure no record is left.
-bool PlaceRecord(int folder, const std::string& record, const std::string& text) {
-  std::string temporary;
-  int fd = CreateTemporary(folder, record, &temporary);
-  if (fd < 0) return false;
-  bool placed = WriteDurably(fd, text) &&
-                calls->renameAt(folder, temporary.c_str(), record.c_str()) == 0;
-  close(fd);
-  if (!placed) {
-    int error = errno;
-    calls->unlinkAt(folder, temporary.c_str());
-    errno = error;
-    return false;
-  }
-  if (SyncFolder(folder)) return true;
-  int error = errno;
-  calls->unlinkAt(folder, record.c_str());
-  errno = error;
-  return false;
-}
-
 // The renames of a made commit. One that fails leaves the record and the files not yet
 // renamed for the next recovery.
 bool RenameAll(std::vector<WritingFile>& files) {
@@ -347,9 +326,62 @@ bool RenameAll(std::vector<WritingFile>& files) {
   return true;
 }
 
+// The commit record, written beside the files under a temporary name of its own.
+bool StartRecord(int folder, const std::string& name, const std::vector<WritingFile>& files,
+                 WritingFile* record) {
+  record->name = name;
+  record->bytes = RecordText(files);
+  record->folder = dup(folder);
+  record->fd = record->folder >= 0 ? CreateTemporary(folder, name, &record->temporary) : -1;
+  return record->fd >= 0;
+}
+
+// Every file is written, and its writing to disk started, before any is flushed, so that
+// the file system can make them durable in one go rather than one after another.
+bool WriteAllDurably(const std::vector<WritingFile*>& files) {
+  for (WritingFile* file : files) {
+    if (!WriteAll(file->fd, file->bytes)) return false;
+  }
+  for (WritingFile* file : files) sync_file_range(file->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  for (WritingFile* file : files) {
+    if (calls->fsync(file->fd) != 0) return false;
+  }
+  return true;
+}
+
+// The record renamed into place and the folder flushed: from here on the commit is made.
+// On failure no record is left.
+bool PlaceRecord(WritingFile& record) {
+  if (!Rename(record)) return false;
+  if (SyncFolder(record.folder)) return true;
+  int error = errno;
+  calls->unlinkAt(record.folder, record.name.c_str());
+  errno = error;
+  return false;
+}
+
+// The files and their record made durable, the record placed, the files renamed, the
+// folder flushed and the record removed.
+bool CommitWithRecord(std::vector<WritingFile>& files, const std::string& name,
+                      WritingFile* record) {
+  int folder = files.front().folder;
+  if (!StartRecord(folder, name, files, record)) return false;
+  std::vector<WritingFile*> all = {record};
+  for (WritingFile& file : files) {
+    if (!PlaceIsFree(file)) return false;
+    all.push_back(&file);
+  }
+  if (!WriteAllDurably(all)) return false;
+  FolderLock lock(folder);
+  if (!lock.held() || !PlaceRecord(*record) || !RenameAll(files)) return false;
+  bool durable = SyncFolder(folder);
+  if (durable) calls->unlinkAt(folder, name.c_str());
+  return durable;
+}
+
 bool CommitGroup(std::vector<WritingFile>& files, const std::string& group) {
-  std::string recordFolder, record;
-  if (!SplitPath(group + kCommitRecordEnd, &recordFolder, &record)) {
+  std::string recordFolder, recordName;
+  if (!SplitPath(group + kCommitRecordEnd, &recordFolder, &recordName)) {
     errno = EINVAL;
     return false;
   }
@@ -362,15 +394,12 @@ bool CommitGroup(std::vector<WritingFile>& files, const std::string& group) {
     errno = EXDEV;
     return false;
   }
-  for (WritingFile& file : files) {
-    if (!WriteDurably(file.fd, file.bytes) || !PlaceIsFree(file)) return false;
-  }
-  FolderLock lock(folder);
-  if (!lock.held() || !PlaceRecord(folder, record, RecordText(files))) return false;
-  if (!RenameAll(files)) return false;
-  bool durable = SyncFolder(folder);
-  if (durable) calls->unlinkAt(folder, record.c_str());
-  return durable;
+  WritingFile record;
+  bool committed = CommitWithRecord(files, recordName, &record);
+  int error = errno;
+  Drop(record);
+  errno = error;
+  return committed;
 }
 
 // Takes the files of the handles out of the table; false when a handle is no file being

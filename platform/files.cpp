@@ -31,13 +31,19 @@ namespace {
 
 constexpr size_t kWindowBytes = 64 * 1024;
 
-// A regular file open for reading, with the window of its bytes read last.
+// A regular file open for reading, with the window of its bytes read last; or bytes in
+// memory read the same way.
 class FileReader {
  public:
   // The window is made here: reads happen inside the decoders' C code, where nothing may
   // throw.
   FileReader(int fd, long long size) : fd_(fd), size_(size), window_(kWindowBytes, '\0') {}
-  ~FileReader() { close(fd_); }
+  explicit FileReader(std::shared_ptr<const std::string> bytes)
+      : fd_(-1), size_(static_cast<long long>(bytes->size())), window_(kWindowBytes, '\0'),
+        memory_(std::move(bytes)) {}
+  ~FileReader() {
+    if (fd_ >= 0) close(fd_);
+  }
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
@@ -80,7 +86,7 @@ class FileReader {
         done += take;
         pos_ += static_cast<long long>(take);
       } else if (n - done >= kWindowBytes) {
-        ssize_t got = pread(fd_, dst + done, n - done, pos_);
+        ssize_t got = ReadSource(dst + done, n - done, pos_);
         if (got <= 0) break;
         done += static_cast<size_t>(got);
         pos_ += got;
@@ -96,10 +102,19 @@ class FileReader {
   }
 
  private:
+  // Up to n bytes at the offset from the file or the memory; the count, or -1.
+  ssize_t ReadSource(char* out, size_t n, long long at) {
+    if (!memory_) return pread(fd_, out, n, at);
+    if (at >= static_cast<long long>(memory_->size())) return 0;
+    size_t take = std::min(n, memory_->size() - static_cast<size_t>(at));
+    std::memcpy(out, memory_->data() + at, take);
+    return static_cast<ssize_t>(take);
+  }
+
   bool Fill(long long at) {
     ssize_t got;
     do {
-      got = pread(fd_, window_.data(), kWindowBytes, at);
+      got = ReadSource(window_.data(), kWindowBytes, at);
     } while (got < 0 && errno == EINTR);
     windowStart_ = at;
     windowLength_ = got > 0 ? static_cast<size_t>(got) : 0;
@@ -114,6 +129,7 @@ class FileReader {
   size_t windowLength_ = 0;
   long long patchAt_ = -1;
   uint8_t patch_[4] = {};
+  std::shared_ptr<const std::string> memory_;  // null: the file fd_
 };
 
 // Read handles count up from 1; 0 is never a handle.
@@ -197,10 +213,9 @@ bool AtLineEnd(FileReader& file, long long pos) {
 
 void StreamCloser::operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 
-Stream OpenFileStream(const std::string& path) {
-  NoteWork();
-  std::unique_ptr<FileReader> reader = OpenReader(path);
-  if (!reader) return nullptr;
+namespace {
+
+Stream StreamOver(std::unique_ptr<FileReader> reader) {
   Stream rw(SDL_AllocRW());
   if (!rw) return nullptr;
   rw->type = SDL_RWOPS_UNKNOWN;
@@ -211,6 +226,20 @@ Stream OpenFileStream(const std::string& path) {
   rw->close = StreamClose;
   rw->hidden.unknown.data1 = reader.release();
   return rw;
+}
+
+}  // namespace
+
+Stream OpenFileStream(const std::string& path) {
+  NoteWork();
+  std::unique_ptr<FileReader> reader = OpenReader(path);
+  if (!reader) return nullptr;
+  return StreamOver(std::move(reader));
+}
+
+Stream OpenMemoryStream(std::shared_ptr<const std::string> bytes) {
+  if (!bytes) return nullptr;
+  return StreamOver(std::make_unique<FileReader>(std::move(bytes)));
 }
 
 void LimitFileStream(SDL_RWops* rw, long long bytes) {
@@ -347,20 +376,20 @@ int ReadLine(char* buf, int size, int handle) {
 
 // Both paths with every link resolved; a file inside the folder has the folder's real
 // path and a "/" in front of its own.
-int IsGameFile(const char* path) {
+int IsFileInside(const char* path, const char* folder) {
   kit::NoteWork();
   struct stat info{};
-  if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  if (!path || !folder || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
   char* file = realpath(path, nullptr);
-  char* folder = realpath(".", nullptr);
+  char* base = realpath(folder, nullptr);
   bool inside = false;
-  if (file && folder) {
-    std::string_view base(folder), real(file);
-    inside = base == "/" ? real.size() > 1
-                         : real.size() > base.size() + 1 && real.substr(0, base.size()) == base &&
-                               real[base.size()] == '/';
+  if (file && base) {
+    std::string_view real(file), within(base);
+    if (within == "/") within = "";
+    inside = real.size() > within.size() + 1 && real.substr(0, within.size()) == within &&
+             real[within.size()] == '/';
   }
   free(file);
-  free(folder);
+  free(base);
   return inside ? 1 : 0;
 }

@@ -125,6 +125,7 @@ constexpr int kPlayBackground = 1;
 constexpr int kPlayLoop = 3;
 
 int LoadSound(const char* path, int bufferType, int unused);  // WAV or MP3
+int LoadSoundFromMemory(const void* bytes, int size);         // the same decoders, from memory
 int PlaySound(int sound, int playType, int fromStart);
 int StopSound(int sound);
 int SetSoundVolume(int volume, int sound);
@@ -176,8 +177,8 @@ int OpenFile(const char* path, int mode);   // a handle above 0, or 0 on failure
 int CloseFile(int handle);
 int FileSize(const char* path);             // bytes, or -1 when missing
 // 1 when path names a regular file whose real location, every link followed, lies inside
-// the working folder (the game); else 0.
-int IsGameFile(const char* path);
+// the real location of folder; else 0.
+int IsFileInside(const char* path, const char* folder);
 int SeekFile(int handle, int offset, int origin);
 int ReadByte(int handle);                   // 0..255, or 0xFF past the end
 // Reads up to size-1 bytes of the next line into buf (zero-terminated). A line ends only

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 
 #include "platform/frame.h"
@@ -408,9 +409,13 @@ int LoadPlainBmp(const char* path, int width, int height) {
   });
 }
 
+// The bytes are read through the same kind of stream as a file's, so a decoder meets the
+// same reads past the end.
 int LoadPictureFromMemory(const void* bytes, int size) {
+  if (!bytes || size <= 0) return -1;
   return kit::NoThrow(-1, [&] {
-    kit::Stream rw(bytes && size > 0 ? SDL_RWFromConstMem(bytes, size) : nullptr);
+    kit::Stream rw = kit::OpenMemoryStream(
+        std::make_shared<const std::string>(static_cast<const char*>(bytes), size));
     if (!rw) return -1;
     std::string why;
     std::unique_ptr<Surface> pic = kit::DecodePicture(rw.get(), &why);

@@ -21,9 +21,11 @@ using Stream = std::unique_ptr<SDL_RWops, StreamCloser>;
 // A stream over a regular file of the game, read in pieces; null when the file is
 // missing or is no regular file (which is never opened).
 Stream OpenFileStream(const std::string& path);
-// Lets a stream of OpenFileStream end after the given bytes.
+// A stream of the same kind over bytes in memory, for the decoders' tests and fuzzing.
+Stream OpenMemoryStream(std::shared_ptr<const std::string> bytes);
+// Lets a stream of OpenFileStream or OpenMemoryStream end after the given bytes.
 void LimitFileStream(SDL_RWops* rw, long long bytes);
-// Lets reads of a stream of OpenFileStream find the 32-bit little-endian value at `at`.
+// Lets reads of such a stream find the 32-bit little-endian value at `at`.
 void PatchFileStream(SDL_RWops* rw, long long at, uint32_t value);
 // A digest of a stream's bytes, read from the start; the stream is left at the start.
 uint64_t StreamDigest(SDL_RWops* rw);

@@ -103,9 +103,9 @@ void ResetEngineState() {
   ResetSceneState();
   ResetSoundChannels();
   ResetReservedTexts();
+  ForgetHeldGame();
   ResetSystemMenu();
   ResetBacklog();
-  ForgetHeldGame();
 }
 
 int StartUp() {

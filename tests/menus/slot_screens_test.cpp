@@ -345,6 +345,7 @@ const HostileSlotCase kHostileSlots[] = {
     {"APicture", "data/bg000012.jpg", 1, {1}, "", Outcome::kListedFree},
     {"ANameTooLongToSave", "data/0000000002.txt", 1, {1}, "", Outcome::kListedFree},
     {"ALinkLeadingOut", "data/000_0003.txt", 1, {1}, "", Outcome::kListedFree},
+    {"ALinkToTheConfig", "data/000_0005.txt", 1, {1}, "", Outcome::kListedFree},
     {"AFifo", "data/000_0004.txt", 1, {1}, "", Outcome::kListedFree},
     {"ThumbnailBomb", "data/000_0002.txt", 17, {17}, BmpBomb(), Outcome::kLoaded},
     {"ThumbnailNotABmp", "data/000_0002.txt", 17, {17}, "\xFF\xD8\xFF", Outcome::kLoaded},
@@ -359,6 +360,7 @@ class HostileSlotTest : public SlotScreenTest, public testing::WithParamInterfac
     game_.WriteScript("../000_0002.txt", kSavedScript);
     outside_.Write("000_0003.txt", Sjis(kSavedScript));
     std::filesystem::create_symlink(outside_.Path("000_0003.txt"), "data/000_0003.txt");
+    std::filesystem::create_symlink("../config.txt", "data/000_0005.txt");
     mkfifo("data/000_0004.txt", 0644);
     std::string list;
     for (int32_t start : c.pageList) list += std::to_string(start) + "\n";

@@ -140,22 +140,31 @@ TEST(FilesTest, FilesLeftOpenAtEndKitAreDroppedNotHalfWritten) {
   EXPECT_EQ(ReadByte(reading), 0xFF);  // read handles are gone too
 }
 
-TEST(FilesTest, GameFilesAreRegularFilesReallyInsideTheWorkingFolder) {
+TEST(FilesTest, FilesInsideAFolderAreRegularFilesWhoseRealLocationIsThere) {
   GameDir dir;
   dir.Write("data/000_0001.txt", "x");
+  dir.Write("config.txt", "1\r\n0\r\n");
   OutsideDir outside;
   outside.Write("000_0009.txt", "x");
   std::filesystem::create_symlink("000_0001.txt", "data/inside.txt");
+  std::filesystem::create_symlink("../config.txt", "data/config.txt");
   std::filesystem::create_symlink(outside.Path("000_0009.txt"), "data/outside.txt");
+  std::filesystem::create_directory_symlink(dir.path() + "/data", "linked");
   ASSERT_EQ(mkfifo("data/fifo.txt", 0644), 0);
   std::string absolute = dir.path() + "/data/000_0001.txt";
   const std::pair<std::string, int> cases[] = {
-      {"data/000_0001.txt", 1}, {"data/inside.txt", 1},         {"data/../data/000_0001.txt", 1},
-      {absolute, 1},            {"data/outside.txt", 0},        {outside.Path("000_0009.txt"), 0},
-      {"data", 0},              {"data/missing.txt", 0},        {"data/fifo.txt", 0},
-      {"", 0},
+      {"data/000_0001.txt", 1}, {"data/inside.txt", 1},     {"data/../data/000_0001.txt", 1},
+      {absolute, 1},            {"linked/000_0001.txt", 1}, {"data/config.txt", 0},
+      {"data/outside.txt", 0},  {outside.Path("000_0009.txt"), 0},
+      {"config.txt", 0},        {"data", 0},                {"data/missing.txt", 0},
+      {"data/fifo.txt", 0},     {"", 0},
   };
-  for (const auto& [path, inside] : cases) EXPECT_EQ(IsGameFile(path.c_str()), inside) << path;
+  for (const auto& [path, inside] : cases) {
+    EXPECT_EQ(IsFileInside(path.c_str(), "data"), inside) << path;
+  }
+  // A data folder that is itself a link holds what lies in the folder it leads to.
+  EXPECT_EQ(IsFileInside("linked/000_0001.txt", "linked"), 1);
+  EXPECT_EQ(IsFileInside("data/000_0001.txt", "."), 1);
 }
 
 }  // namespace
