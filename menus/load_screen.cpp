@@ -2,7 +2,8 @@
 // click on an occupied slot asks, then leaves the slot in pendingLoadSlot for the reading
 // loop to restore (RestoreSavedGame, restore.cpp); a click on the "Delete" label of an
 // occupied slot asks, then makes it free. Free slots do nothing. The return button or the
-// right button alone goes back to the menu.
+// right button alone goes back to the menu. Keys and gamepad buttons move a focus over the
+// slots, their labels and the return button.
 //
 // Slot 2 asks its load question only once the button is released, and waits for the
 // release before it deletes; slots 1 and 3 ask while the button is still held, and wait
@@ -60,7 +61,16 @@ void ChooseSlot(SlotScreen* screen, int32_t slot) {
   if (!AsksAfterRelease(slot)) WaitMouseRelease();
 }
 
-// A held left button; a no answer goes back to the loop at once.
+// A slot chosen by a click or by the keys; a no answer goes back to the loop at once.
+void ActOnSlot(SlotScreen* screen, int32_t slot, bool onDelete) {
+  if (onDelete && screen->occupied[slot - 1]) {
+    DeleteSlot(screen, slot);
+  } else {
+    ChooseSlot(screen, slot);
+  }
+}
+
+// A held left button.
 void TakeClick(SlotScreen* screen) {
   int32_t slot = SlotUnderMouse();
   if (slot == 0) {
@@ -69,16 +79,12 @@ void TakeClick(SlotScreen* screen) {
     WaitMouseRelease();
     return;
   }
-  if (OnDeleteLabel(slot) && screen->occupied[slot - 1]) {
-    DeleteSlot(screen, slot);
-  } else {
-    ChooseSlot(screen, slot);
-  }
+  ActOnSlot(screen, slot, OnDeleteLabel(slot));
 }
 
 }  // namespace
 
-void LoadScreen() {
+bool LoadScreen() {
   SlotScreen screen{&kLoadScreenLook};
   OpenSlotScreen(&screen);
   ListSlots(&screen);
@@ -86,8 +92,14 @@ void LoadScreen() {
     if (PumpMessages() == -1) break;
     int32_t buttons = MouseButtons();
     if (buttons == kMouseRight) break;
-    if (buttons & kMouseLeft) TakeClick(&screen);
+    if (buttons & kMouseLeft) {
+      EraseSlotFocus(&screen);
+      TakeClick(&screen);
+    } else {
+      TakeSlotKeys(&screen, ActOnSlot);
+    }
   }
   CloseSlotScreen(&screen);
   if (screen.leaving) PumpMessages();
+  return screen.backToMenu;
 }

@@ -1,7 +1,8 @@
 // The slot listing of the save and load screens: each listing is a new 800x600 page made
 // of the screen's background picture, the slot texts, the thumbnails reduced to 133x100
-// and the "Delete" labels of the occupied slots, faded in over what the screen showed.
-// Used by SaveScreen (save_screen.cpp) and LoadScreen (load_screen.cpp).
+// and the "Delete" labels of the occupied slots, faded in over what the screen showed; and
+// the focus that keys and gamepad buttons move over the slots, the labels and the return
+// button. Used by SaveScreen (save_screen.cpp) and LoadScreen (load_screen.cpp).
 #include "menus/slot_listing.h"
 
 #include "engine/base/pacing.h"
@@ -101,9 +102,78 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   }
 }
 
+// ---- The focus ----------------------------------------------------------------------
+
+// Focus rows: the three slots, then the return button.
+constexpr int32_t kFocusRows = 4, kReturnRow = 3;
+
+ScreenArea SlotArea(int32_t slot) {
+  return {kSlotAreaLeft, PlaceOf(slot).top, kSlotAreaRight, PlaceOf(slot).bottom};
+}
+
+// Tested whether or not the label is drawn.
+ScreenArea DeleteLabelArea(int32_t slot) {
+  int32_t y = PlaceOf(slot).textY;
+  return {kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight};
+}
+
+
+ScreenArea FocusedArea(const ScreenFocus& focus) {
+  if (focus.row == kReturnRow) return kSlotReturn;
+  int32_t slot = focus.row + 1;
+  return focus.column == 1 ? DeleteLabelArea(slot) : SlotArea(slot);
+}
+
+// The listing drawn again with the frame over it, in the colour of the "Delete" labels.
+void ShowSlotFocus(SlotScreen* screen) {
+  ScreenFocus& focus = screen->focus;
+  if (!FocusChanged(focus)) return;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, screen->page, kOpaque);
+  if (focus.shown) {
+    ScreenArea a = FocusedArea(focus);
+    DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, Colour(screen->look->label));
+  }
+  FlipScreen();
+  NoteFocusDrawn(&focus);
+}
+
+// What the reader's keys and gamepad buttons ask of a slot screen.
+struct SlotKeys {
+  int32_t slot = 0;            // 1 to 3: the focused slot was pressed
+  bool onDelete = false;       // on its "Delete" label
+  bool returnButton = false;   // the return button was pressed
+  bool back = false;           // Escape or B
+};
+
+// One look at the keys: moves the focus over slot 1 to 3 (each with its "Delete" label to
+// the right while occupied) and the return button, and shows it as it changes.
+SlotKeys ReadSlotKeys(SlotScreen* screen) {
+  ScreenFocus& focus = screen->focus;
+  int32_t rowLengths[kFocusRows] = {1, 1, 1, 1};
+  for (int32_t slot = 1; slot <= 3; ++slot) {
+    if (screen->occupied[slot - 1]) rowLengths[slot - 1] = 2;
+  }
+  if (focus.column >= rowLengths[focus.row]) focus.column = 0;  // the slot was deleted
+  uint32_t presses = ReadFocusKeys(&focus, rowLengths, kFocusRows);
+  ShowSlotFocus(screen);
+  SlotKeys keys;
+  keys.back = (presses & kKeyBack) != 0;
+  if (keys.back || (presses & kKeyPress) == 0) return keys;
+  if (focus.row == kReturnRow) {
+    keys.returnButton = true;
+  } else {
+    keys.slot = focus.row + 1;
+    keys.onDelete = focus.column == 1;
+  }
+  return keys;
+}
+
 }  // namespace
 
 void OpenSlotScreen(SlotScreen* screen) {
+  StartFocus(&screen->focus);
   screen->backup = MakePicture(800, 600);
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, 800, 600, screen->backup, 0);
@@ -136,9 +206,11 @@ void FadeInSlotPage(SlotScreen* screen) {
   }
   DrawFadeStep(screen->page, 255, kOpaque);
   screen->shown = true;
+  NoteFocusErased(&screen->focus);
 }
 
 void CloseSlotScreen(SlotScreen* screen) {
+  EraseSlotFocus(screen);
   DeletePicture(screen->backup);
   DeletePicture(screen->page);
   screen->backup = screen->page = -1;
@@ -146,15 +218,31 @@ void CloseSlotScreen(SlotScreen* screen) {
 
 int32_t SlotUnderMouse() {
   for (int32_t slot = 1; slot <= 3; ++slot) {
-    const SlotPlace& place = PlaceOf(slot);
-    if (PointerIn({kSlotAreaLeft, place.top, kSlotAreaRight, place.bottom})) return slot;
+    if (PointerIn(SlotArea(slot))) return slot;
   }
   return 0;
 }
 
-bool OnDeleteLabel(int32_t slot) {
-  int32_t y = PlaceOf(slot).textY;
-  return PointerIn({kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight});
-}
+bool OnDeleteLabel(int32_t slot) { return PointerIn(DeleteLabelArea(slot)); }
 
 bool OnReturnButton() { return PointerIn(kSlotReturn); }
+
+void EraseSlotFocus(SlotScreen* screen) {
+  if (!screen->focus.drawn) return;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, screen->page, kOpaque);
+  NoteFocusErased(&screen->focus);
+}
+
+void TakeSlotKeys(SlotScreen* screen, void (*act)(SlotScreen* screen, int32_t slot,
+                                                  bool onDelete)) {
+  SlotKeys keys = ReadSlotKeys(screen);
+  if (keys.back) screen->leaving = screen->backToMenu = true;
+  if (keys.returnButton) screen->leaving = true;
+  if (keys.slot == 0) return;
+  EraseSlotFocus(screen);
+  OpenNextScreenByKeys();
+  act(screen, keys.slot, keys.onDelete);
+  OpenNextScreenByKeys(false);
+}

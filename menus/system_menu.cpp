@@ -5,13 +5,16 @@
 // It hands the reading loop its results only through pendingLoadSlot and restartPage.
 //
 // The entries act while the left button is held, every frame it is held, not once per
-// press. Keys, the wheel and the close button are not looked at here: a close request
-// waits for the caller.
+// press. The arrow keys, the D-pad and the left stick move a focus over the entries, and
+// Return, Space or A press the focused one; Escape, B or Start close the menu, F1 or Back
+// show the help page. The wheel and the close button are not looked at here: a close
+// request waits for the caller.
 #include "engine/base/config.h"
 #include "engine/base/pacing.h"
 #include "engine/base/program_end.h"
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/script.h"
 #include "engine/base/sound_channels.h"
 #include "menus/dialog.h"
@@ -92,16 +95,16 @@ void Close(After how) {
 
 After CloseMenu(int32_t) { return After::kClose; }
 
+// Left with Escape or B, the save screen goes back to the menu.
 After Save(int32_t) {
-  SaveScreen();
-  return After::kClose;
+  return SaveScreen() ? After::kStay : After::kClose;
 }
 
 // A chosen slot is restored by the reading loop once the menu has closed.
 After Load(int32_t) {
-  LoadScreen();
+  bool backToMenu = LoadScreen();
   if (LoadRequested()) FadeToBlack();
-  return After::kClose;
+  return backToMenu && !LoadRequested() ? After::kStay : After::kClose;
 }
 
 After Backlog(int32_t) {
@@ -177,21 +180,81 @@ const Entry kEntries[] = {
     {kMenuQuit, Quit, 0},
 };
 
-After ActOnPointer() {
-  for (const Entry& entry : kEntries) {
-    if (PointerIn(entry.area)) return entry.act(entry.value);
+// ---- Keys and the gamepad ----------------------------------------------------------------
+
+// The entries in the order the focus goes over them: ロード, セーブ, バックログ, 画像を見る,
+// the click-wait row, the speed row, タイトルへ, 終了 (indexes into kEntries).
+constexpr int32_t kFocusRows = 8, kClickWaitRow = 4, kSpeedRow = 5;
+const int32_t kRowLengths[kFocusRows] = {1, 1, 1, 1, 2, 6, 1, 1};
+const int32_t kRowEntries[kFocusRows][6] = {{2}, {1}, {3}, {4}, {11, 12}, {5, 6, 7, 8, 9, 10},
+                                            {13}, {14}};
+
+const Entry& FocusedEntry(const ScreenFocus& focus) {
+  return kEntries[kRowEntries[focus.row][focus.column]];
+}
+
+// The focus comes onto a setting row at the chosen value.
+int32_t SettingColumn(int32_t row, int32_t column) {
+  if (row == kClickWaitRow) return autoAdvance == 1 ? 1 : 0;
+  if (row != kSpeedRow) return column;
+  for (int32_t i = 0; i < kMenuSpeedCount; ++i) {
+    if (textSpeed == kMenuSpeeds[i]) return i;
+  }
+  return 0;
+}
+
+// An entry acts on the menu without its focus frame: the screens it opens capture the
+// screen.
+After Act(const Entry& entry, const ScreenFocus& focus) {
+  if (focus.shown) DrawMenu(255);
+  return entry.act(entry.value);
+}
+
+After ActOnKeys(ScreenFocus* focus) {
+  int32_t row = focus->row;
+  uint32_t presses = ReadFocusKeys(focus, kRowLengths, kFocusRows);
+  if (focus->row != row) focus->column = SettingColumn(focus->row, focus->column);
+  if (presses & (kKeyBack | kKeyMenu)) {
+    if (focus->shown) DrawMenu(255);
+    return After::kClose;
+  }
+  if (presses & kKeyHelp) {
+    if (focus->shown) DrawMenu(255);
+    ShowHelpPage();
+  } else if (presses & kKeyPress) {
+    OpenNextScreenByKeys();
+    After after = Act(FocusedEntry(*focus), *focus);
+    OpenNextScreenByKeys(false);
+    return after;
   }
   return After::kStay;
 }
 
-// One frame of the open menu every pass; a gone window ends the program.
+After ActOnPointer(const ScreenFocus& focus) {
+  for (const Entry& entry : kEntries) {
+    if (PointerIn(entry.area)) return Act(entry, focus);
+  }
+  return After::kStay;
+}
+
+void DrawFocus(const ScreenFocus& focus) {
+  if (!focus.shown) return;
+  const ScreenArea& a = FocusedEntry(focus).area;
+  DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, MakeColor(255, 233, 168));
+}
+
+// One frame of the open menu every pass; a gone window ends the program. Opened by a key,
+// the menu shows its focus at once on ロード.
 After RunMenu() {
+  ScreenFocus focus;
+  StartFocus(&focus);
   for (;;) {
     DrawMenu(255);
+    DrawFocus(focus);
     PumpAndFlip();
     if (PumpMessages() == -1) EndProgram();
-    if ((MouseButtons() & kMouseLeft) == 0) continue;
-    After after = ActOnPointer();
+    After after = ActOnKeys(&focus);
+    if (after == After::kStay && (MouseButtons() & kMouseLeft) != 0) after = ActOnPointer(focus);
     if (after != After::kStay) return after;
   }
 }

@@ -35,11 +35,15 @@ bool IsShortcutModifier(int scanCode) {
   return scanCode == 0x38 || scanCode == 0xB8 || scanCode == 0xDB || scanCode == 0xDC;
 }
 
+// Whether anything is held; a latched quick press counts as seen.
 bool AnyInputHeld() {
-  const InputState& input = Input();
-  if (input.buttons != 0 || input.otherButtons != 0 || input.otherKeysHeld > 0) return true;
+  InputState& input = Input();
+  input.keys.MarkAllRead();
+  input.mouse.MarkAllRead();
+  input.pad.MarkAllRead();
+  if (input.mouse.Any() || input.pad.Any() || input.otherKeysHeld > 0) return true;
   for (int code = 0; code < 256; ++code) {
-    if (input.keys[code] && !IsShortcutModifier(code)) return true;
+    if (input.keys.Held(code) && !IsShortcutModifier(code)) return true;
   }
   return false;
 }
@@ -191,6 +195,7 @@ int PumpMessages() {
   if (!frame.device) return -1;
   if (!frame.workSincePump) frame.device->Idle();
   frame.workSincePump = false;
+  kit::BeginInputPump(Input(), frame.device->Now());
   frame.device->Pump(Input());
   return Input().gone ? -1 : 0;
 }
@@ -213,10 +218,12 @@ int FlipScreen() {
 
 int IsKeyDown(int scanCode) {
   if (scanCode < 0 || scanCode > 255) return 0;
-  return Input().keys[scanCode] ? 1 : 0;
+  return Input().keys.Read(scanCode) ? 1 : 0;
 }
 
-int MouseButtons() { return Input().buttons; }
+int MouseButtons() { return static_cast<int>(Input().mouse.ReadBits(kMouseLeft | kMouseRight)); }
+
+int PadButtons() { return static_cast<int>(Input().pad.ReadBits(~uint32_t{0})); }
 
 int MousePosition(int* x, int* y) {
   if (x) *x = Input().mouseX;

@@ -142,6 +142,7 @@ constexpr int kLeftCtrl = 0x1D;
 constexpr int kLeftShift = 0x2A;
 constexpr int kRightShift = 0x36;
 constexpr int kSpace = 0x39;
+constexpr int kF1 = 0x3B;
 constexpr int kNumpadEnter = 0x9C;
 constexpr int kRightCtrl = 0x9D;
 constexpr int kUp = 0xC8;
@@ -153,8 +154,37 @@ constexpr int kDown = 0xD0;
 constexpr int kMouseLeft = 1;
 constexpr int kMouseRight = 2;
 
+// Gamepad buttons as a bit set: the buttons of SDL's game controller layer (its built-in
+// mappings and SDL_GAMECONTROLLERCONFIG) in SDL's order, of every gamepad connected,
+// plugged in at any time. The left stick pushed well to a side and a trigger pressed well
+// down count as buttons too.
+namespace pad {
+constexpr int kA = 1 << 0;
+constexpr int kB = 1 << 1;
+constexpr int kX = 1 << 2;
+constexpr int kY = 1 << 3;
+constexpr int kBack = 1 << 4;
+constexpr int kStart = 1 << 6;
+constexpr int kLeftShoulder = 1 << 9;
+constexpr int kRightShoulder = 1 << 10;
+constexpr int kUp = 1 << 11;
+constexpr int kDown = 1 << 12;
+constexpr int kLeft = 1 << 13;
+constexpr int kRight = 1 << 14;
+constexpr int kButtonCount = 21;  // SDL's buttons take the bits below this one
+constexpr int kStickUp = 1 << 21;
+constexpr int kStickDown = 1 << 22;
+constexpr int kStickLeft = 1 << 23;
+constexpr int kStickRight = 1 << 24;
+constexpr int kLeftTrigger = 1 << 25;
+constexpr int kRightTrigger = 1 << 26;
+}  // namespace pad
+
+// A key or button pressed and released between two pumps reads as held until it has been
+// read once, then as released: no quick press is lost.
 int IsKeyDown(int scanCode);
 int MouseButtons();                    // bit 1 left, bit 2 right
+int PadButtons();                      // pad:: bits
 int MousePosition(int* x, int* y);     // client pixels, also outside the window
 int WheelNotches(int reset);           // whole notches, + away from the reader; remainder kept
 int WaitAnyInput();                    // all released, then any pressed (or the close button)

@@ -4,6 +4,7 @@
 #include "engine/base/pacing.h"
 
 #include "engine/base/scene.h"
+#include "engine/base/screen_keys.h"
 #include "platform/kit.h"
 
 void PumpAndFlip() {
@@ -80,5 +81,6 @@ void ShowBareScene(int32_t capture, int (*waitForInput)()) {
   SetDrawTarget(kBackBuffer);
   FadeInPicture(sceneScreen);
   waitForInput();
+  ForgetHeldKeys();  // the key that brings the text back does nothing more
   FadeInPicture(capture);
 }

@@ -14,6 +14,7 @@
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
 #include "engine/base/scene.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/vertical_forms.h"
 #include "engine/top/waits.h"
 #include "menus/menus.h"
@@ -126,12 +127,16 @@ void PaceText() {
   charCounter += 1;
 }
 
-// While text is drawn the reader may hide it, open the system menu at the left edge or
-// the backlog with the wheel turned away.
+// While text is drawn the reader may hide it (the right button, Up or B), open the system
+// menu (the left edge, Escape or Start), the backlog (the wheel turned away or X) or the
+// help page (F1 or Back).
 void OfferReaderInput() {
   HideTextOnRequest();
   OfferSystemMenu();
-  if (WheelStep() > 0) ShowBacklog();
+  OfferReaderKeys();
+  bool backlogByPad = (PadButtons() & pad::kX) != 0;
+  if (backlogByPad) OpenNextScreenByKeys();
+  if (WheelStep() > 0 || backlogByPad) ShowBacklog();
 }
 
 // A character ends its line when CR LF follows it, directly or after △ or ▲.

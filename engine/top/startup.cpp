@@ -10,6 +10,7 @@
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
 #include "engine/base/scene.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/script.h"
 #include "engine/base/sound_channels.h"
 #include "engine/top/glyph.h"
@@ -98,6 +99,7 @@ void ResetEngineState() {
   ResetResources();
   ResetScript();
   ResetReadingState();
+  ResetScreenKeys();
   ResetReaderSettings();
   ResetGlyphState();
   ResetSceneState();

@@ -1,5 +1,6 @@
 // The click and page waits of the reading loop and the reader's input while they wait:
-// the system menu at the left edge, the backlog, the bare picture.
+// the system menu at the left edge (or by Escape or Start), the backlog, the bare picture,
+// the help page (F1 or Back). A gamepad's A advances like the left button.
 //
 // The waits read input only while the window is active; the close button ends the program
 // from every wait loop, active or not.
@@ -9,24 +10,35 @@
 #include "engine/base/pacing.h"
 #include "engine/base/program_end.h"
 #include "engine/base/reading_state.h"
+#include "engine/base/screen_keys.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
 namespace {
 
+KeyWatch readerKeys;  // the reader's key presses while text is drawn and in the waits
+
 bool KeyHeld(int scanCode) { return IsKeyDown(scanCode) != 0; }
+bool PadHeld(int buttons) { return (PadButtons() & buttons) != 0; }
 bool LeftHeld() { return (MouseButtons() & kMouseLeft) != 0; }
+
+// The Right key or X opens the backlog, with its focus shown.
+void BacklogOnRequest() {
+  if (!KeyHeld(scan::kRight) && !PadHeld(pad::kX)) return;
+  OpenNextScreenByKeys();
+  ShowBacklog();
+}
 
 bool ClickWaitAdvanceHeld() {
   return KeyHeld(scan::kSpace) || LeftHeld() || ShiftHeld() || KeyHeld(scan::kLeftCtrl) ||
-         KeyHeld(scan::kRightCtrl) || KeyHeld(scan::kLeft);
+         KeyHeld(scan::kRightCtrl) || KeyHeld(scan::kLeft) || PadHeld(pad::kA);
 }
 
 // The inputs a page wait counts; each held one counts 1.
 int32_t HeldPageInputs() {
   return KeyHeld(scan::kNumpadEnter) + KeyHeld(scan::kReturn) + KeyHeld(scan::kSpace) +
          LeftHeld() + KeyHeld(scan::kLeftCtrl) + KeyHeld(scan::kRightCtrl) +
-         KeyHeld(scan::kLeft);
+         KeyHeld(scan::kLeft) + PadHeld(pad::kA);
 }
 
 enum class ClickPass { kWait, kAdvance, kReturn };
@@ -41,8 +53,9 @@ ClickPass ReadClickInput() {
   if (r < 0) advance = true;
   HideTextOnRequest();
   OfferSystemMenu();
+  OfferReaderKeys();
   if (LoadRequested()) return ClickPass::kReturn;
-  if (KeyHeld(scan::kRight)) ShowBacklog();
+  BacklogOnRequest();
   return advance ? ClickPass::kAdvance : ClickPass::kWait;
 }
 
@@ -69,6 +82,7 @@ bool WaitFirstChange(int32_t start, int32_t* count) {
     PumpMessages();
     if (IsWindowActive()) {
       OfferSystemMenu();
+      OfferReaderKeys();
       if (RequestPending()) return false;
       *count = HeldPageInputs();
       PumpMessages();
@@ -82,7 +96,7 @@ bool WaitFirstChange(int32_t start, int32_t* count) {
         }
       }
       HideTextOnRequest();
-      if (KeyHeld(scan::kRight)) ShowBacklog();
+      BacklogOnRequest();
     }
     EndProgramIfClosed();
   } while (*count == start);
@@ -97,13 +111,14 @@ void WaitSecondChange(int32_t previous) {
     PumpMessages();
     if (IsWindowActive()) {
       OfferSystemMenu();
+      OfferReaderKeys();
       if (RequestPending()) return;
       count = HeldPageInputs();
       int32_t r = WheelStep();
       if (r > 0) ShowBacklog();
       if (r < 0) count += 1;
       HideTextOnRequest();
-      if (KeyHeld(scan::kRight)) ShowBacklog();
+      BacklogOnRequest();
     }
     EndProgramIfClosed();
   } while (count == previous);
@@ -113,8 +128,19 @@ void WaitSecondChange(int32_t previous) {
 
 bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
 
+// The right button alone, Up or B shows the bare picture until any input.
 void HideTextOnRequest() {
-  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp)) HideTextWindow();
+  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) HideTextWindow();
+}
+
+void OfferReaderKeys() {
+  uint32_t presses = NewKeyPresses(&readerKeys);
+  if (presses & kKeyMenu) {
+    OpenNextScreenByKeys();
+    SystemMenu();
+  } else if (presses & kKeyHelp) {
+    ShowHelpPage();
+  }
 }
 
 // At ▲. Passes at once with autoAdvance, a chosen saved game or a Shift key held on entry;
