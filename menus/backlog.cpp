@@ -193,8 +193,7 @@ Move Press(const BacklogButton& b) {
 Move ReadButtons() {
   if ((MouseButtons() & kMouseLeft) == 0) return Move::kNone;
   for (const BacklogButton& b : kBacklogButtons) {
-    const ScreenArea& a = b.area;
-    if (MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1) return Press(b);
+    if (PointerIn(b.area)) return Press(b);
   }
   return Move::kNone;
 }

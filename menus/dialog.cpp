@@ -73,8 +73,7 @@ void FadeIn(const Dialog& d) {
 // The answer whose area holds the pointer, or -1.
 int32_t AnswerUnderMouse() {
   for (const AnswerArea& answer : kAnswerAreas) {
-    const ScreenArea& a = answer.area;
-    if (MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1) return answer.answer;
+    if (PointerIn(answer.area)) return answer.answer;
   }
   return -1;
 }

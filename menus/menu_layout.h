@@ -2,15 +2,12 @@
 // is tested against and the places the menus draw at. The system menu, the slot screens,
 // the confirmation dialog and the backlog take them from here, and so does the demo
 // generator, which paints the interface pictures around them; so this header includes
-// nothing of the engine.
+// nothing of the engine but the type of an area.
 #pragma once
 
 #include <cstdint>
 
-// A rectangle as MouseInRect tests it: both corners inclusive.
-struct ScreenArea {
-  int32_t x1, y1, x2, y2;
-};
+#include "engine/base/screen_area.h"
 
 // ---- System menu ------------------------------------------------------------------------
 // The strip at the left edge that opens the menu from the reading.

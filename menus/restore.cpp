@@ -85,7 +85,7 @@ void RestoreSavedGame(int32_t slot) {
   StopSound(voiceHandle);
   FadeToBlack();
   TakeSavedScene(game);
-  TakeScriptCells(restorable->script, game.scriptFileName.c_str());
+  ReplaceScript(restorable->script, game.scriptFileName.c_str());
   PumpAndFlip();
   readPos = game.pageStartPos;
   RestorePageRecord(game);

@@ -7,8 +7,8 @@
 
 #include "engine/base/pacing.h"
 #include "engine/base/resources.h"
-#include "menus/menus.h"
 #include "menus/menu_layout.h"
+#include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "platform/kit.h"
 
@@ -97,8 +97,8 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   SetDrawTarget(screen.page);
   for (int32_t slot = 1; slot <= 3; ++slot) {
     if (!screen.occupied[slot - 1]) continue;
-    DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label), deleteLabelFont,
-                     "Delete");
+    DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label),
+                     deleteLabelFont, "Delete");
   }
 }
 
@@ -117,7 +117,6 @@ ScreenArea DeleteLabelArea(int32_t slot) {
   return {kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight};
 }
 
-bool MouseIn(const ScreenArea& a) { return MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1; }
 
 ScreenArea FocusedArea(const ScreenFocus& focus) {
   if (focus.row == kReturnRow) return kSlotReturn;
@@ -219,16 +218,14 @@ void CloseSlotScreen(SlotScreen* screen) {
 
 int32_t SlotUnderMouse() {
   for (int32_t slot = 1; slot <= 3; ++slot) {
-    if (MouseIn(SlotArea(slot))) return slot;
+    if (PointerIn(SlotArea(slot))) return slot;
   }
   return 0;
 }
 
-bool OnDeleteLabel(int32_t slot) { return MouseIn(DeleteLabelArea(slot)); }
+bool OnDeleteLabel(int32_t slot) { return PointerIn(DeleteLabelArea(slot)); }
 
-bool OnReturnButton() {
-  return MouseIn(kSlotReturn);
-}
+bool OnReturnButton() { return PointerIn(kSlotReturn); }
 
 void EraseSlotFocus(SlotScreen* screen) {
   if (!screen->focus.drawn) return;

@@ -232,8 +232,7 @@ After ActOnKeys(ScreenFocus* focus) {
 
 After ActOnPointer(const ScreenFocus& focus) {
   for (const Entry& entry : kEntries) {
-    const ScreenArea& a = entry.area;
-    if (MouseInRect(a.x1, a.y1, a.x2, a.y2) == 1) return Act(entry, focus);
+    if (PointerIn(entry.area)) return Act(entry, focus);
   }
   return After::kStay;
 }
@@ -292,5 +291,5 @@ void SystemMenu() {
 }
 
 void OfferSystemMenu() {
-  if (MouseInRect(kMenuStrip.x1, kMenuStrip.y1, kMenuStrip.x2, kMenuStrip.y2) == 1) SystemMenu();
+  if (PointerIn(kMenuStrip)) SystemMenu();
 }

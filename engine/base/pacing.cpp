@@ -60,6 +60,10 @@ int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return x1 <= x && x <= x2 && y1 <= y && y <= y2 ? 1 : 0;
 }
 
+bool PointerIn(const ScreenArea& area) {
+  return MouseInRect(area.x1, area.y1, area.x2, area.y2) == 1;
+}
+
 int32_t WheelStep() {
   if (!IsWindowActive()) return 0;
   return WheelNotches(kReset);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/base/screen_area.h"
+
 void PumpAndFlip();
 // One step of a fade: picture drawn at (0, 0) with opacity alpha over the draw target's
 // content, then a present. The fades repeat it with rising alpha, each step over the last.
@@ -17,6 +19,8 @@ void Delay(int32_t ms);
 // or while skipping at its last step, which alone makes its last frame.
 int32_t FirstFadeStep(int32_t first, int32_t last, int32_t step);
 int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// MouseInRect of an area: the window is active and the pointer lies in it.
+bool PointerIn(const ScreenArea& area);
 int32_t WheelStep();
 void WaitMouseRelease();
 // The bare scene over the text until any input, through a surface of its own.

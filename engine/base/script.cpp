@@ -38,12 +38,6 @@ bool LoadScript(const char* path, bool showStatus) {
   return true;
 }
 
-void ReplaceScript(int handle, const char* path) {
-  scriptSize = FileSize(path);
-  ReadScriptFile(handle);
-  scriptFileName.Set(path);
-}
-
 namespace {
 
 // Every byte is read by a seek to its offset and a one-byte read, and messages are pumped
@@ -98,7 +92,13 @@ bool ReadScriptCells(const char* path, ScriptCells* script) {
   return true;
 }
 
-void TakeScriptCells(const ScriptCells& script, const char* path) {
+void ReplaceScript(int handle, const char* path) {
+  scriptSize = FileSize(path);
+  ReadScriptFile(handle);
+  scriptFileName.Set(path);
+}
+
+void ReplaceScript(const ScriptCells& script, const char* path) {
   std::copy(script.cells.begin() + 1, script.cells.begin() + script.count, ScriptBuffer + 1);
   cellCount = script.count;
   scriptSize = script.size;

@@ -71,15 +71,14 @@ struct ScriptCells {
 };
 // Reads path as LoadScript does, into script; false when it cannot be opened.
 bool ReadScriptCells(const char* path, ScriptCells* script);
-// Puts the cells in place of the loaded script's, as LoadScript would have loaded them
-// (cells past their end keep the old script's), under the name path.
-void TakeScriptCells(const ScriptCells& script, const char* path);
+
+// The one way script chaining, the return to the title and the restore of a saved game
+// replace the script: the script at path, opened as handle, or cells read and checked
+// before (the restore), take the loaded script's place as LoadScript would have loaded
+// them (cells past their end keep the old script's), and path becomes its name.
+void ReplaceScript(int handle, const char* path);
+void ReplaceScript(const ScriptCells& script, const char* path);
 // The cells on which the reading loop, walking the script from cell 1, can stop: every
 // cell up to the first ■ but those inside a command (14 cells) and a ruby group (4
 // cells); the loop starts its pages only there. Entry i stands for cell i.
 std::vector<bool> ReadingStops(const ScriptCells& script);
-
-// Reads the script at path, opened as handle, in place of the loaded one and takes its
-// name: the one way script chaining, the return to the title and the restore of a saved
-// game replace the script.
-void ReplaceScript(int handle, const char* path);

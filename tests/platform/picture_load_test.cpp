@@ -83,7 +83,8 @@ TEST_F(PictureLoadTest, FuzzFindingsLoadOrFailCleanly) {
     if (pic == -1) continue;
     int width = 0, height = 0;
     GetPictureSize(pic, &width, &height);
-    EXPECT_TRUE(width >= 1 && width <= 8192 && height >= 1 && height <= 8192) << width << "x" << height;
+    EXPECT_TRUE(width >= 1 && width <= 8192 && height >= 1 && height <= 8192)
+        << width << "x" << height;
     EXPECT_LE(int64_t(width) * height, 16000000);
     EXPECT_TRUE(PixelsOf(pic) == PixelsOf(fromMemory));
     SetDrawTarget(kBackBuffer);
