@@ -6,7 +6,7 @@
 // a timer; an idle pump sleeps until an event or the next refresh. Keys are reported by
 // the keyboard's scan codes (the kit's scan table); keys and buttons outside it still
 // count as "any input". The window's size and fullscreen choice, and the way of
-// presenting measured on this machine, are kept in display.txt in the working folder.
+// presenting measured on this machine, are kept in display.txt in the writable folder.
 #include <SDL.h>
 #include <time.h>
 
@@ -170,13 +170,15 @@ DisplaySettings ReadDisplaySettings() {
 
 // Written beside and then renamed over the old file, so it is never half there.
 void WriteDisplaySettings(const DisplaySettings& settings) {
-  std::string temporary = std::string(kDisplayFile) + ".new";
+  std::string path = PathForWriting(kDisplayFile);
+  if (path.empty()) return;
+  std::string temporary = path + ".new";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << FormatDisplaySettings(settings);
     if (!out) return;
   }
-  std::rename(temporary.c_str(), kDisplayFile);
+  std::rename(temporary.c_str(), path.c_str());
 }
 
 // What a measurement of the ways of presenting holds for: the video driver and display.

@@ -116,7 +116,8 @@ class FileReader {
 };
 
 struct WritingFile {
-  std::string path;
+  std::string name;     // the path the engine gave, as the trace names it
+  std::string path;     // where it goes (folders.h)
   std::string tempPath;
   int fd = -1;          // the temporary file, created at once to prove the folder writable
   std::string bytes;    // everything written so far
@@ -141,7 +142,8 @@ WritingFile* FindWriting(int handle) {
 // Opens a regular file for reading, having made sure it is one before opening it. The
 // open does not block even if the file was swapped for a FIFO in between; what was opened
 // is checked again. Null when the file is missing or is no regular file.
-std::unique_ptr<FileReader> OpenReader(const std::string& path) {
+std::unique_ptr<FileReader> OpenReader(const std::string& name) {
+  std::string path = PathInFolders(name);
   struct stat info{};
   if (path.empty() || stat(path.c_str(), &info) != 0) return nullptr;
   if (!S_ISREG(info.st_mode)) {
@@ -357,7 +359,8 @@ int CloseFile(int handle) {
 int FileSize(const char* path) {
   kit::NoteWork();
   struct stat info{};
-  if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  if (!path || stat(kit::PathInFolders(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return -1;
   return info.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(info.st_size);
 }
 
@@ -410,7 +413,12 @@ int CreateWriteFile(const char* path) {
   kit::NoteWork();
   if (!path || !*path) return -1;
   kit::WritingFile file;
-  file.path = path;
+  file.name = path;
+  file.path = kit::PathForWriting(path);
+  if (file.path.empty()) {
+    kit::WriteFailed();
+    return -1;
+  }
   file.tempPath = file.path + ".tmp";
   file.fd = open(file.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (file.fd < 0) {
@@ -449,7 +457,7 @@ int CloseWriteFile(int handle) {
   kit::WritingFile file = std::move(it->second);
   kit::writingFiles.erase(it);
   if (!kit::CommitWriting(file)) return -1;
-  if (kit::Tracing()) kit::TraceLine("file-write " + kit::TracePath(file.path));
+  if (kit::Tracing()) kit::TraceLine("file-write " + kit::TracePath(file.name));
   return 0;
 }
 

@@ -112,6 +112,14 @@ std::string Cp932ToUtf8(const std::string& cp932);  // undecodable bytes are dro
 bool FindDefaultFace(std::string* error);
 void ReleaseAllFonts();    // EndKit: every font and the glyph cache
 
+// ---- Folders (folders.cpp) ------------------------------------------------------------
+// The path the kit opens for a path the engine names (folders.h): "data/..." in the game
+// folder, any other relative path in the writable folder, an absolute path as it is.
+std::string PathInFolders(const std::string& path);
+// The same for a file about to be written; the writable folder is made first (mode 0700)
+// when the path lies in it and it is missing. Empty, with errno set, when it cannot be.
+std::string PathForWriting(const std::string& path);
+
 // ---- Files (files.cpp) ----------------------------------------------------------------
 // An SDL stream that closes itself.
 struct StreamCloser {

@@ -160,8 +160,9 @@ int LocalDateTime(DateTime* out);
 
 // ---------------------------------------------------------------------------------------
 // Files. Only regular files open for reading (a FIFO, device or folder is a missing
-// file); they are read in pieces, never held whole. Paths are relative to the working
-// folder.
+// file); they are read in pieces, never held whole. Relative paths under data/ lie in the
+// game folder, all others in the writable folder; both are the working folder unless the
+// program chose others (platform/folders.h).
 
 int OpenFile(const char* path, int mode);   // a handle above 0, or 0 on failure
 int CloseFile(int handle);
