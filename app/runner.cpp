@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "app/launch.h"
-#include "engine/startup.h"
+#include "engine/top/startup.h"
 #include "platform/kit.h"
 #include "platform/runner_files.h"
 

@@ -22,8 +22,11 @@
 #include <string_view>
 
 #include "platform/device.h"
-#include "platform/internal.h"
+#include "platform/folder_paths.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
+#include "platform/streams.h"
+#include "platform/trace.h"
 
 namespace kit {
 namespace {

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/internal.h"
+#include "platform/folder_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "platform/internal.h"
+#include "platform/surface.h"
 
 namespace kit {
 

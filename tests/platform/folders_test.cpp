@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/folders.h"
-#include "platform/internal.h"
+#include "platform/folder_paths.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
+#include "platform/text.h"
 
 namespace {
 
