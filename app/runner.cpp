@@ -133,9 +133,9 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
       (name == "--version" ? options->version : options->help) = true;
       continue;
     }
-    bool known = name == "--game" || name == "--save-dir" || name == "--input" || name == "--trace" ||
-                 name == "--autoplay" || name == "--until" || name == "--shot" ||
-                 name == "--clock";
+    bool known = name == "--game" || name == "--save-dir" || name == "--input" ||
+                 name == "--trace" || name == "--autoplay" || name == "--until" ||
+                 name == "--shot" || name == "--clock";
     if (known && i + 1 >= args.size()) {
       *error = name + " needs a value";
       return false;

@@ -18,14 +18,13 @@ std::vector<Pixel> ReduceLine(const std::vector<Pixel>& line, int m) {
   double step = double(line.size()) / m;
   std::vector<Pixel> out(m);
   for (int i = 0; i < m; ++i) {
-    double from = i * step, to = from + step;
-    Pixel sum;
-    for (int j = int(from); j < int(std::ceil(to)); ++j) {
-      float w = float(std::min<double>(to, j + 1) - std::max<double>(from, j));
-      sum.r += line[j].r * w, sum.g += line[j].g * w, sum.b += line[j].b * w, sum.a += line[j].a * w;
+    double from = i * step, to = std::min<double>(from + step, line.size());
+    Pixel& sum = out[i];
+    for (int j = int(from); j < to; ++j) {
+      float w = float((std::min<double>(to, j + 1) - std::max<double>(from, j)) / step);
+      sum.r += line[j].r * w, sum.g += line[j].g * w, sum.b += line[j].b * w;
+      sum.a += line[j].a * w;
     }
-    float k = float(1 / step);
-    out[i] = {sum.r * k, sum.g * k, sum.b * k, sum.a * k};
   }
   return out;
 }
@@ -50,10 +49,10 @@ Canvas Reduce(const Canvas& picture, int x, int y, int n, int size) {
 
 // Corners rounded with a radius of a sixth of the side, their edge anti-aliased.
 void RoundCorners(Canvas& icon) {
-  float radius = icon.width / 6.f;
+  float half = icon.width / 2.f, radius = icon.width / 6.f;
   ForEach(icon, [&](int x, int y, Pixel& p) {
-    float dx = std::max(0.f, std::fabs(x + 0.5f - icon.width / 2.f) - (icon.width / 2.f - radius));
-    float dy = std::max(0.f, std::fabs(y + 0.5f - icon.height / 2.f) - (icon.height / 2.f - radius));
+    float dx = std::max(0.f, std::fabs(x + 0.5f - half) - (half - radius));
+    float dy = std::max(0.f, std::fabs(y + 0.5f - half) - (half - radius));
     float k = std::clamp(radius + 0.5f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
     p = {p.r * k, p.g * k, p.b * k, p.a * k};
   });
