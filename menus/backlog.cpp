@@ -9,6 +9,7 @@
 #include "engine/base/resources.h"
 #include "engine/base/script.h"
 #include "engine/base/vertical_forms.h"
+#include "menus/menu_layout.h"
 #include "menus/menu_steps.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
@@ -89,7 +90,7 @@ Next LayOutCell(int32_t x, int32_t y) {
   // "{", two ruby cells and a closing cell; the base character follows as usual.
   if (IsRubyOpen(cell)) {
     if (y == kBacklogLastRowY) return Next::kNextColumn;
-    cursor += 4;
+    cursor += kRubyCells;
     return Next::kSameRow;
   }
   if (y == kBacklogLastRowY) {
@@ -176,21 +177,10 @@ Move ReadKeysAndWheel() {
   return Move::kNone;
 }
 
-struct Button {
-  int32_t x1, y1, x2, y2;  // inclusive
-  int32_t pages;           // + newer, - older, 0 close
-};
-
-// Tested in this order; the first that holds the pointer acts.
-const Button kButtons[] = {
-    {236, 570, 254, 593, 5},  {270, 568, 365, 588, 1},  {385, 560, 441, 591, -1},
-    {462, 572, 483, 595, -5}, {532, 568, 620, 595, 0},
-};
-
 Move ReadButtons() {
   if ((MouseButtons() & kMouseLeft) == 0) return Move::kNone;
-  for (const Button& b : kButtons) {
-    if (MouseInRect(b.x1, b.y1, b.x2, b.y2) != 1) continue;
+  for (const BacklogButton& b : kBacklogButtons) {
+    if (!PointerIn(b.area)) continue;
     if (b.pages == 0) return Move::kClose;
     return b.pages > 0 ? GoForward(b.pages) : GoBack(-b.pages);
   }
@@ -270,6 +260,11 @@ void ReleaseBacklog() {
   DeletePicture(screenBackup);
   DeletePicture(backlogScreen);
   backlogBackground = screenBackup = backlogScreen = -1;
+}
+
+void ResetBacklog() {
+  backlogScreen = backlogBackground = screenBackup = -1;
+  cursor = page = 0;
 }
 
 void ShowBacklog() {

@@ -7,19 +7,19 @@
 #include "engine/base/pacing.h"
 #include "engine/base/program_end.h"
 #include "engine/base/resources.h"
+#include "menus/menu_layout.h"
 #include "platform/kit.h"
 
 namespace {
 
-constexpr int32_t kBoxX = 136, kBoxY = 225, kBoxWidth = 530, kBoxHeight = 150;
 constexpr int32_t kQuestionX = 100, kQuestionY = 30;  // inside the box
 
 struct AnswerArea {
-  int32_t x1, y1, x2, y2;
+  ScreenArea area;
   int32_t answer;
 };
 // Tested in this order; the first that holds the pointer answers.
-const AnswerArea kAnswerAreas[] = {{210, 315, 370, 350, 1}, {410, 315, 570, 350, 0}};
+const AnswerArea kAnswerAreas[] = {{kDialogYes, 1}, {kDialogNo, 0}};
 
 // The temporaries of one question.
 struct Dialog {
@@ -30,7 +30,7 @@ struct Dialog {
 };
 
 void BuildBox(Dialog& d, const char* question) {
-  d.box = MakeSurface(kBoxWidth, kBoxHeight, 1);
+  d.box = MakeSurface(kDialogWidth, kDialogHeight, 1);
   d.picture = LoadInterfacePicture(kDialogFile);
   SetDrawTarget(d.box);
   SetBlendMode(kBlendAlpha, 255);
@@ -52,14 +52,14 @@ void CaptureScreen(Dialog& d) {
   CaptureDrawTarget(0, 0, 800, 600, d.backdrop, 0);
   SetDrawTarget(kBackBuffer);
   PumpAndFlip();
-  ApplyFilter(d.backdrop, 1, 32, 1500);
+  ApplyFilter(d.backdrop, kFilterBlur, 32, 1500);
 }
 
 void DrawFadeInStep(const Dialog& d, int32_t alpha) {
   PumpMessages();
   SetBlendMode(kBlendAlpha, alpha);
   DrawPicture(0, 0, d.backdrop, kTransparent);
-  DrawPicture(kBoxX, kBoxY, d.box, kTransparent);
+  DrawPicture(kDialogX, kDialogY, d.box, kTransparent);
   PumpAndFlip();
 }
 
@@ -76,8 +76,8 @@ int32_t WaitForAnswer() {
   for (;;) {
     if (PumpMessages() == -1) EndProgram();
     if ((MouseButtons() & kMouseLeft) == 0) continue;
-    for (const AnswerArea& area : kAnswerAreas) {
-      if (MouseInRect(area.x1, area.y1, area.x2, area.y2) == 1) return area.answer;
+    for (const AnswerArea& answer : kAnswerAreas) {
+      if (PointerIn(answer.area)) return answer.answer;
     }
   }
 }

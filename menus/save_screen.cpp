@@ -21,7 +21,7 @@ void SaveIntoSlot(SlotScreen* screen, int32_t slot) {
   DateTime now{};
   LocalDateTime(&now);
   bool saved = WriteOccupiedSlot(slot, CaptureSavedGame(now), menuBackup);
-  screen->saveFailed[slot - 1] = !saved;
+  screen->failure[slot - 1] = saved ? SlotScreen::Failure::kNone : SlotScreen::Failure::kNotSaved;
 }
 
 // A held left button. No answer goes back to the loop at once, so a button still held
@@ -35,7 +35,7 @@ void TakeClick(SlotScreen* screen) {
   if (OnDeleteLabel(slot) && screen->occupied[slot - 1]) {
     if (AskConfirmation(kDeleteQuestions[slot - 1]) != 1) return;
     WriteFreeSlot(slot);
-    screen->saveFailed[slot - 1] = false;
+    screen->failure[slot - 1] = SlotScreen::Failure::kNone;
   } else {
     if (AskConfirmation(kSaveQuestions[slot - 1]) != 1) return;
     SaveIntoSlot(screen, slot);

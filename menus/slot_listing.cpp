@@ -6,6 +6,8 @@
 
 #include "engine/base/pacing.h"
 #include "engine/base/resources.h"
+#include "menus/menu_layout.h"
+#include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "platform/kit.h"
 
@@ -16,23 +18,9 @@ const SlotScreenLook kLoadScreenLook = {
 
 namespace {
 
-// Where a slot lies on the page; its area spans x 230 to 750.
-struct SlotPlace {
-  int32_t top, bottom;  // the slot's area
-  int32_t textY;        // the text at x 265, the "Delete" label at x 514
-  int32_t thumbnailY;   // the thumbnail at x 569
-};
-
-const SlotPlace kSlotPlaces[3] = {
-    {70, 190, 134, 84}, {230, 350, 291, 237}, {370, 490, 439, 380}};
-
-constexpr int32_t kAreaLeft = 230, kAreaRight = 750;
-constexpr int32_t kTextX = 265, kLabelX = 514, kThumbnailX = 569;
-constexpr int32_t kLabelWidth = 30, kLabelHeight = 10;
-constexpr int32_t kThumbnailWidth = 133, kThumbnailHeight = 100;
-
 const char kNoData[] = "NO DATA";
 const char kSaveFailed[] = "保存できませんでした";
+const char kLoadFailed[] = "読み込めませんでした";
 
 const SlotPlace& PlaceOf(int32_t slot) { return kSlotPlaces[slot - 1]; }
 
@@ -53,16 +41,23 @@ void StartSlotPage(SlotScreen* screen) {
   }
 }
 
+const char* SlotText(const SlotScreen& screen, int32_t slot, const char* line) {
+  switch (screen.failure[slot - 1]) {
+    case SlotScreen::Failure::kNotSaved: return kSaveFailed;
+    case SlotScreen::Failure::kNotLoaded: return kLoadFailed;
+    case SlotScreen::Failure::kNone: break;
+  }
+  return screen.occupied[slot - 1] ? line : kNoData;
+}
+
 void DrawSlotText(const SlotScreen& screen, int32_t slot, const char* line) {
-  const char* text = screen.saveFailed[slot - 1] ? kSaveFailed
-                     : screen.occupied[slot - 1] ? line
-                                                 : kNoData;
+  const char* text = SlotText(screen, slot, line);
   int32_t y = PlaceOf(slot).textY;
   // The load screen draws slot 3's date twice, first in its default font.
   if (screen.look->loadScreen && slot == 3 && screen.occupied[2]) {
-    DrawText(kTextX, y, MakeColor(255, 240, 240), "%s", text);
+    DrawText(kSlotTextX, y, MakeColor(255, 240, 240), "%s", text);
   }
-  DrawTextWithFont(kTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
+  DrawTextWithFont(kSlotTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
 }
 
 // Runs the slot test of every slot and draws its text; false when a repair means the
@@ -78,11 +73,12 @@ bool DrawSlotTexts(SlotScreen* screen) {
   return true;
 }
 
-// The saved screen, stretched to 266x200 and halved; a missing file leaves the scratch as
-// it was made.
+// The saved screen, stretched to 266x200 and halved. Only a thumbnail of the one form the
+// save screen writes is drawn; a missing file or any other leaves the scratch as it was
+// made, whatever the file claims to hold.
 void DrawThumbnail(const SlotScreen& screen, int32_t slot) {
   int32_t scratch = MakeSurface(2 * kThumbnailWidth, 2 * kThumbnailHeight, 0);
-  int32_t picture = LoadPicture(SlotFilesOf(slot).thumbnail, 0);
+  int32_t picture = LoadPlainBmp(SlotFilesOf(slot).thumbnail, 800, 600);
   SetDrawTarget(scratch);
   DrawPictureStretched(0, 0, 2 * kThumbnailWidth, 2 * kThumbnailHeight, picture, kOpaque);
   ApplyFilter(scratch, kFilterReduce, 2, 0);
@@ -100,8 +96,8 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   SetDrawTarget(screen.page);
   for (int32_t slot = 1; slot <= 3; ++slot) {
     if (!screen.occupied[slot - 1]) continue;
-    DrawTextWithFont(kLabelX, PlaceOf(slot).textY, Colour(screen.look->label), deleteLabelFont,
-                     "Delete");
+    DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label),
+                     deleteLabelFont, "Delete");
   }
 }
 
@@ -121,6 +117,7 @@ void ListSlots(SlotScreen* screen) {
 }
 
 void BuildSlotPage(SlotScreen* screen) {
+  RecoverWrittenFiles();
   do {
     StartSlotPage(screen);
   } while (!DrawSlotTexts(screen));
@@ -141,7 +138,6 @@ void FadeInSlotPage(SlotScreen* screen) {
   screen->shown = true;
 }
 
-
 void CloseSlotScreen(SlotScreen* screen) {
   DeletePicture(screen->backup);
   DeletePicture(screen->page);
@@ -151,14 +147,14 @@ void CloseSlotScreen(SlotScreen* screen) {
 int32_t SlotUnderMouse() {
   for (int32_t slot = 1; slot <= 3; ++slot) {
     const SlotPlace& place = PlaceOf(slot);
-    if (MouseInRect(kAreaLeft, place.top, kAreaRight, place.bottom)) return slot;
+    if (PointerIn({kSlotAreaLeft, place.top, kSlotAreaRight, place.bottom})) return slot;
   }
   return 0;
 }
 
 bool OnDeleteLabel(int32_t slot) {
   int32_t y = PlaceOf(slot).textY;
-  return MouseInRect(kLabelX, y, kLabelX + kLabelWidth, y + kLabelHeight) == 1;
+  return PointerIn({kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight});
 }
 
-bool OnReturnButton() { return MouseInRect(565, 530, 713, 573) == 1; }
+bool OnReturnButton() { return PointerIn(kSlotReturn); }

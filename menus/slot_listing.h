@@ -26,15 +26,18 @@ struct SlotScreen {
   int32_t backup = -1;     // the window as it was when the screen opened
   int32_t page = -1;       // the latest listing
   bool occupied[3] = {false, false, false};
-  bool saveFailed[3] = {false, false, false};  // shown instead of the slot's text
+  // What is shown instead of a slot's text after a save or a load of it failed.
+  enum class Failure { kNone, kNotSaved, kNotLoaded };
+  Failure failure[3] = {Failure::kNone, Failure::kNone, Failure::kNone};
   bool shown = false;      // the first listing has faded in
   bool leaving = false;
 };
 
 // Captures the window into the screen's backup; leaves the back buffer as draw target.
 void OpenSlotScreen(SlotScreen* screen);
-// Builds a new listing, repairing missing slot files and starting over, and fades it in:
-// the first time over the old window, afterwards over the previous listing.
+// Builds a new listing, finishing or undoing a save cut short, repairing missing slot
+// files and starting over, and fades it in: the first time over the old window,
+// afterwards over the previous listing.
 void ListSlots(SlotScreen* screen);
 // The two halves of ListSlots: the new page, then its fade in.
 void BuildSlotPage(SlotScreen* screen);

@@ -16,6 +16,7 @@
 #include "engine/base/sound_channels.h"
 #include "menus/dialog.h"
 #include "menus/leave_scene.h"
+#include "menus/menu_layout.h"
 #include "menus/menu_steps.h"
 #include "menus/menus.h"
 #include "menus/slot_screens.h"
@@ -24,8 +25,6 @@
 int32_t menuBackup = -1;
 
 namespace {
-
-const char* const kTitleScript = "data/000_0001.txt";
 
 int32_t menuBackdrop = -1;  // menuBackup blurred
 int32_t viewCapture = -1;   // the menu screen while the bare picture is shown
@@ -40,17 +39,11 @@ enum class After {
 
 // ---- Markers ------------------------------------------------------------------------
 
-const int32_t kSpeeds[] = {1, 2, 3, 4, 8, 30};
-const int32_t kSpeedMarkerX[] = {26, 58, 90, 123, 154, 186};
-constexpr int32_t kSpeedMarkerY = 346;
-const int32_t kClickWaitMarkerX[] = {123, 186};  // autoAdvance 0, 1
-constexpr int32_t kClickWaitMarkerY = 263;
-
 // A speed the menu does not offer has no marker; a click-wait value other than 0 or 1 is
 // taken as 0.
 void DrawMarkers() {
-  for (int i = 0; i < 6; ++i) {
-    if (textSpeed != kSpeeds[i]) continue;
+  for (int32_t i = 0; i < kMenuSpeedCount; ++i) {
+    if (textSpeed != kMenuSpeeds[i]) continue;
     DrawPicture(kSpeedMarkerX[i], kSpeedMarkerY, speedMenuPicture, kTransparent);
   }
   if (autoAdvance != 0 && autoAdvance != 1) autoAdvance = 0;
@@ -89,7 +82,7 @@ void FadeBack() {
 // Without a fade when a saved game is about to be restored (the screen is black already)
 // or when the title script starts on the black screen.
 void Close(After how) {
-  if (how == After::kClose && pendingLoadSlot < 1) FadeBack();
+  if (how == After::kClose && !LoadRequested()) FadeBack();
   if (how != After::kLeaveAtOnce) WriteConfig();
   ReleaseMenu();
   PumpMessages();
@@ -107,7 +100,7 @@ After Save(int32_t) {
 // A chosen slot is restored by the reading loop once the menu has closed.
 After Load(int32_t) {
   LoadScreen();
-  if (pendingLoadSlot != 0) FadeToBlack();
+  if (LoadRequested()) FadeToBlack();
   return After::kClose;
 }
 
@@ -116,8 +109,9 @@ After Backlog(int32_t) {
   return After::kStay;
 }
 
+// The menu leaves the close button to its caller, so only input ends the view.
 After PictureView(int32_t) {
-  ShowBareScene(viewCapture);
+  ShowBareScene(viewCapture, WaitAnyInputOnly);
   return After::kStay;
 }
 
@@ -137,11 +131,8 @@ void ReloadTitleScript(int handle) {
   LowerBothSounds();
   StopSound(bgmHandle);
   FadeToBlack();
-  scriptFileName.Set(kTitleScript);
-  scriptSize = FileSize(kTitleScript);
-  ReadScriptFile(handle);
-  StartPageRecord();
-  restartPage = 1;
+  ReplaceScript(handle, kTitleScript);
+  RestartReading();
 }
 
 After BackToTitle(int32_t) {
@@ -162,26 +153,33 @@ After Quit(int32_t) {
 }
 
 struct Entry {
-  int32_t x1, y1, x2, y2;  // inclusive
+  ScreenArea area;
   After (*act)(int32_t value);
   int32_t value;
 };
 
 // Tested in this order; the first that holds the pointer acts.
 const Entry kEntries[] = {
-    {230, 0, 800, 600, CloseMenu, 0},   {23, 140, 93, 161, Save, 0},
-    {23, 96, 93, 126, Load, 0},         {23, 175, 144, 196, Backlog, 0},
-    {23, 209, 155, 240, PictureView, 0}, {23, 335, 48, 375, SetSpeed, 1},
-    {55, 335, 80, 375, SetSpeed, 2},    {87, 335, 112, 375, SetSpeed, 3},
-    {119, 335, 144, 375, SetSpeed, 4},  {151, 335, 176, 375, SetSpeed, 8},
-    {183, 335, 208, 375, SetSpeed, 30}, {122, 257, 147, 297, SetClickWait, 0},
-    {190, 257, 215, 297, SetClickWait, 1}, {23, 415, 85, 442, BackToTitle, 0},
-    {23, 455, 70, 485, Quit, 0},
+    {kMenuOutside, CloseMenu, 0},
+    {kMenuSave, Save, 0},
+    {kMenuLoad, Load, 0},
+    {kMenuBacklog, Backlog, 0},
+    {kMenuView, PictureView, 0},
+    {kMenuSpeedBoxes[0], SetSpeed, kMenuSpeeds[0]},
+    {kMenuSpeedBoxes[1], SetSpeed, kMenuSpeeds[1]},
+    {kMenuSpeedBoxes[2], SetSpeed, kMenuSpeeds[2]},
+    {kMenuSpeedBoxes[3], SetSpeed, kMenuSpeeds[3]},
+    {kMenuSpeedBoxes[4], SetSpeed, kMenuSpeeds[4]},
+    {kMenuSpeedBoxes[5], SetSpeed, kMenuSpeeds[5]},
+    {kMenuClickWaitBoxes[0], SetClickWait, 0},
+    {kMenuClickWaitBoxes[1], SetClickWait, 1},
+    {kMenuTitle, BackToTitle, 0},
+    {kMenuQuit, Quit, 0},
 };
 
 After ActOnPointer() {
   for (const Entry& entry : kEntries) {
-    if (MouseInRect(entry.x1, entry.y1, entry.x2, entry.y2) == 1) return entry.act(entry.value);
+    if (PointerIn(entry.area)) return entry.act(entry.value);
   }
   return After::kStay;
 }
@@ -222,7 +220,13 @@ void ReleaseMenu() {
   menuBackdrop = menuBackup = viewCapture = -1;
 }
 
+void ResetSystemMenu() { menuBackup = menuBackdrop = viewCapture = -1; }
+
 void SystemMenu() {
   Open();
   Close(RunMenu());
+}
+
+void OfferSystemMenu() {
+  if (PointerIn(kMenuStrip)) SystemMenu();
 }

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/folder_paths.h"
 #include "platform/frame.h"
+#include "platform/file_writer.h"
 #include "platform/kit.h"
 #include "platform/present_log.h"
 #include "platform/sdl_present.h"
@@ -62,17 +62,16 @@ DisplaySettings ReadDisplaySettings() {
   return ParseDisplaySettings(std::string(text, size));
 }
 
-// Written beside and then renamed over the old file, so it is never half there.
+// Written through the kit's one writer, like every file of the player.
 void WriteDisplaySettings(const DisplaySettings& settings) {
-  std::string path = PathForWriting(kDisplayFile);
-  if (path.empty()) return;
-  std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << FormatDisplaySettings(settings);
-    if (!out) return;
+  std::string text = FormatDisplaySettings(settings);
+  int file = CreateWriteFile(kDisplayFile);
+  if (file < 0) return;
+  if (WriteFileBytes(file, text.data(), static_cast<int>(text.size())) < 0) {
+    DiscardWriteFile(file);
+    return;
   }
-  std::rename(temporary.c_str(), path.c_str());
+  CloseWriteFile(file);
 }
 
 // What a measurement of the ways of presenting holds for: the video driver and display.

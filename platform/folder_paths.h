@@ -1,6 +1,6 @@
 // The kit's side of the game and writable folders (folders.cpp): where a path the engine
-// names is opened. Used by the files and the SDL device's display.txt; the programs choose
-// the folders through platform/folders.h.
+// names is opened. Used by the files and the one writer; the programs choose the folders
+// through platform/folders.h.
 #pragma once
 
 #include <string>

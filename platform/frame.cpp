@@ -235,15 +235,26 @@ int WheelNotches(int reset) {
   return static_cast<int>(whole);
 }
 
-int WaitAnyInput() {
+namespace {
+
+// All input released, then any pressed; -1 as soon as the wait is to end early.
+int WaitReleaseThenPress(bool (*endsEarly)()) {
   while (AnyInputHeld()) {
-    if (WaitShouldEnd()) return -1;
+    if (endsEarly()) return -1;
   }
   while (!AnyInputHeld()) {
-    if (WaitShouldEnd()) return -1;
+    if (endsEarly()) return -1;
   }
   return 0;
 }
+
+bool WindowGone() { return PumpMessages() == -1; }
+
+}  // namespace
+
+int WaitAnyInput() { return WaitReleaseThenPress(WaitShouldEnd); }
+
+int WaitAnyInputOnly() { return WaitReleaseThenPress(WindowGone); }
 
 int Milliseconds() {
   if (frame.device) return frame.device->Now();

@@ -51,6 +51,10 @@ int ClearDrawTarget();                 // the whole target becomes transparent b
 
 int LoadPicture(const char* path, int flags);          // PNG, JPEG or BMP, by their bytes
 int LoadPictureFromMemory(const void* bytes, int size); // the same decoders, from memory
+// Loads path only when it is a BMP of exactly width x height, 24 bits, rows bottom-up,
+// uncompressed, its pixels at offset 54 and the file no longer than they need; anything
+// else is refused from its header, before any decoding (-1).
+int LoadPlainBmp(const char* path, int width, int height);
 int MakeSurface(int width, int height, int alpha);      // drawable, transparent black
 int MakePicture(int width, int height);                 // not drawable, opaque black
 int MakeSubPicture(int x, int y, int width, int height, int source);  // a copy of a rect
@@ -91,6 +95,8 @@ int ApplyFilter(int pic, int filter, int a, int b);
 
 // Writes the draw target's rectangle as a 24-bit bottom-up BMP; 0 or -1.
 int SavePictureFile(int x1, int y1, int x2, int y2, const char* path, int type);
+// The same BMP, into a file made by CreateWriteFile (and not yet closed); 0 or -1.
+int WritePictureFile(int handle, int x1, int y1, int x2, int y2);
 // Writes a picture as PNG (used by the runner's screenshots and the demo generator).
 int SavePicturePng(int pic, const char* path);
 
@@ -119,6 +125,7 @@ constexpr int kPlayBackground = 1;
 constexpr int kPlayLoop = 3;
 
 int LoadSound(const char* path, int bufferType, int unused);  // WAV or MP3
+int LoadSoundFromMemory(const void* bytes, int size);         // the same decoders, from memory
 int PlaySound(int sound, int playType, int fromStart);
 int StopSound(int sound);
 int SetSoundVolume(int volume, int sound);
@@ -151,6 +158,9 @@ int MouseButtons();                    // bit 1 left, bit 2 right
 int MousePosition(int* x, int* y);     // client pixels, also outside the window
 int WheelNotches(int reset);           // whole notches, + away from the reader; remainder kept
 int WaitAnyInput();                    // all released, then any pressed (or the close button)
+// The same, where the close button does not end the wait (only input, or the window
+// going away, does): for screens that leave a close request to their caller.
+int WaitAnyInputOnly();
 int Milliseconds();
 
 struct DateTime {
@@ -167,17 +177,31 @@ int LocalDateTime(DateTime* out);
 int OpenFile(const char* path, int mode);   // a handle above 0, or 0 on failure
 int CloseFile(int handle);
 int FileSize(const char* path);             // bytes, or -1 when missing
+// 1 when path names a regular file whose real location, every link followed, lies inside
+// the real location of folder (both where the kit reads them: data/ in the game folder);
+// else 0.
+int IsFileInside(const char* path, const char* folder);
 int SeekFile(int handle, int offset, int origin);
 int ReadByte(int handle);                   // 0..255, or 0xFF past the end
 // Reads up to size-1 bytes of the next line into buf (zero-terminated). A line ends only
 // at CR LF, which is dropped. -1 at the end of the file, with buf untouched.
 int ReadLine(char* buf, int size, int handle);
 
-// Files the engine writes (config, saves) are built in memory and replace the old file
-// only when closed, so a failed write never leaves half a file behind.
+// Files the engine writes (config, saves, display.txt) are built in memory. Each is
+// written under a temporary name of its own beside its place, flushed to disk and only
+// then renamed into place, so a crash or a full disk never leaves half a file; no link,
+// FIFO or other file at any of its names is ever written through or waited on.
 int CreateWriteFile(const char* path);      // a handle above 0, or -1
 int WriteFileText(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int CloseWriteFile(int handle);             // 0, or -1 when the file could not be replaced
+// Puts several files of one folder in place together: after a crash at any point,
+// RecoverWriteFiles leaves all of them old or all of them new. The commit record is
+// group + ".commit", in the same folder. Every handle is closed, whatever the result.
+int CloseWriteFiles(const int* handles, int count, const char* group);
 int DiscardWriteFile(int handle);           // drops a file not yet closed; the old one stays
 const char* WriteFileError();               // the system's reason for the last failed
-                                            // CreateWriteFile or CloseWriteFile
+                                            // CreateWriteFile or CloseWriteFile(s)
+// Finishes the commits that a crash cut short in folder and removes the temporary files
+// left by a crashed run (only plain files of the writer's naming that no player holds).
+// 0, or -1 when a commit could not be finished (it is tried again at the next call).
+int RecoverWriteFiles(const char* folder);

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <list>
 #include <map>
+#include <memory>
+#include <string>
 
 #include "platform/device.h"
 #include "platform/frame.h"
@@ -43,6 +45,7 @@ using Chunk = std::unique_ptr<Mix_Chunk, ChunkFreer>;
 struct Sound {
   int handle = 0;
   std::string path;
+  std::shared_ptr<const std::string> bytes;  // a sound loaded from memory: its bytes
   Stream stream;                // the open file the music decoder reads
   std::unique_ptr<Mix_Music, MusicFreer> music;  // until the sound is decoded whole
   Chunk chunk;                  // the sound decoded whole
@@ -198,10 +201,11 @@ void Free(Sound& sound) {
 
 // ---- Loading and decoding ---------------------------------------------------------------
 
-// Opens a checked sound file for a decoder, which may read only as far as the check
-// allows. Null when the file is missing, or refused (with the reason in why).
-Stream OpenChecked(const std::string& path, SoundInfo* info, std::string* why) {
-  Stream rw = OpenFileStream(path);
+// Opens a checked sound file (or the sound's bytes) for a decoder, which may read only as
+// far as the check allows. Null when the file is missing, or refused (with the reason in
+// why).
+Stream OpenChecked(const Sound& sound, SoundInfo* info, std::string* why) {
+  Stream rw = sound.bytes ? OpenMemoryStream(sound.bytes) : OpenFileStream(sound.path);
   if (!rw) return nullptr;
   *why = CheckSoundFile(rw.get(), info);
   if (!why->empty()) return nullptr;
@@ -221,7 +225,7 @@ void Complain(const std::string& path, const std::string& why) {
 std::string OpenSound(Sound* sound) {
   SoundInfo info;
   std::string why;
-  sound->stream = OpenChecked(sound->path, &info, &why);
+  sound->stream = OpenChecked(*sound, &info, &why);
   if (!sound->stream) return why;
   Mix_MusicType type = info.format == SoundFormat::kWav ? MUS_WAV : MUS_MP3;
   sound->music.reset(Mix_LoadMUSType_RW(sound->stream.get(), type, 0));
@@ -236,7 +240,7 @@ bool DecodeWhole(Sound& sound) {
   if (sound.chunk) return true;
   SoundInfo info;
   std::string why;
-  Stream rw = OpenChecked(sound.path, &info, &why);
+  Stream rw = OpenChecked(sound, &info, &why);
   if (!rw) {
     Complain(sound.path, why);
     return false;
@@ -254,13 +258,11 @@ bool DecodeWhole(Sound& sound) {
   return true;
 }
 
-int LoadSoundOrFail(const std::string& path) {
-  if (path.empty() || !EnsureMixer()) return -1;
-  Sound sound;
-  sound.path = path;
+int LoadSoundOrFail(Sound sound) {
+  if (sound.path.empty() || !EnsureMixer()) return -1;
   std::string why = OpenSound(&sound);
   if (!sound.music) {
-    Complain(path, why);
+    Complain(sound.path, why);
     return -1;
   }
   int handle = sound.handle = mixer.nextHandle++;
@@ -345,9 +347,25 @@ using kit::FindSound;
 int LoadSound(const char* path, int bufferType, int unused) {
   kit::NoteWork();
   std::string name = path ? path : "";
-  int handle = kit::NoThrow(-1, [&] { return kit::LoadSoundOrFail(name); });
+  int handle = kit::NoThrow(-1, [&] {
+    kit::Sound sound;
+    sound.path = name;
+    return kit::LoadSoundOrFail(std::move(sound));
+  });
   if (kit::Tracing()) kit::TraceLine("sound-load " + kit::TracePath(name) + (handle != -1 ? " ok" : " fail"));
   return handle;
+}
+
+// Named "<memory>" in the messages on stderr.
+int LoadSoundFromMemory(const void* bytes, int size) {
+  kit::NoteWork();
+  if (!bytes || size <= 0) return -1;
+  return kit::NoThrow(-1, [&] {
+    kit::Sound sound;
+    sound.path = "<memory>";
+    sound.bytes = std::make_shared<const std::string>(static_cast<const char*>(bytes), size);
+    return kit::LoadSoundOrFail(std::move(sound));
+  });
 }
 
 // playType 0 waits for the end, 3 loops, anything else plays in the background.

@@ -3,10 +3,11 @@
 # prefix and nowhere else. Run from an unrelated working folder, with HOME and
 # XDG_DATA_HOME in scratch, the installed runner plays the installed demo game and saves
 # into slot 1 through the system menu: config.txt and the slot's files go to
-# $XDG_DATA_HOME/horozukimi (made with mode 0700), and the install tree is unchanged. The
-# install moved to another folder still runs, then writing under HOME. The desktop entry
-# and the metainfo pass their validators; the programs answer --version and refuse
-# unknown options and game folders without data/ with exit code 2.
+# $XDG_DATA_HOME/horozukimi (made with mode 0700), with no temporary file or commit record
+# left there, and the install tree is unchanged. The install moved to another folder still
+# runs, then writing under HOME. The desktop entry and the metainfo pass their validators;
+# the programs answer --version and refuse unknown options and game folders without data/
+# with exit code 2.
 # Usage: install_tree.sh <build dir> <source dir>
 set -eu
 build=$(cd "$1" && pwd)
@@ -64,6 +65,8 @@ saves="$work/xdg/horozukimi"
 for file in config.txt save_01.txt save_list_01.txt save01.bmp; do
   [ -s "$saves/$file" ] || fail "$file was not written to $saves"
 done
+left=$(ls -A "$saves" | grep -e '\.tmp$' -e '\.commit$' || true)
+[ -z "$left" ] || fail "temporary files or commit records left in $saves: $left"
 sed -n 2p "$saves/save_01.txt" | grep -q "^data/000_000[0-9].txt" || fail "save_01.txt names no script"
 [ "$(stat -c %a "$saves")" = 700 ] || fail "$saves has mode $(stat -c %a "$saves"), not 700"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "files written into the working folder"

@@ -42,6 +42,10 @@ int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   return x1 <= x && x <= x2 && y1 <= y && y <= y2 ? 1 : 0;
 }
 
+bool PointerIn(const ScreenArea& area) {
+  return MouseInRect(area.x1, area.y1, area.x2, area.y2) == 1;
+}
+
 int32_t WheelStep() {
   if (!IsWindowActive()) return 0;
   return WheelNotches(kReset);
@@ -66,15 +70,15 @@ void FadeInPicture(int32_t picture) {
 // The bare scene over the text until any input.
 void HideTextWindow() {
   int32_t shown = MakeSurface(800, 600, 0);
-  ShowBareScene(shown);
+  ShowBareScene(shown, WaitAnyInput);
   DeletePicture(shown);
 }
 
-void ShowBareScene(int32_t capture) {
+void ShowBareScene(int32_t capture, int (*waitForInput)()) {
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, 800, 600, capture, 0);
   SetDrawTarget(kBackBuffer);
   FadeInPicture(sceneScreen);
-  WaitAnyInput();
+  waitForInput();
   FadeInPicture(capture);
 }

@@ -15,6 +15,7 @@
 #include "engine/base/resources.h"
 #include "engine/base/scene.h"
 #include "engine/base/vertical_forms.h"
+#include "engine/top/waits.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -117,7 +118,7 @@ void DrawPendingRuby(int32_t x, int32_t y) {
 
 // A flip every textSpeed characters, none while a Shift key is held.
 void PaceText() {
-  if (IsKeyDown(scan::kLeftShift) || IsKeyDown(scan::kRightShift)) return;
+  if (ShiftHeld()) return;
   if (charCounter >= textSpeed) {
     PumpAndFlip();
     charCounter = 0;
@@ -128,8 +129,8 @@ void PaceText() {
 // While text is drawn the reader may hide it, open the system menu at the left edge or
 // the backlog with the wheel turned away.
 void OfferReaderInput() {
-  if (MouseButtons() == kMouseRight || IsKeyDown(scan::kUp)) HideTextWindow();
-  if (MouseInRect(0, 0, 60, 650) == 1) SystemMenu();
+  HideTextOnRequest();
+  OfferSystemMenu();
   if (WheelStep() > 0) ShowBacklog();
 }
 

@@ -54,7 +54,7 @@ Step ReadRuby() {
   if (penY == kLastRowY) return Step::kNextColumn;
   readPos += 1;
   PrepareRuby();
-  readPos += 3;
+  readPos += kRubyCells - 1;
   rubyPending = 1;
   return Step::kExamine;
 }

@@ -103,6 +103,9 @@ void ResetEngineState() {
   ResetSceneState();
   ResetSoundChannels();
   ResetReservedTexts();
+  ForgetHeldGame();
+  ResetSystemMenu();
+  ResetBacklog();
 }
 
 int StartUp() {
@@ -112,6 +115,9 @@ int StartUp() {
   CreateSurfacesAndPictures();
   DrawFrame();
   LoadFixedPictures();
+  // A save or a setting that a crash cut short is finished or undone before anything
+  // is read.
+  RecoverWrittenFiles();
   ReadConfig();
   if (!LoadScript(kStartScript, true)) EndWithoutStartScript();
   ClearDrawTarget();

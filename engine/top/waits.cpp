@@ -14,16 +14,8 @@
 
 namespace {
 
-constexpr int32_t kStripX2 = 60, kStripY2 = 650;  // the left-edge strip of the system menu
-
 bool KeyHeld(int scanCode) { return IsKeyDown(scanCode) != 0; }
 bool LeftHeld() { return (MouseButtons() & kMouseLeft) != 0; }
-bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
-bool InMenuStrip() { return MouseInRect(0, 0, kStripX2, kStripY2) == 1; }
-// The right button alone or Up shows the bare picture until any input.
-void HideOnRequest() {
-  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp)) HideTextWindow();
-}
 
 bool ClickWaitAdvanceHeld() {
   return KeyHeld(scan::kSpace) || LeftHeld() || ShiftHeld() || KeyHeld(scan::kLeftCtrl) ||
@@ -47,11 +39,9 @@ ClickPass ReadClickInput() {
   int32_t r = WheelStep();
   if (r > 0) ShowBacklog();
   if (r < 0) advance = true;
-  HideOnRequest();
-  if (InMenuStrip()) {
-    SystemMenu();
-    if (LoadRequested()) return ClickPass::kReturn;
-  }
+  HideTextOnRequest();
+  OfferSystemMenu();
+  if (LoadRequested()) return ClickPass::kReturn;
   if (KeyHeld(scan::kRight)) ShowBacklog();
   return advance ? ClickPass::kAdvance : ClickPass::kWait;
 }
@@ -78,7 +68,7 @@ bool WaitFirstChange(int32_t start, int32_t* count) {
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      if (InMenuStrip()) SystemMenu();
+      OfferSystemMenu();
       if (RequestPending()) return false;
       *count = HeldPageInputs();
       PumpMessages();
@@ -91,7 +81,7 @@ bool WaitFirstChange(int32_t start, int32_t* count) {
           *count += 1;
         }
       }
-      HideOnRequest();
+      HideTextOnRequest();
       if (KeyHeld(scan::kRight)) ShowBacklog();
     }
     EndProgramIfClosed();
@@ -106,13 +96,13 @@ void WaitSecondChange(int32_t previous) {
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      if (InMenuStrip()) SystemMenu();
+      OfferSystemMenu();
       if (RequestPending()) return;
       count = HeldPageInputs();
       int32_t r = WheelStep();
       if (r > 0) ShowBacklog();
       if (r < 0) count += 1;
-      HideOnRequest();
+      HideTextOnRequest();
       if (KeyHeld(scan::kRight)) ShowBacklog();
     }
     EndProgramIfClosed();
@@ -120,6 +110,12 @@ void WaitSecondChange(int32_t previous) {
 }
 
 }  // namespace
+
+bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
+
+void HideTextOnRequest() {
+  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp)) HideTextWindow();
+}
 
 // At ▲. Passes at once with autoAdvance, a chosen saved game or a Shift key held on entry;
 // otherwise shows the text drawn so far and waits for an advance input.

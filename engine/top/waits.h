@@ -4,3 +4,8 @@
 
 void ClickWait();
 void PageWait();
+
+// The reader's input that glyph placement looks at too: a Shift key held, and the right
+// button alone or Up, which shows the bare picture until any input.
+bool ShiftHeld();
+void HideTextOnRequest();

@@ -1,12 +1,16 @@
 // The game folder and the writable folder: which folder each path of the engine lies in,
-// the writable folder made with mode 0700 on the first write, and the choice of both from
+// the writable folder made with mode 0700 on the first write, the saves' commits and
+// recovery there, scripts judged against the game alone, and the choice of both from
 // --game, --save-dir, the working folder and XDG_DATA_HOME.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/folders.h"
 #include "platform/folder_paths.h"
@@ -89,6 +93,61 @@ TEST_F(FoldersTest, AWritableFolderThatCannotBeMadeFailsTheWrite) {
   UseGameFolders({dir_.path(), dir_.path() + "/file/horozukimi"});
   EXPECT_EQ(CreateWriteFile("config.txt"), -1);
   EXPECT_STRNE(WriteFileError(), "");
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save's files, their temporary files and commit record, and the recovery of a commit
+// cut short all lie in the writable folder; the game and the working folder get nothing.
+TEST_F(FoldersTest, SavesAreCommittedAndRecoveredInTheWritableFolder) {
+  dir_.Write("game/data/000_0001.txt", "script\r\n");
+  const std::string temporary = "save_01.txt.hz00000000000000a3.tmp";
+  dir_.Write("saves/" + temporary, "new");
+  dir_.Write("saves/save_01.commit", temporary + "\tsave_01.txt\n");
+  dir_.Write("saves/config.txt.hz00000000000000b2.tmp", "9");
+  UseGameFolders({dir_.path() + "/game", dir_.path() + "/saves"});
+
+  EXPECT_EQ(RecoverWriteFiles("."), 0);
+  EXPECT_EQ(NamesIn(dir_.path() + "/saves"), std::vector<std::string>{"save_01.txt"});
+  EXPECT_EQ(dir_.Read("saves/save_01.txt"), "new");
+
+  int files[] = {CreateWriteFile("save_01.txt"), CreateWriteFile("save_list_01.txt")};
+  ASSERT_GT(files[0], 0);
+  ASSERT_GT(files[1], 0);
+  WriteFileText(files[0], "%s", "game");
+  WriteFileText(files[1], "%s", "list");
+  ASSERT_EQ(CloseWriteFiles(files, 2, "save_01"), 0) << WriteFileError();
+
+  EXPECT_EQ(NamesIn(dir_.path() + "/saves"),
+            (std::vector<std::string>{"save_01.txt", "save_list_01.txt"}));
+  EXPECT_EQ(dir_.Read("saves/save_01.txt"), "game");
+  EXPECT_EQ(FileSize("save_list_01.txt"), 4);
+  EXPECT_EQ(NamesIn(dir_.path()), (std::vector<std::string>{"data", "game", "saves"}));
+  EXPECT_EQ(NamesIn(dir_.path() + "/game"), std::vector<std::string>{"data"});
+}
+
+// Scripts are judged against the game's data folder, wherever the writable folder lies:
+// a link in it to the player's own files is no script.
+TEST_F(FoldersTest, ScriptsLieInsideTheGameFolderAlone) {
+  dir_.Write("game/data/000_0001.txt", "script\r\n");
+  dir_.Write("saves/config.txt", "1\r\n");
+  dir_.Write("data/000_0002.txt", "script\r\n");  // in the working folder, not the game
+  std::filesystem::create_symlink(dir_.path() + "/saves/config.txt",
+                                  dir_.path() + "/game/data/config.txt");
+  UseGameFolders({dir_.path() + "/game", dir_.path() + "/saves"});
+  const std::pair<const char*, int> cases[] = {
+      {"data/000_0001.txt", 1}, {"data/000_0002.txt", 0},
+      {"data/config.txt", 0},   {"config.txt", 0},
+  };
+  for (const auto& [path, inside] : cases) EXPECT_EQ(IsFileInside(path, "data"), inside) << path;
 }
 
 TEST(ChooseFoldersTest, TheWorkingFolderOrTheGivenOneMustHoldData) {

@@ -1,7 +1,8 @@
 // The SDL window device on SDL's dummy video driver: what it presents (through a renderer
 // and through the window's surface), that it uploads only what changed and nothing while
 // hidden, the pointer through a scaled window, every key and button ending WaitAnyInput
-// while F11 only switches fullscreen, and display.txt remembering the window.
+// while F11 only switches fullscreen, display.txt remembering the window, and the choice
+// of the way of presenting by its measured costs.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -209,6 +210,35 @@ TEST_P(SurfacePathTest, RemembersFullscreenAndTheWindowSizeInDisplayTxt) {
   EXPECT_NE(text.str().find("window 1000 700\n"), std::string::npos) << text.str();
   ASSERT_EQ(InitKit(), 0);  // opens as it was left
   EXPECT_NE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+// The way of presenting chosen from the measured CPU cost of each: the renderer unless it
+// costs at least 1.5 ms a present and at least twice the surface's; a way that could not
+// be measured (a negative cost) is never chosen while the other could.
+struct CostCase {
+  const char* name;
+  double rendererMs, surfaceMs;
+  kit::PresentPath chosen;
+};
+
+const CostCase kCostCases[] = {
+    {"NoRenderer", -1, 0.5, kit::PresentPath::kSurface},
+    {"NoSurface", 10, -1, kit::PresentPath::kRenderer},
+    {"NeitherMeasured", -1, -1, kit::PresentPath::kSurface},
+    {"CheapRendererIsKept", 1.4, 0.1, kit::PresentPath::kRenderer},
+    {"AtTheLimitAndTwiceTheSurface", 1.5, 0.75, kit::PresentPath::kSurface},
+    {"AtTheLimitButLessThanTwice", 1.5, 0.76, kit::PresentPath::kRenderer},
+    {"CostlyButTheSurfaceToo", 10, 6, kit::PresentPath::kRenderer},
+    {"CostlyAndFarAboveTheSurface", 10, 4, kit::PresentPath::kSurface},
+};
+
+TEST(ChooseByCostsTest, TakesTheRendererUnlessItCostsClearlyMore) {
+  for (const CostCase& c : kCostCases) {
+    kit::PresentCosts costs;
+    costs.rendererMs = c.rendererMs;
+    costs.surfaceMs = c.surfaceMs;
+    EXPECT_EQ(kit::ChooseByCosts(costs), c.chosen) << c.name;
+  }
 }
 
 }  // namespace

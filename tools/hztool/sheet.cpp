@@ -158,7 +158,7 @@ struct SheetGrid {
 
 void DrawTile(const Tile& tile, int x, int y) {
   int picture = MakePictureFromPixels(tile.width, tile.height, tile.pixels);
-  DrawPicture(x, y, picture, 0);
+  DrawPicture(x, y, picture, kOpaque);
   DeletePicture(picture);
   DrawText(x, y + tile.height + 3, MakeColor(220, 220, 220), "%s", tile.label.c_str());
 }
@@ -167,7 +167,7 @@ bool WriteOneSheet(const std::vector<Tile>& tiles, size_t first, const SheetGrid
                    const std::string& path) {
   int sheet = MakeSurface(grid.Width(), grid.Height(), 0);
   SetDrawTarget(sheet);
-  SetBlendMode(1, 255);
+  SetBlendMode(kBlendAlpha, 255);
   DrawBox(0, 0, grid.Width(), grid.Height(), MakeColor(32, 32, 36), 1);
   for (size_t k = first; k < tiles.size() && k < first + kColumns * kRows; ++k) {
     int cell = int(k - first);
@@ -221,8 +221,8 @@ bool MakeSheet(const SheetOptions& options, SheetResult* result, std::string* er
       *error = "no data folder in " + options.gameDir;
       return false;
     }
-    if (FileSize("data/000_0001.txt") < 0) {
-      *error = "no start script data/000_0001.txt in " + options.gameDir;
+    if (FileSize(kTitleScript) < 0) {
+      *error = std::string("no start script ") + kTitleScript + " in " + options.gameDir;
       return false;
     }
     if (!CanCreateFile(out)) {
