@@ -117,7 +117,6 @@ ScreenArea DeleteLabelArea(int32_t slot) {
   return {kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight};
 }
 
-
 ScreenArea FocusedArea(const ScreenFocus& focus) {
   if (focus.row == kReturnRow) return kSlotReturn;
   int32_t slot = focus.row + 1;

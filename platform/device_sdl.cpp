@@ -7,7 +7,7 @@
 // the keyboard's scan codes (the kit's scan table); keys and buttons outside it still
 // count as "any input". Gamepads come through SDL's game controller layer. The window's
 // size and fullscreen choice, and the way of presenting measured on this machine, are
-// kept in display.txt in the working folder.
+// kept in display.txt in the writable folder.
 #include <SDL.h>
 
 #include <algorithm>

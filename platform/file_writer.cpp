@@ -37,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/folder_paths.h"
 #include "platform/frame.h"
 #include "platform/kit.h"
 #include "platform/trace.h"
@@ -496,13 +497,15 @@ void DropAllWriting() {
 using kit::FindWriting;
 
 // The temporary file is created at once beside the target, so a folder that cannot be
-// written is reported here and not only at the close.
+// written is reported here and not only at the close. The target lies where the kit
+// writes the path (folder_paths.h); the writable folder is made when it is missing.
 int CreateWriteFile(const char* path) {
   kit::NoteWork();
   kit::WritingFile file;
-  std::string folderPath;
+  std::string place, folderPath;
   errno = EINVAL;
-  if (!path || !kit::SplitPath(path, &folderPath, &file.name)) {
+  if (path) place = kit::PathForWriting(path);
+  if (place.empty() || !kit::SplitPath(place, &folderPath, &file.name)) {
     kit::Failed();
     return -1;
   }
@@ -558,7 +561,7 @@ int CloseWriteFiles(const int* handles, int count, const char* group) {
   std::vector<kit::WritingFile> files;
   errno = EINVAL;
   bool ok = kit::TakeWriting(handles, count, &files) && group != nullptr &&
-            kit::CommitGroup(files, group);
+            kit::CommitGroup(files, kit::PathInFolders(group));
   if (!ok) kit::Failed();
   for (kit::WritingFile& file : files) kit::Drop(file);
   if (ok) kit::TraceWritten(files);
@@ -578,7 +581,7 @@ const char* WriteFileError() { return kit::writeError.c_str(); }
 
 int RecoverWriteFiles(const char* folderPath) {
   kit::NoteWork();
-  int folder = kit::OpenFolder(folderPath ? folderPath : ".");
+  int folder = kit::OpenFolder(kit::PathInFolders(folderPath ? folderPath : "."));
   if (folder < 0) return -1;
   bool finished = false;
   {

@@ -21,6 +21,7 @@
 
 #include "platform/device.h"
 #include "platform/file_writer.h"
+#include "platform/folder_paths.h"
 #include "platform/frame.h"
 #include "platform/kit.h"
 #include "platform/streams.h"
@@ -144,7 +145,8 @@ FileReader* FindReading(int handle) {
 // Opens a regular file for reading, having made sure it is one before opening it. The
 // open does not block even if the file was swapped for a FIFO in between; what was opened
 // is checked again. Null when the file is missing or is no regular file.
-std::unique_ptr<FileReader> OpenReader(const std::string& path) {
+std::unique_ptr<FileReader> OpenReader(const std::string& name) {
+  std::string path = PathInFolders(name);
   struct stat info{};
   if (path.empty() || stat(path.c_str(), &info) != 0) return nullptr;
   if (!S_ISREG(info.st_mode)) {
@@ -327,7 +329,8 @@ int CloseFile(int handle) {
 int FileSize(const char* path) {
   kit::NoteWork();
   struct stat info{};
-  if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  if (!path || stat(kit::PathInFolders(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return -1;
   return info.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(info.st_size);
 }
 
@@ -374,14 +377,17 @@ int ReadLine(char* buf, int size, int handle) {
   return count;
 }
 
-// Both paths with every link resolved; a file inside the folder has the folder's real
-// path and a "/" in front of its own.
+// Both paths with every link resolved, each in the folder the kit reads it from (a
+// script under data/ and the data folder itself in the game folder); a file inside the
+// folder has the folder's real path and a "/" in front of its own.
 int IsFileInside(const char* path, const char* folder) {
   kit::NoteWork();
   struct stat info{};
-  if (!path || !folder || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-  char* file = realpath(path, nullptr);
-  char* base = realpath(folder, nullptr);
+  if (!path || !folder) return 0;
+  std::string filePath = kit::PathInFolders(path), folderPath = kit::PathInFolders(folder);
+  if (stat(filePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  char* file = realpath(filePath.c_str(), nullptr);
+  char* base = realpath(folderPath.c_str(), nullptr);
   bool inside = false;
   if (file && base) {
     std::string_view real(file), within(base);

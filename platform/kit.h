@@ -211,14 +211,16 @@ int LocalDateTime(DateTime* out);
 
 // ---------------------------------------------------------------------------------------
 // Files. Only regular files open for reading (a FIFO, device or folder is a missing
-// file); they are read in pieces, never held whole. Paths are relative to the working
-// folder.
+// file); they are read in pieces, never held whole. Relative paths under data/ lie in the
+// game folder, all others in the writable folder; both are the working folder unless the
+// program chose others (platform/folders.h).
 
 int OpenFile(const char* path, int mode);   // a handle above 0, or 0 on failure
 int CloseFile(int handle);
 int FileSize(const char* path);             // bytes, or -1 when missing
 // 1 when path names a regular file whose real location, every link followed, lies inside
-// the real location of folder; else 0.
+// the real location of folder (both where the kit reads them: data/ in the game folder);
+// else 0.
 int IsFileInside(const char* path, const char* folder);
 int SeekFile(int handle, int offset, int origin);
 int ReadByte(int handle);                   // 0..255, or 0xFF past the end

@@ -163,7 +163,7 @@ TEST(RunnerTest, BadOptionsExitWithCodeTwo) {
       {{"--clock", "2024-01-03T24:00"}, "--clock needs a date and time"},
       {{"--input", "missing.txt"}, "cannot read the input timeline"},
       {{"--input", "bad.txt"}, "bad.txt: line 2: down takes left or right"},
-      {{"--game", "no-such-folder"}, "cannot enter the game folder no-such-folder"},
+      {{"--game", "no-such-folder"}, "the game folder no-such-folder holds no data/ folder"},
       {{"--trace", "no/such/folder/t.txt"}, "cannot write the trace"},
   };
   for (const auto& [args, message] : cases) {

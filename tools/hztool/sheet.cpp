@@ -14,6 +14,7 @@
 #include "engine/base/script.h"
 #include "engine/top/startup.h"
 #include "hztool/game_folder.h"
+#include "platform/folders.h"
 #include "platform/headless.h"
 #include "platform/runner_files.h"
 #include "platform/kit.h"
@@ -119,9 +120,11 @@ void Observe(ReadingEvent event) {
   }
 }
 
-// Plays the game in the working folder; returns the program's code, 0 when the story was
-// over, 3 when --until stopped it.
-int PlayWatched(const SheetOptions& options) {
+// Plays the game in the working folder, writing config.txt where the player would (never
+// into an installed game); returns the program's code, 0 when the story was over, 3 when
+// --until stopped it.
+int PlayWatched(const SheetOptions& options, const GameFolders& folders) {
+  UseGameFolders(folders);
   HeadlessOptions headless;
   headless.autoplayMs = options.autoplayMs;
   headless.untilMs = options.untilMs;
@@ -139,6 +142,7 @@ int PlayWatched(const SheetOptions& options) {
   }
   readingObserver = nullptr;
   UseWindowDevice();
+  UseGameFolders(GameFolders{});
   return code;
 }
 
@@ -225,8 +229,10 @@ bool MakeSheet(const SheetOptions& options, SheetResult* result, std::string* er
       *error = "cannot write " + options.out;
       return false;
     }
+    GameFolders folders;
+    if (!ChooseGameFolders(".", "", &folders, error)) return false;
     watch = &watched;
-    code = PlayWatched(options);
+    code = PlayWatched(options, folders);
     watch = nullptr;
   }
   if (code != 0 && code != 3) {
