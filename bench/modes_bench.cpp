@@ -107,7 +107,8 @@ void SkipHundredPages(benchmark::State& state, bool window) {
     EndKit();
     state.ResumeTiming();
   }
-  state.counters["pages"] = benchmark::Counter(kSkippedPages, benchmark::Counter::kIsRate);
+  state.counters["pages"] = benchmark::Counter(
+      static_cast<double>(kSkippedPages * state.iterations()), benchmark::Counter::kIsRate);
   UseWindowDevice();
 }
 

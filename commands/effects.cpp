@@ -90,7 +90,7 @@ void FillBlack() {
   for (int s = 0; s <= 100; ++s) {
     for (int x = 0; x <= 750; x += 50) {
       DrawPictureRect(x, 0, s, 0, 50, 600, fillBlackPicture, kTransparent, 0);
-      PumpMessages();
+      PumpReading();
     }
     PumpAndFlip();
     Delay(20);
@@ -112,7 +112,7 @@ void Curtain() {
   for (int x = 800; x >= -150; x -= 10) {
     DrawPicture(x, 0, fillBlackPicture, kTransparent);
     PumpAndFlip();
-    PumpMessages();
+    PumpReading();
   }
   ClearSurface(displayScreen);
   SetDrawTarget(displayScreen);

@@ -36,7 +36,7 @@ void DrawStripWipeStep(int s) {
   for (int x = 0; x <= 750; x += 50) {
     DrawPictureRect(x, 0, s, 0, 50, 600, fadeMaskPicture, kTransparent, 0);
   }
-  PumpMessages();
+  PumpReading();
   Delay(10);
   PumpAndFlip();
 }

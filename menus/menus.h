@@ -1,13 +1,13 @@
 // The engine's only ways into menus/: the reading loop, glyph placement and the waits call
-// OfferSystemMenu, ShowBacklog, ShowHelpPage, SettingsPage and RestoreSavedGame;
-// ResetEngineState calls the resets; start-up calls RecoverWrittenFiles.
+// SystemMenu (when PointerAtMenuStrip), ShowBacklog, ShowHelpPage, SettingsPage and
+// RestoreSavedGame; ResetEngineState calls the resets; start-up calls RecoverWrittenFiles.
 #pragma once
 
 #include <cstdint>
 
 void SystemMenu();
-// Opens the system menu when the pointer lies in the strip at the left edge.
-void OfferSystemMenu();
+// Whether the pointer lies in the strip at the left edge that opens the system menu.
+bool PointerAtMenuStrip();
 void ShowBacklog();
 // The keys and gamepad buttons of the reader, the menu and the backlog, listed over the
 // blurred screen until any input; the waits and the character loop call it for F1 or Back.

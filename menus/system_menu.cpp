@@ -290,6 +290,4 @@ void SystemMenu() {
   Close(RunMenu());
 }
 
-void OfferSystemMenu() {
-  if (PointerIn(kMenuStrip)) SystemMenu();
-}
+bool PointerAtMenuStrip() { return PointerIn(kMenuStrip); }

@@ -246,6 +246,11 @@ int PumpMessages() {
   return Input().gone ? -1 : 0;
 }
 
+int PollMessages() {
+  frame.workSincePump = true;
+  return PumpMessages();
+}
+
 int CloseRequested(int reset) {
   int requested = Input().closeRequested ? 1 : 0;
   if (reset) Input().closeRequested = false;

@@ -30,6 +30,8 @@ constexpr int kNoReset = 0;
 constexpr int kReset = 1;
 
 int PumpMessages();                    // 0, or -1 once the window is gone
+int PollMessages();                    // PumpMessages without idling first: for work that
+                                       // leaves its frames out and must not wait for them
 int CloseRequested(int reset);         // 1 after the close button was pressed
 int IsWindowActive();                  // 1 while the window has the input focus
 int FlipScreen();                      // presents the screen and waits for the next refresh

@@ -8,9 +8,11 @@
 #include "engine/base/screen_keys.h"
 #include "platform/kit.h"
 
+int PumpReading() { return Skipping() ? PollMessages() : PumpMessages(); }
+
 // While skipping nothing is presented here: the skipped waits show each page once.
 void PumpAndFlip() {
-  PumpMessages();
+  PumpReading();
   if (!Skipping()) FlipScreen();
 }
 
@@ -18,7 +20,7 @@ void PumpAndFlip() {
 // ends every such fade covers it whole, so the fade's last frame is the same.
 void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans) {
   if (alpha < 255 && trans == kOpaque && Skipping()) {
-    PumpMessages();
+    PumpReading();
     return;
   }
   SetBlendMode(kBlendAlpha, alpha);
@@ -32,14 +34,14 @@ void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha) {
   SetBlendMode(kBlendAlpha, alpha);
   DrawPicture(0, 0, layer, kTransparent);
   PumpAndFlip();
-  PumpMessages();
+  PumpReading();
 }
 
 // Waits ms milliseconds of the kit's clock, pumping messages; stops early once the window
 // is gone. Nothing is flipped and no input is looked at. While skipping it only pumps.
 void Delay(int32_t ms) {
   if (Skipping()) {
-    PumpMessages();
+    PumpReading();
     return;
   }
   int32_t t0 = Milliseconds();

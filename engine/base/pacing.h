@@ -7,6 +7,9 @@
 
 #include "engine/base/screen_area.h"
 
+// PumpMessages of the reading and its commands: while skipping it does not idle, since
+// the frames it would wait for are left out.
+int PumpReading();
 void PumpAndFlip();
 // One step of a fade: picture drawn at (0, 0) with opacity alpha over the draw target's
 // content, then a present. The fades repeat it with rising alpha, each step over the last.

@@ -139,7 +139,7 @@ void PaceText() {
 // help page (F1 or Back), switch the reading modes or finish the page.
 void OfferReaderInput() {
   HideTextOnRequest();
-  OpenOverReading(OfferSystemMenu);
+  OfferSystemMenu();
   OfferReaderKeys();
   bool backlogByPad = (PadButtons() & pad::kX) != 0;
   if (backlogByPad) OpenNextScreenByKeys();

@@ -125,6 +125,10 @@ void OpenOverReading(void (*screen)()) {
   modeKeys.openedMs += spent;
 }
 
+void OfferSystemMenu() {
+  if (PointerAtMenuStrip()) OpenOverReading(SystemMenu);
+}
+
 bool SkipPassesWait(bool present) {
   if (readingModes.skipMode != 1 && readingModes.skipHeld != 1) return false;
   if (!Skipping()) {
@@ -132,10 +136,10 @@ bool SkipPassesWait(bool present) {
     return false;
   }
   if (present) FlipScreen();
-  PumpMessages();
+  PollMessages();
   if (IsWindowActive()) {
     ReadModeKeys();
-    OpenOverReading(OfferSystemMenu);
+    OfferSystemMenu();
     if (StopSkipOnInput()) return false;
   }
   return Skipping();

@@ -20,6 +20,11 @@ void ReadModeKeys();
 // mode's delay.
 void OpenOverReading(void (*screen)());
 
+// Opens the system menu over the reading when the pointer lies in the strip at the left
+// edge. Whether it opened is the pointer's test, never the time the offer took: in the
+// window the clock moves while nothing opens.
+void OfferSystemMenu();
+
 // Skip at a wait: true when the wait is to be passed at once. The page is presented once
 // when present is set (the page waits); input, the system menu (the pointer at the left
 // edge) or a page not read before end a switched skip here.

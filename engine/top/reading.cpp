@@ -106,7 +106,7 @@ Step ReadCell(const CharCell& cell) {
 }
 
 Step NewPage() {
-  PumpMessages();
+  PumpReading();
   return Step::kTop;
 }
 
@@ -128,7 +128,7 @@ Step NewColumn() {
 
 Step NewRow() {
   EndProgramIfClosed();
-  if (PumpMessages() == -1) EndProgram();
+  if (PumpReading() == -1) EndProgram();
   return Step::kExamine;
 }
 

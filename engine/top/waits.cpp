@@ -55,7 +55,7 @@ ClickPass ReadClickInput(AutoDelay& autoDelay) {
   if (r > 0) OpenOverReading(ShowBacklog);
   if (r < 0) advance = true;
   HideTextOnRequest();
-  OpenOverReading(OfferSystemMenu);
+  OfferSystemMenu();
   OfferReaderKeys();
   if (LoadRequested()) return ClickPass::kReturn;
   BacklogOnRequest();
@@ -85,7 +85,7 @@ bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      OpenOverReading(OfferSystemMenu);
+      OfferSystemMenu();
       OfferReaderKeys();
       if (RequestPending()) return false;
       *count = HeldPageInputs();
@@ -115,7 +115,7 @@ void WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      OpenOverReading(OfferSystemMenu);
+      OfferSystemMenu();
       OfferReaderKeys();
       if (RequestPending()) return;
       count = HeldPageInputs();
