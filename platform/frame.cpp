@@ -145,7 +145,7 @@ void EnableUserClose(int enable) { frame.settings.userClose = enable != 0; }
 int InitKit() {
   if (frame.device) EndKit();
   std::string error;
-  if (!kit::FindDefaultFace(&error)) {
+  if (!kit::FindDefaultFace(&error, !kit::HeadlessSelected())) {
     std::fprintf(stderr, "horozukimi: %s\n", error.c_str());
     return -1;
   }

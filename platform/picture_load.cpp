@@ -2,9 +2,10 @@
 // (never by the file name) and decoded by SDL_image's loader for that one format. The
 // width and height are read from the header before anything is decoded, and a picture
 // wider or taller than 8192 pixels or larger than 16 million pixels is refused. Decoded
-// rows become the kit's premultiplied pixels in one pass. The pictures loaded last are
-// kept (within a budget), so loading a picture again does not decode it again as long
-// as its file's bytes are the same. A refused or undecodable picture fails to load with
+// rows become the kit's premultiplied pixels in one pass. The pictures released last are
+// kept (within a budget) as they were decoded, so loading a picture again does not decode
+// it again as long as its file's bytes are the same; a picture is never copied for that,
+// and one changed in place (a capture or a filter) is not kept. A refused or undecodable picture fails to load with
 // one line on stderr; the engine goes on without it.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -297,7 +298,7 @@ std::unique_ptr<Surface> DecodePicture(SDL_RWops* rw, std::string* why) {
   return pic;
 }
 
-// ---- The pictures loaded last ---------------------------------------------------------
+// ---- The pictures released last ------------------------------------------------------
 
 struct CachedPicture {
   std::string path;
@@ -310,46 +311,48 @@ size_t cacheBytes = 0;
 
 size_t BytesOf(const Surface& s) { return s.pixels.size() * sizeof(uint32_t); }
 
-std::unique_ptr<Surface> CopyOf(const Surface& s) { return std::make_unique<Surface>(s); }
-
-std::unique_ptr<Surface> FindCached(const std::string& path, uint64_t digest) {
+// A kept picture of the file as it is now, taken out of the cache; null when none.
+std::unique_ptr<Surface> TakeCached(const std::string& path, uint64_t digest) {
   for (auto it = cache.begin(); it != cache.end(); ++it) {
     if (it->path == path && it->digest == digest) {
-      cache.splice(cache.begin(), cache, it);
-      return CopyOf(*it->picture);
+      std::unique_ptr<Surface> picture = std::move(it->picture);
+      cacheBytes -= BytesOf(*picture);
+      cache.erase(it);
+      return picture;
     }
   }
   return nullptr;
 }
 
-void Remember(const std::string& path, uint64_t digest, const Surface& picture) {
-  if (BytesOf(picture) > kCacheBytes) return;
-  cache.push_front({path, digest, CopyOf(picture)});
-  cacheBytes += BytesOf(picture);
+// The picture of a file: one kept when its bytes are the same, decoded otherwise. Null
+// for a missing file (silently) and for a refused or undecodable one (with its line on
+// stderr).
+std::unique_ptr<Surface> PictureOfFile(const std::string& path) {
+  Stream rw = OpenFileStream(path);
+  if (!rw) return nullptr;
+  uint64_t digest = StreamDigest(rw.get());
+  std::unique_ptr<Surface> pic = TakeCached(path, digest);
+  std::string why;
+  if (!pic) pic = DecodePicture(rw.get(), &why);
+  if (!pic) std::fprintf(stderr, "horozukimi: %s: %s\n", path.c_str(), why.c_str());
+  if (pic) pic->fileDigest = digest;
+  return pic;
+}
+
+}  // namespace
+
+void KeepReleasedPicture(std::unique_ptr<Surface> picture) {
+  if (!picture || picture->path.empty() || picture->fileDigest == 0) return;
+  if (BytesOf(*picture) > kCacheBytes) return;
+  cacheBytes += BytesOf(*picture);
+  std::string path = picture->path;
+  uint64_t digest = picture->fileDigest;
+  cache.push_front({path, digest, std::move(picture)});
   while (cacheBytes > kCacheBytes) {
     cacheBytes -= BytesOf(*cache.back().picture);
     cache.pop_back();
   }
 }
-
-// The picture of a file: from the pictures loaded last when its bytes are the same,
-// decoded otherwise. Null for a missing file (silently) and for a refused or undecodable
-// one (with its line on stderr).
-std::unique_ptr<Surface> PictureOfFile(const std::string& path) {
-  Stream rw = OpenFileStream(path);
-  if (!rw) return nullptr;
-  uint64_t digest = StreamDigest(rw.get());
-  std::unique_ptr<Surface> pic = FindCached(path, digest);
-  std::string why;
-  if (!pic) {
-    pic = DecodePicture(rw.get(), &why);
-    if (pic) Remember(path, digest, *pic);
-  }
-  if (!pic) std::fprintf(stderr, "horozukimi: %s: %s\n", path.c_str(), why.c_str());
-  return pic;
-}
-
-}  // namespace
 
 void ForgetDecodedPictures() {
   cache.clear();

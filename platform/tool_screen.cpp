@@ -8,6 +8,7 @@
 #include "platform/tools.h"
 
 std::vector<uint32_t> ReducedScreen(int factor, int* width, int* height) {
+  kit::FinishPendingDraws();
   const kit::Surface& screen = kit::Screen();
   int w = factor > 0 ? screen.width / factor : 0;
   int h = factor > 0 ? screen.height / factor : 0;
