@@ -6,7 +6,7 @@
 #include <climits>
 #include <ostream>
 
-#include "engine/startup.h"
+#include "engine/top/startup.h"
 #include "platform/kit.h"
 #include "platform/runner_files.h"
 

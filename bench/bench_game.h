@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "bench/scratch_folder.h"
-#include "engine/startup.h"
+#include "engine/top/startup.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 

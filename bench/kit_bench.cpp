@@ -12,9 +12,10 @@
 #include "bench/scratch_folder.h"
 
 #include "platform/device.h"
-#include "platform/internal.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
 #include "platform/sdl_present.h"
+#include "platform/surface.h"
 
 namespace {
 

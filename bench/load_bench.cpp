@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/headless.h"
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/script.h"
-#include "engine/startup.h"
-#include "engine/waits.h"
-#include "menus/menus.h"
+#include "engine/base/pacing.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/base/script.h"
+#include "engine/top/startup.h"
+#include "menus/menu_steps.h"
 #include "platform/kit.h"
 
 namespace {

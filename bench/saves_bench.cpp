@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "bench/bench_game.h"
-#include "engine/resources.h"
-#include "menus/menus.h"
+#include "engine/base/resources.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"
-#include "platform/internal.h"
+#include "menus/slot_screens.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // names and makes the reading loop start a new page at its first cell. Pictures, flags and
 // music carry over. Called by RunCommand without a test of the file: the load is the test.
 #include "commands/handlers.h"
-#include "engine/reading.h"
-#include "engine/scene.h"
-#include "engine/script.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/scene.h"
+#include "engine/base/script.h"
 #include "platform/kit.h"
 
 // A file that cannot be opened leaves everything as it was and only says so on the

@@ -7,10 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/command_table.h"
 #include "commands/handlers.h"
-#include "engine/reading.h"
-#include "engine/script.h"
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/script.h"
 #include "platform/kit.h"
 
 namespace {

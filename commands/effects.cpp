@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/sound_channels.h"
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
+#include "engine/base/resources.h"
+#include "engine/base/scene.h"
+#include "engine/base/sound_channels.h"
 #include "platform/kit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "commands/command.h"
+#include "commands/command_table.h"
 
 // Pictures: five background transitions and the overlay.
 void ShowBackgroundFade(const Command& command);       // "jpg"

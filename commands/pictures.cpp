@@ -6,9 +6,9 @@
 // The fades draw each step over the frame presented before it (the back buffer keeps its
 // content), so they are cumulative: the picture comes in slowly and then quickly.
 #include "commands/handlers.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
+#include "engine/base/resources.h"
+#include "engine/base/scene.h"
 #include "platform/kit.h"
 
 namespace {

@@ -3,12 +3,13 @@
 // copy of the text: every page is laid out from where the page record says it began, glyph
 // by glyph, commands skipped and ruby left out. Opened by the waits, the character loop and
 // the system menu; it only reads the page record and readPos.
-#include "engine/glyph.h"
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/script.h"
-#include "engine/startup.h"
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
+#include "engine/base/program_end.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/base/script.h"
+#include "engine/base/vertical_forms.h"
+#include "menus/menu_steps.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -36,8 +37,6 @@ const Offset kPictureOffsets[kGlyphPictureCount] = {
     {0, 2},  {0, 0},                                        // ―, the second ― of a pair
     {0, 2},                                                 // …
 };
-
-bool IsCommaOrStop(const CharCell& c) { return c.Is(0x81, 0x41) || c.Is(0x81, 0x42); }
 
 void DrawCellText(int32_t x, int32_t y, int32_t font, const CharCell& cell) {
   DrawTextWithFont(x, y, MakeColor(255, 255, 255), font, "%s", cell.text());

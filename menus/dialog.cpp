@@ -4,9 +4,9 @@
 // call and released before it returns.
 #include "menus/dialog.h"
 
-#include "engine/resources.h"
-#include "engine/startup.h"
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
+#include "engine/base/program_end.h"
+#include "engine/base/resources.h"
 #include "platform/kit.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // return to the title and before a saved game is restored.
 #include "menus/leave_scene.h"
 
-#include "engine/scene.h"
-#include "engine/sound_channels.h"
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
+#include "engine/base/scene.h"
+#include "engine/base/sound_channels.h"
 #include "platform/kit.h"
 
 void LowerBothSounds() {

@@ -6,12 +6,12 @@
 //
 // Slot 2 asks its load question only once the button is released, and waits for the
 // release before it deletes; slots 1 and 3 ask while the button is still held.
-#include "engine/reading.h"
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
+#include "engine/base/reading_state.h"
 #include "menus/dialog.h"
-#include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"
+#include "menus/slot_screens.h"
 #include "platform/kit.h"
 
 namespace {

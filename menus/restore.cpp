@@ -5,11 +5,11 @@
 // were when the saved page began; then the scene fades in.
 #include <algorithm>
 
-#include "engine/reading.h"
-#include "engine/scene.h"
-#include "engine/script.h"
-#include "engine/sound_channels.h"
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/scene.h"
+#include "engine/base/script.h"
+#include "engine/base/sound_channels.h"
 #include "menus/leave_scene.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"

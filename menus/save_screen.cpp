@@ -2,11 +2,11 @@
 // click on a slot asks, then saves the game into it (the thumbnail is the screen as it
 // was when the menu opened); a click on the "Delete" label of an occupied slot asks, then
 // makes it free. The return button or the right button alone goes back to the menu.
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
 #include "menus/dialog.h"
-#include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"
+#include "menus/slot_screens.h"
 #include "platform/kit.h"
 
 namespace {

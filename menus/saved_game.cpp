@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/reading.h"
-#include "engine/scene.h"
-#include "engine/script.h"
-#include "engine/sound_channels.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/scene.h"
+#include "engine/base/script.h"
+#include "engine/base/sound_channels.h"
 #include "menus/menus.h"
 
 FileName reservedText1, reservedText2, reservedText3;

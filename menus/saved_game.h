@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/filename.h"
+#include "engine/base/filename.h"
 #include "platform/kit.h"
 
 // Texts a saved game carries and restores and nothing else reads; a single space at first.

@@ -4,8 +4,8 @@
 // Used by SaveScreen (save_screen.cpp) and LoadScreen (load_screen.cpp).
 #include "menus/slot_listing.h"
 
-#include "engine/resources.h"
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
+#include "engine/base/resources.h"
 #include "menus/saved_game.h"
 #include "platform/kit.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/resources.h"
+#include "engine/base/resources.h"
 
 // What the save and the load screen draw differently.
 struct SlotScreenLook {

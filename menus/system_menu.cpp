@@ -7,16 +7,18 @@
 // The entries act while the left button is held, every frame it is held, not once per
 // press. Keys, the wheel and the close button are not looked at here: a close request
 // waits for the caller.
-#include "engine/config.h"
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/script.h"
-#include "engine/sound_channels.h"
-#include "engine/startup.h"
-#include "engine/waits.h"
+#include "engine/base/config.h"
+#include "engine/base/pacing.h"
+#include "engine/base/program_end.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/base/script.h"
+#include "engine/base/sound_channels.h"
 #include "menus/dialog.h"
 #include "menus/leave_scene.h"
+#include "menus/menu_steps.h"
 #include "menus/menus.h"
+#include "menus/slot_screens.h"
 #include "platform/kit.h"
 
 int32_t menuBackup = -1;

@@ -6,7 +6,7 @@
 
 #include <unordered_map>
 
-#include "platform/internal.h"
+#include "platform/text.h"
 #include "platform/tools.h"
 
 namespace {

@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
 
 namespace kit {
 

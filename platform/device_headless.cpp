@@ -10,10 +10,12 @@
 #include <ctime>
 
 #include "platform/device.h"
+#include "platform/frame.h"
 #include "platform/headless.h"
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
 #include "platform/timeline.h"
+#include "platform/trace.h"
 
 namespace kit {
 namespace {

@@ -22,8 +22,10 @@
 #include <string_view>
 
 #include "platform/device.h"
-#include "platform/internal.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
+#include "platform/streams.h"
+#include "platform/trace.h"
 
 namespace kit {
 namespace {

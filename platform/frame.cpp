@@ -2,6 +2,8 @@
 // with its idle rule, presenting the screen, and every input procedure of the kit. The
 // engine calls these; the device (device_sdl.cpp or device_headless.cpp) does the work
 // that needs a window or a clock.
+#include "platform/frame.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -9,8 +11,9 @@
 #include <ctime>
 
 #include "platform/device.h"
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
+#include "platform/text.h"
 
 namespace kit {
 namespace {

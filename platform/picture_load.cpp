@@ -15,9 +15,12 @@
 #include <list>
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
+#include "platform/streams.h"
+#include "platform/surface.h"
+#include "platform/trace.h"
 
 namespace kit {
 namespace {

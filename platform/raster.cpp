@@ -14,8 +14,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
+#include "platform/sound_check.h"
+#include "platform/surface.h"
+#include "platform/trace.h"
 
 namespace kit {
 namespace {

@@ -6,6 +6,7 @@
 // Div255 is computed exactly as ((x + 128) + ((x + 128) >> 8)) >> 8, which equals
 // (x + 127) / 255 for 0 <= x <= 65025.
 #include "platform/raster_blend.h"
+#include "platform/surface.h"
 
 #include <cstring>
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/internal.h"
+#include "platform/surface.h"
 
 namespace kit {
 

@@ -11,6 +11,8 @@
 
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
+#include "platform/streams.h"
+#include "platform/surface.h"
 
 using kit::Surface;
 

@@ -14,8 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
+#include "platform/surface.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

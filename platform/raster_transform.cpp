@@ -7,8 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
+#include "platform/surface.h"
 
 using kit::DrawableTarget;
 using kit::Surface;

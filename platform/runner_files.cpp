@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/internal.h"
+#include "platform/streams.h"
 
 std::string CurrentFolder() {
   std::error_code error;

@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/frame.h"
+#include "platform/surface.h"
 #include "platform/window_fit.h"
 
 namespace kit {

@@ -19,8 +19,12 @@
 #include <map>
 
 #include "platform/device.h"
-#include "platform/internal.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
+#include "platform/sound_check.h"
+#include "platform/streams.h"
+#include "platform/surface.h"
+#include "platform/trace.h"
 
 namespace kit {
 namespace {

@@ -6,13 +6,15 @@
 // bytes up to the end of the last frame that a walk over the frames found, so that no
 // header can promise a short sound and a decoder still find hours in the file. The sound
 // part calls it before every decode.
+#include "platform/sound_check.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/streams.h"
 
 namespace kit {
 namespace {

@@ -8,6 +8,8 @@
 // for the black edge) is rendered once per font and character and blended like any other
 // premultiplied source, so text drawn into a transparent surface and then onto the screen
 // looks like text drawn onto the screen directly.
+#include "platform/text.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -23,9 +25,12 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "platform/internal.h"
+#include "platform/frame.h"
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
+#include "platform/streams.h"
+#include "platform/surface.h"
+#include "platform/trace.h"
 
 namespace {
 

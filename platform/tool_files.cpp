@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/streams.h"
 #include "platform/tools.h"
 
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 // so the run's virtual clock goes on exactly as it would without them.
 #include <memory>
 
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
 #include "platform/tools.h"
 
 std::vector<uint32_t> ReducedScreen(int factor, int* width, int* height) {

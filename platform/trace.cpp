@@ -4,12 +4,14 @@
 // the kit write their lines through TraceLine. Text arrives as CP932 and is written as
 // quoted UTF-8 with every byte that is not plain text escaped; file paths are escaped the
 // same way without the quotes, a space as \x20, so that a path stays one field.
+#include "platform/trace.h"
+
 #include <cstdio>
 #include <string>
 
 #include "platform/device.h"
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/text.h"
 
 namespace kit {
 namespace {

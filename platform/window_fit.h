@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/internal.h"
+#include "platform/frame.h"
 
 namespace kit {
 

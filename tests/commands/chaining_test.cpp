@@ -2,8 +2,8 @@
 // asks the reading loop to restart; a missing file changes nothing but the message.
 #include <string>
 
-#include "engine/scene.h"
-#include "engine/sound_channels.h"
+#include "engine/base/scene.h"
+#include "engine/base/sound_channels.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {

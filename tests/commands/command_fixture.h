@@ -10,8 +10,8 @@
 #include <string>
 
 #include "commands/command.h"
-#include "engine/reading.h"
-#include "engine/script.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/script.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

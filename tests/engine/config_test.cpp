@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/config.h"
+#include "engine/base/config.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/config.h"
-#include "engine/glyph.h"
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/waits.h"
+#include "engine/base/config.h"
+#include "engine/top/glyph.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/base/scene.h"
+#include "engine/base/pacing.h"
 #include "platform/kit.h"
 #include "tests/engine/reading_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/script.h"
+#include "engine/base/script.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

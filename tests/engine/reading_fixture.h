@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/reading.h"
-#include "engine/startup.h"
+#include "engine/base/reading_state.h"
+#include "engine/top/reading.h"
+#include "engine/top/startup.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

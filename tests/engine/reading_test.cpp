@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/glyph.h"
-#include "engine/reading.h"
-#include "engine/scene.h"
-#include "engine/script.h"
+#include "engine/top/glyph.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/scene.h"
+#include "engine/base/script.h"
 #include "platform/kit.h"
 #include "tests/engine/reading_fixture.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/glyph.h"
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/ruby.h"
-#include "engine/scene.h"
+#include "engine/top/glyph.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/top/ruby.h"
+#include "engine/base/scene.h"
 #include "platform/kit.h"
 #include "tests/engine/reading_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/scene.h"
+#include "engine/base/scene.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

@@ -4,14 +4,14 @@
 #include <regex>
 #include <string>
 
-#include "engine/config.h"
-#include "engine/glyph.h"
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/script.h"
-#include "engine/sound_channels.h"
-#include "engine/startup.h"
+#include "engine/base/config.h"
+#include "engine/top/glyph.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/base/scene.h"
+#include "engine/base/script.h"
+#include "engine/base/sound_channels.h"
+#include "engine/top/startup.h"
 #include "platform/kit.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/support/game_fixture.h"

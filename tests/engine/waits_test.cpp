@@ -6,11 +6,12 @@
 #include <ostream>
 #include <string>
 
-#include "engine/config.h"
-#include "engine/reading.h"
-#include "engine/scene.h"
-#include "engine/startup.h"
-#include "engine/waits.h"
+#include "engine/base/config.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/scene.h"
+#include "engine/top/startup.h"
+#include "engine/base/pacing.h"
+#include "engine/top/waits.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/script.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/base/script.h"
 #include "menus/menus.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/engine/reading_fixture.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/startup.h"
-#include "engine/waits.h"
+#include "engine/top/startup.h"
+#include "engine/base/pacing.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

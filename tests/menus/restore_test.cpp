@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene.h"
-#include "engine/sound_channels.h"
+#include "engine/base/scene.h"
+#include "engine/base/sound_channels.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "tests/commands/command_fixture.h"

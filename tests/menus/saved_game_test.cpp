@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/reading.h"
-#include "engine/scene.h"
-#include "engine/script.h"
-#include "engine/sound_channels.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/scene.h"
+#include "engine/base/script.h"
+#include "engine/base/sound_channels.h"
 #include "menus/saved_game.h"
 #include "tests/menus/menu_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/reading.h"
-#include "menus/menus.h"
+#include "engine/base/reading_state.h"
 #include "menus/saved_game.h"
+#include "menus/slot_screens.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {

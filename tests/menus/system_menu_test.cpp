@@ -3,13 +3,14 @@
 // and the menu opened by the waits of the reading loop.
 #include <gtest/gtest.h>
 
-#include "engine/config.h"
-#include "engine/scene.h"
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/script.h"
-#include "engine/sound_channels.h"
+#include "engine/base/config.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/base/scene.h"
+#include "engine/base/script.h"
+#include "engine/base/sound_channels.h"
 #include "menus/menus.h"
+#include "menus/slot_screens.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/engine/reading_fixture.h"
 #include "tests/menus/menu_fixture.h"

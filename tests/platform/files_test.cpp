@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/streams.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "platform/internal.h"
+#include "platform/surface.h"
 #include "tests/support/game_fixture.h"
 
 namespace fs = std::filesystem;

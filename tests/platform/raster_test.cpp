@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal.h"
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
+#include "platform/surface.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "platform/frame.h"
 #include "platform/headless.h"
-#include "platform/internal.h"
 #include "platform/kit.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "platform/headless.h"
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/sound_check.h"
+#include "platform/streams.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

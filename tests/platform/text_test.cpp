@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
+#include "platform/text.h"
 #include "tests/support/game_fixture.h"
 
 namespace fs = std::filesystem;

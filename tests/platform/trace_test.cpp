@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/internal.h"
 #include "platform/kit.h"
+#include "platform/trace.h"
 
 namespace {
 

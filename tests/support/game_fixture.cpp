@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/startup.h"
+#include "engine/top/startup.h"
 #include "platform/kit.h"
 
 namespace fs = std::filesystem;

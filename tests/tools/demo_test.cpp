@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/command.h"
+#include "commands/command_table.h"
 #include "tests/support/game_fixture.h"
 
 namespace fs = std::filesystem;

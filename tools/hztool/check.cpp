@@ -13,9 +13,9 @@
 #include <map>
 #include <set>
 
-#include "commands/command.h"
-#include "engine/resources.h"
-#include "engine/script.h"
+#include "commands/command_table.h"
+#include "engine/base/resources.h"
+#include "engine/base/script.h"
 #include "hztool/game_folder.h"
 #include "platform/kit.h"
 #include "platform/tools.h"

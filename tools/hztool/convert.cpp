@@ -2,7 +2,7 @@
 // converted one by one so that every fault is named with its line and column.
 #include "hztool/convert.h"
 
-#include "engine/script.h"
+#include "engine/base/script.h"
 #include "platform/tools.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/reading.h"
-#include "engine/script.h"
-#include "engine/startup.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/script.h"
+#include "engine/top/startup.h"
 #include "hztool/game_folder.h"
 #include "platform/headless.h"
 #include "platform/runner_files.h"

@@ -1,8 +1,8 @@
 // The two sound channels, the name of the music on the first, and the loading and volume
 // ramps the sound commands, the named effects and the restore of a saved game share.
-#include "engine/sound_channels.h"
+#include "engine/base/sound_channels.h"
 
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
 #include "platform/kit.h"
 
 int32_t bgmHandle;

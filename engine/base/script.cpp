@@ -2,7 +2,7 @@
 // cells by first bytes only: a lead byte (0x81-0x9F, 0xE0-0xFC, or CR) takes the next byte
 // as its second, so CR LF is one cell. Called by start-up, script chaining, the return to
 // the title and the restore of a saved game.
-#include "engine/script.h"
+#include "engine/base/script.h"
 
 #include "platform/kit.h"
 

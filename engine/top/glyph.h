@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "engine/script.h"
-
 extern int32_t charCounter;      // characters since the last paced flip
 extern int32_t textBackAlpha;    // opacity of the strip pieces
 extern int32_t rubyPending;      // 1: the next glyph gets rubySurface beside it
@@ -15,10 +13,3 @@ void ResetGlyphState();
 
 void DrawGlyph(int32_t x, int32_t y);
 void DrawTextBack(int32_t x, int32_t y);
-
-// The characters vertical writing draws in their own way; ruby and the backlog use the
-// same sets. The index in glyphPictures of a character drawn as a picture of its vertical
-// form (― gives kDash), or -1.
-int32_t GlyphPictureIndex(const CharCell& cell);
-// ぁぃぅぇぉっゃゅょゎ and ァィゥェォッャュョヮヵヶ, drawn with smallKanaFont.
-bool IsSmallKana(const CharCell& cell);

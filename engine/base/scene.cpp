@@ -2,9 +2,9 @@
 // framed or not) and frameScreen, brought to the screen by the page ends, the picture
 // commands, the screen effects, script chaining and the restore of a saved game. The owner
 // of the scene's surfaces, flags and background name.
-#include "engine/scene.h"
+#include "engine/base/scene.h"
 
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
 #include "platform/kit.h"
 
 int32_t textLayer, captureScreen, effectScreen, displayScreen, sceneScreen, frameScreen;

@@ -1,7 +1,7 @@
 // The reader settings in "config.txt": line 1 the text speed, line 2 the click-wait
 // setting, each a decimal number and CR LF. Read at start-up, the speed reread when the
 // system menu opens, both written when it closes.
-#include "engine/config.h"
+#include "engine/base/config.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,12 +1,12 @@
-// The main reading loop and its state: where the reader is in the script, where the pen is
-// on the page, the record of page starts, and the two requests menus and commands leave
-// for the loop.
+// The reading state: where the reader is in the script, where the pen is on the page, the
+// record of page starts, and the two requests menus and commands leave for the reading
+// loop (engine/top/reading.cpp), which owns none of it but walks it.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/filename.h"
-#include "engine/script.h"
+#include "engine/base/filename.h"
+#include "engine/base/script.h"
 
 // The page grid: 16 columns from x = 740 down to 80, right to left, and 20 rows from
 // y = 30 down to 562; (penX, penY) is the top-left of a character's cell. Row 20 takes
@@ -18,6 +18,11 @@ extern int32_t readPos;          // the cell being interpreted
 extern int32_t penX, penY;       // top-left of the current character cell
 extern int32_t pendingLoadSlot;  // 1..3: the loop restores this saved game
 extern int32_t restartPage;      // 1: the loop restarts at cell 1 of the loaded script
+
+// pendingLoadSlot names a saved game for the loop to restore.
+bool LoadRequested();
+// A saved game to restore or a restart is waiting for the loop: the waits end at once.
+bool RequestPending();
 
 constexpr int32_t kPageStartHistorySize = 30000;
 
@@ -67,6 +72,3 @@ enum class ReadingEvent {
 };
 extern void (*readingObserver)(ReadingEvent event);
 void ReportReading(ReadingEvent event);
-
-// The reading loop; it never returns (the program ends through EndProgram).
-[[noreturn]] void RunReadingLoop();

@@ -1,6 +1,7 @@
 // The fonts, surfaces and fixed interface pictures that start-up creates once and every
-// other subsystem draws with. Owned by start-up (engine/startup.cpp); handles never change
-// after start-up, only the surfaces' contents do.
+// other subsystem draws with. Defined in engine/base/resources.cpp and created by start-up
+// (engine/top/startup.cpp); handles never change after start-up, only the surfaces'
+// contents do.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ extern int32_t deleteLabelFont;  // 14, no edge: the "Delete" labels of the slot
 extern int32_t slotInfoFont;     // 17, no edge: saved-game slot texts
 
 // Small offscreen surfaces of the glyphs and ruby, with an alpha channel. The full-screen
-// surfaces of the scene are engine/scene.h's, created here too.
+// surfaces of the scene are engine/base/scene.h's, created here too.
 extern int32_t glyphScratchA;   // 50x50: 、 and 。, and turning ruby characters
 extern int32_t glyphScratchB;   // 50x50: ordinary glyphs
 extern int32_t rubySurface;     // 50x50: the ruby of the next base character
@@ -51,3 +52,6 @@ extern const char* const kInterfacePictureFiles[kInterfacePictureCount];
 
 // LoadPicture of one interface picture.
 int32_t LoadInterfacePicture(InterfacePicture picture);
+
+// First values: no font, surface or picture exists before start-up creates it.
+void ResetResources();

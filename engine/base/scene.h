@@ -1,15 +1,15 @@
 // The scene: the full-screen surfaces from which the screen is composed, the flags that
 // decide how the scene is shown, the name of the background picture, and the procedures
-// that bring them to the screen. Owned by engine/scene.cpp; the picture commands, the
+// that bring them to the screen. Owned by engine/base/scene.cpp; the picture commands, the
 // named effects, script chaining, the reading loop, glyph placement and the menus draw
 // into these surfaces and set these flags.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/filename.h"
+#include "engine/base/filename.h"
 
-// Surfaces of 800x600 with an alpha channel, created at start-up (engine/startup.cpp) and
+// Surfaces of 800x600 with an alpha channel, created at start-up (engine/top/startup.cpp) and
 // never released; their handles do not change after start-up, only their contents.
 extern int32_t textLayer;      // every glyph of the current page, kept for the effects
 extern int32_t captureScreen;  // work surface of the screen effects and the fade to black

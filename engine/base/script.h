@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/filename.h"
+#include "engine/base/filename.h"
 
 // One script character: its first byte, its second byte or 0, and a terminating zero, so
 // that a cell is a zero-terminated one-character Shift-JIS string.

@@ -6,64 +6,20 @@
 //
 // The loop is a small machine whose steps are the labelled steps of the reading: each
 // step does its work and names the step that follows.
-#include "engine/reading.h"
+#include "engine/top/reading.h"
 
 #include "commands/command.h"
-#include "engine/glyph.h"
-#include "engine/ruby.h"
-#include "engine/scene.h"
-#include "engine/startup.h"
-#include "engine/waits.h"
+#include "engine/base/pacing.h"
+#include "engine/base/program_end.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/scene.h"
+#include "engine/top/glyph.h"
+#include "engine/top/ruby.h"
+#include "engine/top/waits.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
-int32_t readPos;
-int32_t penX, penY;
-int32_t pendingLoadSlot;
-int32_t restartPage;
-PageRecord pageRecord;
-
-void ResetReadingState() {
-  readPos = 1;
-  penX = kFirstColumnX;
-  penY = kFirstRowY;
-  pendingLoadSlot = 0;
-  restartPage = 0;
-  ResetPageRecord();
-}
-
-void RecordPageStart(int32_t pos) {
-  pageRecord.pageCount += 1;
-  int32_t entry = pageRecord.pageCount;
-  if (entry >= 1 && entry < kPageStartHistorySize) pageRecord.pageStartHistory[entry] = pos;
-  pageRecord.pageStartPos = pos;
-  pageRecord.pageBackgroundFileName = backgroundFileName;
-}
-
-void ClearPageHistory() {
-  for (int32_t i = 1; i < kPageStartHistorySize; ++i) pageRecord.pageStartHistory[i] = 0;
-}
-
-void StartPageRecord() {
-  ClearPageHistory();
-  pageRecord.pageCount = 1;
-  pageRecord.pageStartPos = 1;
-}
-
-void ResetPageRecord() {
-  pageRecord.pageStartHistory[0] = 0;
-  StartPageRecord();
-  pageRecord.pageBackgroundFileName.Set(" ");
-}
-
-const CharCell& CellAt(int32_t pos) {
-  static const CharCell kNoCell = {{0, 0, 0}};
-  if (pos < 1 || pos >= cellCount || pos > kScriptCells) return kNoCell;
-  return ScriptBuffer[pos];
-}
-
 namespace {
-
 
 enum class Step {
   kNewPage,     // A
@@ -76,9 +32,6 @@ enum class Step {
   kNextColumn,  // H
   kPageEnd,     // I
 };
-
-bool LoadRequested() { return pendingLoadSlot >= 1 && pendingLoadSlot <= 3; }
-bool RequestPending() { return LoadRequested() || restartPage == 1; }
 
 
 // The restart that chaining or the return to the title asked for; they have already
@@ -252,16 +205,6 @@ Step RunStep(Step step) {
 }
 
 }  // namespace
-
-bool AtEndOfText() {
-  return readPos < 1 || readPos >= cellCount || IsEndMark(CellAt(readPos));
-}
-
-void (*readingObserver)(ReadingEvent event) = nullptr;
-
-void ReportReading(ReadingEvent event) {
-  if (readingObserver != nullptr) readingObserver(event);
-}
 
 void RunReadingLoop() {
   Step step = Step::kNewPage;

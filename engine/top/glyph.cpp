@@ -7,13 +7,14 @@
 // sit towards the upper right of the cell; everything else is upright in the cell.
 // DrawGlyph also paces the text, records where pages begin, and lets the reader hide the
 // text, open the system menu or the backlog while text is drawn.
-#include "engine/glyph.h"
+#include "engine/top/glyph.h"
 
-#include "engine/config.h"
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/waits.h"
+#include "engine/base/config.h"
+#include "engine/base/pacing.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/base/scene.h"
+#include "engine/base/vertical_forms.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -32,46 +33,8 @@ namespace {
 constexpr unsigned char kSymbolLead = 0x81;  // first byte of the punctuation and symbols
 constexpr int32_t kRow19Y = kLastRowY - kRowStep;  // the row that always ends the strip
 
-// A vertical form and where its picture sits in the cell.
-struct GlyphPictureForm {
-  unsigned char secondByte;
-  int32_t picture;  // index in glyphPictures
-  int32_t dx, dy;
-};
-
-const GlyphPictureForm kGlyphPictureForms[] = {
-    {0x5C, kDash, 9, 2},     {0x63, kReader, 10, 2},   {0x75, kKakko01, 12, 12},
-    {0x76, kKakko02, 8, -9}, {0x77, kKakko03, 12, 12}, {0x78, kKakko04, 8, -9},
-    {0x69, kKakko05, 10, 12}, {0x6A, kKakko06, 10, -8}, {0x5B, kChoOn, 10, 2},
-    {0x60, kChoNyo, 10, 0},
-};
-
-const unsigned char kSmallHiragana[] = {0x9F, 0xA1, 0xA3, 0xA5, 0xA7,
-                                        0xC1, 0xE1, 0xE3, 0xE5, 0xEC};
-const unsigned char kSmallKatakana[] = {0x40, 0x42, 0x44, 0x46, 0x48, 0x62,
-                                        0x83, 0x85, 0x87, 0x8E, 0x95, 0x96};
-
-template <size_t N>
-bool Contains(const unsigned char (&set)[N], unsigned char byte) {
-  for (unsigned char member : set) {
-    if (member == byte) return true;
-  }
-  return false;
-}
-
-const GlyphPictureForm* FindPictureForm(const CharCell& cell) {
-  if (cell.bytes[0] != kSymbolLead) return nullptr;
-  for (const GlyphPictureForm& form : kGlyphPictureForms) {
-    if (form.secondByte == cell.bytes[1]) return &form;
-  }
-  return nullptr;
-}
-
 uint32_t White() { return MakeColor(255, 255, 255); }
 
-bool IsCommaOrStop(const CharCell& cell) {
-  return cell.Is(kSymbolLead, 0x41) || cell.Is(kSymbolLead, 0x42);
-}
 bool IsIdeographicSpace(const CharCell& cell) { return cell.Is(kSymbolLead, 0x40); }
 bool IsWaitMarker(const CharCell& cell) {
   return cell.Is(kSymbolLead, 0xA2) || cell.Is(kSymbolLead, 0xA3);
@@ -177,17 +140,6 @@ bool EndsLine() {
 }
 
 }  // namespace
-
-int32_t GlyphPictureIndex(const CharCell& cell) {
-  const GlyphPictureForm* form = FindPictureForm(cell);
-  return form != nullptr ? form->picture : -1;
-}
-
-bool IsSmallKana(const CharCell& cell) {
-  if (cell.bytes[0] == 0x82) return Contains(kSmallHiragana, cell.bytes[1]);
-  if (cell.bytes[0] == 0x83) return Contains(kSmallKatakana, cell.bytes[1]);
-  return false;
-}
 
 // Draws the cell at readPos with its top-left corner at (x, y).
 void DrawGlyph(int32_t x, int32_t y) {

@@ -2,12 +2,13 @@
 // meets "{", steps over it and calls PrepareRuby with readPos at the first of the two ruby
 // cells; the ruby is rendered into rubySurface, which the next DrawGlyph draws to the
 // right of its character. "*" as the first ruby cell draws an emphasis mark instead.
-#include "engine/ruby.h"
+#include "engine/top/ruby.h"
 
-#include "engine/glyph.h"
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/base/scene.h"
+#include "engine/base/vertical_forms.h"
+#include "engine/top/glyph.h"
 #include "platform/kit.h"
 
 namespace {

@@ -1,46 +1,21 @@
-// Start-up and the end of the program. RunGame sets up the kit, creates every font,
-// surface and fixed picture the other subsystems draw with, reads the configuration, loads
-// the start script and runs the reading loop. Called by the player's main and the headless
-// runner; EndProgram unwinds back here from anywhere.
-#include "engine/startup.h"
+// Start-up and the one reset. RunGame sets up the kit, creates every font, surface and
+// fixed picture the other subsystems draw with, reads the configuration, loads the start
+// script and runs the reading loop. Called by the player's main and the headless runner;
+// EndProgram unwinds back here from anywhere.
+#include "engine/top/startup.h"
 
 #include <cstdio>
 
-#include "engine/config.h"
-#include "engine/glyph.h"
-#include "engine/reading.h"
-#include "engine/resources.h"
-#include "engine/scene.h"
-#include "engine/script.h"
-#include "engine/sound_channels.h"
+#include "engine/base/config.h"
+#include "engine/base/reading_state.h"
+#include "engine/base/resources.h"
+#include "engine/base/scene.h"
+#include "engine/base/script.h"
+#include "engine/base/sound_channels.h"
+#include "engine/top/glyph.h"
+#include "engine/top/reading.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
-
-int32_t mainFont, smallKanaFont, rubyFont, deleteLabelFont, slotInfoFont;
-int32_t glyphScratchA, glyphScratchB, rubySurface;
-int32_t backlogBackPicture, fadeMaskPicture, fillBlackPicture, speedMenuPicture,
-        systemLeftPicture, textBackPicture, textBackTopPicture, textBackBottomPicture,
-        textBackBottom2Picture;
-int32_t glyphPictures[kGlyphPictureCount];
-
-const char* const kInterfacePictureFiles[kInterfacePictureCount] = {
-    "data/system/his_2_back.png",     "data/system/fademask.png",
-    "data/system/fill_black.png",     "data/system/system_speed.png",
-    "data/system/frame_nomal.png",    "data/system/system_left.png",
-    "data/system/text_back.png",      "data/system/text_back_top.png",
-    "data/system/text_back_bottom.png", "data/system/text_back_bottom_2.png",
-    "data/system/z_ch_kakko01.png",   "data/system/z_ch_kakko02.png",
-    "data/system/z_ch_kakko03.png",   "data/system/z_ch_kakko04.png",
-    "data/system/z_ch_kakko05.png",   "data/system/z_ch_kakko06.png",
-    "data/system/z_ch_cho_on.png",    "data/system/z_ch_cho_nyo.png",
-    "data/system/z_ch_dash.png",      "data/system/z_ch_dash2.png",
-    "data/system/z_ch_reader.png",    "data/system/save_menu.png",
-    "data/system/load_menu.png",      "data/system/yes_no_dialog.png",
-};
-
-int32_t LoadInterfacePicture(InterfacePicture picture) {
-  return LoadPicture(kInterfacePictureFiles[picture], 0);
-}
 
 namespace {
 
@@ -108,16 +83,6 @@ void LoadFixedPictures() {
   }
 }
 
-// No resource exists before start-up creates it.
-void ResetResources() {
-  mainFont = smallKanaFont = rubyFont = deleteLabelFont = slotInfoFont = -1;
-  glyphScratchA = glyphScratchB = rubySurface = -1;
-  backlogBackPicture = fadeMaskPicture = fillBlackPicture = speedMenuPicture = -1;
-  systemLeftPicture = textBackPicture = textBackTopPicture = textBackBottomPicture = -1;
-  textBackBottom2Picture = -1;
-  for (int32_t& picture : glyphPictures) picture = -1;
-}
-
 // Without a start script there is nothing to read: the status lines stay on the screen,
 // stderr names the file, and the program ends with code 1 after any input or a close.
 [[noreturn]] void EndWithoutStartScript() {
@@ -151,15 +116,6 @@ int StartUp() {
   if (!LoadScript(kStartScript, true)) EndWithoutStartScript();
   ClearDrawTarget();
   return 0;
-}
-
-void EndProgram(int code) {
-  EndKit();
-  throw ProgramEnd{code};
-}
-
-void EndProgramIfClosed() {
-  if (CloseRequested(kNoReset) == 1) EndProgram();
 }
 
 int RunGame() {

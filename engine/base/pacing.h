@@ -1,5 +1,6 @@
-// Waits and reader input: the small timing and input procedures every subsystem uses, the
-// click and page waits of the reading loop, and hiding the text over the bare picture.
+// The pacing every screen uses: presents and pumps, delays, the steps of the fades, the
+// pointer and wheel tests, and the bare-scene view (engine/base/pacing.cpp). The reading
+// loop's waits, the commands and the menus all run on these.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,7 @@ void Delay(int32_t ms);
 int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t WheelStep();
 void WaitMouseRelease();
-void ClickWait();
-void PageWait();
+// The bare scene over the text until any input, through a surface of its own.
 void HideTextWindow();
 // Captures the screen into capture (an 800x600 surface), fades the bare scene in over it,
 // waits for any input and fades the captured screen back. Leaves the back buffer as draw

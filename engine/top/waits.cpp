@@ -1,64 +1,16 @@
-// Waits and reader input: the small timing and input procedures every subsystem uses
-// (PumpAndFlip, Delay, MouseInRect, WheelStep, WaitMouseRelease), the click and page waits
-// of the reading loop, and hiding the text over the bare picture.
+// The click and page waits of the reading loop and the reader's input while they wait:
+// the system menu at the left edge, the backlog, the bare picture.
 //
 // The waits read input only while the window is active; the close button ends the program
 // from every wait loop, active or not.
-#include "engine/waits.h"
+#include "engine/top/waits.h"
 
-#include "engine/config.h"
-#include "engine/reading.h"
-#include "engine/scene.h"
-#include "engine/startup.h"
+#include "engine/base/config.h"
+#include "engine/base/pacing.h"
+#include "engine/base/program_end.h"
+#include "engine/base/reading_state.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
-
-void PumpAndFlip() {
-  PumpMessages();
-  FlipScreen();
-}
-
-void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans) {
-  SetBlendMode(kBlendAlpha, alpha);
-  DrawPicture(0, 0, picture, trans);
-  PumpAndFlip();
-}
-
-void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha) {
-  SetBlendMode(kBlendAlpha, 255);
-  DrawPicture(0, 0, base, kOpaque);
-  SetBlendMode(kBlendAlpha, alpha);
-  DrawPicture(0, 0, layer, kTransparent);
-  PumpAndFlip();
-  PumpMessages();
-}
-
-// Waits ms milliseconds of the kit's clock, pumping messages; stops early once the window
-// is gone. Nothing is flipped and no input is looked at.
-void Delay(int32_t ms) {
-  int32_t t0 = Milliseconds();
-  while (Milliseconds() - t0 < ms) {
-    if (PumpMessages() == -1) return;
-  }
-}
-
-int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (!IsWindowActive()) return 0;
-  int x = 0, y = 0;
-  MousePosition(&x, &y);
-  return x1 <= x && x <= x2 && y1 <= y && y <= y2 ? 1 : 0;
-}
-
-int32_t WheelStep() {
-  if (!IsWindowActive()) return 0;
-  return WheelNotches(kReset);
-}
-
-void WaitMouseRelease() {
-  while (MouseButtons() & kMouseLeft) {
-    if (PumpMessages() == -1) return;
-  }
-}
 
 namespace {
 
@@ -68,10 +20,6 @@ bool KeyHeld(int scanCode) { return IsKeyDown(scanCode) != 0; }
 bool LeftHeld() { return (MouseButtons() & kMouseLeft) != 0; }
 bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
 bool InMenuStrip() { return MouseInRect(0, 0, kStripX2, kStripY2) == 1; }
-bool LoadChosen() { return pendingLoadSlot > 0; }
-bool RequestPending() { return pendingLoadSlot > 0 || restartPage == 1; }
-
-
 // The right button alone or Up shows the bare picture until any input.
 void HideOnRequest() {
   if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp)) HideTextWindow();
@@ -102,7 +50,7 @@ ClickPass ReadClickInput() {
   HideOnRequest();
   if (InMenuStrip()) {
     SystemMenu();
-    if (LoadChosen()) return ClickPass::kReturn;
+    if (LoadRequested()) return ClickPass::kReturn;
   }
   if (KeyHeld(scan::kRight)) ShowBacklog();
   return advance ? ClickPass::kAdvance : ClickPass::kWait;
@@ -171,18 +119,12 @@ void WaitSecondChange(int32_t previous) {
   } while (count == previous);
 }
 
-// Fades picture in over the back buffer in 32 cumulative steps and a full one.
-void FadeInPicture(int32_t picture) {
-  for (int a = 1; a <= 250; a += 8) DrawFadeStep(picture, a, kOpaque);
-  DrawFadeStep(picture, 255, kOpaque);
-}
-
 }  // namespace
 
 // At ▲. Passes at once with autoAdvance, a chosen saved game or a Shift key held on entry;
 // otherwise shows the text drawn so far and waits for an advance input.
 void ClickWait() {
-  if (autoAdvance == 1 || LoadChosen() || (IsWindowActive() && ShiftHeld())) return;
+  if (autoAdvance == 1 || LoadRequested() || (IsWindowActive() && ShiftHeld())) return;
   PumpAndFlip();
   ReportReading(ReadingEvent::kClickWait);
   for (;;) {
@@ -207,20 +149,4 @@ void PageWait() {
   WheelStep();
   int32_t count = start;
   if (WaitFirstChange(start, &count)) WaitSecondChange(count);
-}
-
-// The bare scene over the text until any input.
-void HideTextWindow() {
-  int32_t shown = MakeSurface(800, 600, 0);
-  ShowBareScene(shown);
-  DeletePicture(shown);
-}
-
-void ShowBareScene(int32_t capture) {
-  SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, capture, 0);
-  SetDrawTarget(kBackBuffer);
-  FadeInPicture(sceneScreen);
-  WaitAnyInput();
-  FadeInPicture(capture);
 }

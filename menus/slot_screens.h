@@ -1,0 +1,13 @@
+// The save and load screens, opened from the system menu, and the screen they take the
+// thumbnail from.
+#pragma once
+
+#include <cstdint>
+
+// The screen as it was when the system menu opened, while the menu is open (-1 while it
+// is closed); the save screen takes its thumbnail from it.
+extern int32_t menuBackup;
+
+// LoadScreen leaves the chosen slot in pendingLoadSlot.
+void SaveScreen();
+void LoadScreen();

@@ -1,0 +1,61 @@
+// The frame (frame.cpp): the work done since the last pump, what changed on the screen
+// since the last present, presenting, and the input state the device's pump fills. Shared
+// by the drawing code, the loaders, the sounds and the devices, never seen by the engine.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace kit {
+
+// ---- What changed on the screen since the last present ----------------------------------
+// A rectangle in pixels, right and bottom exclusive.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool Empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const PixelRect& o) const {
+    return x == o.x && y == o.y && w == o.w && h == o.h;
+  }
+};
+
+// The parts of the screen drawn on since they were last shown: a few rectangles, merged
+// into one bounding box when there would be more than kMostRects.
+class ScreenChanges {
+ public:
+  static constexpr size_t kMostRects = 4;
+  // Adds a rectangle, clipped to a screen of the given size.
+  void Add(PixelRect rect, int screenW, int screenH);
+  void Add(const ScreenChanges& other, int screenW, int screenH);
+  void Clear() { rects_.clear(); }
+  bool Empty() const { return rects_.empty(); }
+  const std::vector<PixelRect>& Rects() const { return rects_; }
+
+ private:
+  std::vector<PixelRect> rects_;
+};
+
+// ---- Work, presenting and the idle rule ------------------------------------------------
+void NoteWork();           // drawing, file or sound work happened since the last pump
+void NoteScreenDrawn(const PixelRect& changed);  // the screen changed there
+// NoteWork; the rectangle of the draw target that changed counts as drawn when the target
+// is the screen; then a present when the target is the front buffer.
+void AfterDraw(const PixelRect& changed);
+void AfterDraw();          // the same for a change of the whole target
+void PresentScreen();      // copies the screen to the device; counts a frame
+const ScreenChanges& PendingScreenChanges();  // drawn since the last present
+
+// ---- Input state, filled by the device's pump -------------------------------------------
+struct InputState {
+  bool keys[256] = {};     // by scan code
+  int buttons = 0;         // bit 1 left, bit 2 right
+  int otherButtons = 0;    // held buttons the engine does not name (middle, side)
+  int otherKeysHeld = 0;   // held keys outside the scan-code table
+  int mouseX = 400, mouseY = 300;
+  double wheel = 0;        // notches not yet read, + away from the reader
+  bool active = true;
+  bool closeRequested = false;
+  bool gone = false;       // the window no longer exists
+};
+InputState& Input();
+
+}  // namespace kit

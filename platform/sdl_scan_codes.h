@@ -1,0 +1,12 @@
+// The keyboard's scan codes for the SDL device: SDL names keys by USB usage ids, the
+// engine by the scan codes of the kit's scan table (kit.h).
+#pragma once
+
+#include <SDL.h>
+
+namespace kit {
+
+// The scan code the engine names the key by, or 0 for a key outside the kit's table.
+int ScanCodeOf(SDL_Scancode sdl);
+
+}  // namespace kit
