@@ -158,6 +158,8 @@ int InitKit() {
     return -1;
   }
   frame.device = std::move(device);
+  // The window shows its first frame before it needs the pictures the start loads.
+  kit::DecodePicturesWhenUsed(!kit::HeadlessSelected());
   Input() = kit::InputState{};
   frame.workSincePump = true;
   kit::CreateScreen(frame.settings.width, frame.settings.height);
@@ -175,6 +177,7 @@ void EndKit() {
   kit::ReleaseAllFonts();
   kit::CloseAllFiles();
   kit::ForgetDecodedPictures();
+  kit::DecodePicturesWhenUsed(false);
   // The device goes before the surfaces: the headless device writes its pending
   // screenshots as it closes.
   frame.device->Close();

@@ -2,7 +2,9 @@
 // (never by the file name) and decoded by SDL_image's loader for that one format. The
 // width and height are read from the header before anything is decoded, and a picture
 // wider or taller than 8192 pixels or larger than 16 million pixels is refused. Decoded
-// rows become the kit's premultiplied pixels in one pass. The pictures released last are
+// rows become the kit's premultiplied pixels in one pass. In the player's window a picture
+// is decoded at its first use (DecodePicturesWhenUsed): one that then cannot be decoded
+// is no picture, as if its load had failed. The pictures released last are
 // kept (within a budget) as they were decoded, so loading a picture again does not decode
 // it again as long as its file's bytes are the same; a picture is never copied for that,
 // and one changed in place (a capture or a filter) is not kept. A refused or undecodable picture fails to load with
@@ -208,11 +210,19 @@ void RowXrgb(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
   const auto* p = reinterpret_cast<const uint32_t*>(s);
   for (int x = 0; x < w; ++x) d[x] = p[x] | 0xFF000000u;
 }
-void RowArgb(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
+// The premultiplying converters are built for the widest vectors the machine has: most of
+// the decoding time of an interface picture was spent here.
+#if defined(__x86_64__) && !defined(__clang__)
+#define HZ_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define HZ_WIDEST_VECTORS
+#endif
+
+HZ_WIDEST_VECTORS void RowArgb(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
   const auto* p = reinterpret_cast<const uint32_t*>(s);
   for (int x = 0; x < w; ++x) d[x] = CoveragePixel(p[x], p[x] >> 24);
 }
-void RowAbgr(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
+HZ_WIDEST_VECTORS void RowAbgr(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
   const auto* p = reinterpret_cast<const uint32_t*>(s);
   for (int x = 0; x < w; ++x) {
     uint32_t v = p[x];
@@ -312,7 +322,7 @@ struct CachedPicture {
 std::list<CachedPicture> cache;  // the most recent first
 size_t cacheBytes = 0;
 
-size_t BytesOf(const Surface& s) { return s.pixels.size() * sizeof(uint32_t); }
+size_t BytesOf(const Surface& s) { return s.pixels.size() * sizeof(uint32_t) + s.encoded.size(); }
 
 // A kept picture of the file as it is now, taken out of the cache; null when none.
 std::unique_ptr<Surface> TakeCached(const std::string& path, uint64_t digest) {
@@ -327,16 +337,36 @@ std::unique_ptr<Surface> TakeCached(const std::string& path, uint64_t digest) {
   return nullptr;
 }
 
-// The picture of a file: one kept when its bytes are the same, decoded otherwise. Null
-// for a missing file (silently) and for a refused or undecodable one (with its line on
-// stderr).
+bool decodeWhenUsed = false;
+
+// A picture whose decoding waits for its first use: its header checked, its size known,
+// its file's bytes kept.
+std::unique_ptr<Surface> WaitingPicture(SDL_RWops* rw, std::string* why) {
+  PictureHeader header;
+  *why = ReadHeader(rw, &header);
+  if (!why->empty()) return nullptr;
+  auto pic = std::make_unique<Surface>();
+  pic->width = int(header.width);
+  pic->height = int(header.height);
+  pic->encoded.resize(size_t(SDL_RWsize(rw)));
+  if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 ||
+      SDL_RWread(rw, pic->encoded.data(), 1, pic->encoded.size()) != pic->encoded.size()) {
+    *why = "cannot be read";
+    return nullptr;
+  }
+  return pic;
+}
+
+// The picture of a file: one kept when its bytes are the same, decoded otherwise (or
+// made to wait for its first use). Null for a missing file (silently) and for a refused
+// or undecodable one (with its line on stderr).
 std::unique_ptr<Surface> PictureOfFile(const std::string& path) {
   Stream rw = OpenFileStream(path);
   if (!rw) return nullptr;
   uint64_t digest = StreamDigest(rw.get());
   std::unique_ptr<Surface> pic = TakeCached(path, digest);
   std::string why;
-  if (!pic) pic = DecodePicture(rw.get(), &why);
+  if (!pic) pic = decodeWhenUsed ? WaitingPicture(rw.get(), &why) : DecodePicture(rw.get(), &why);
   if (!pic) std::fprintf(stderr, "horozukimi: %s: %s\n", path.c_str(), why.c_str());
   if (pic) pic->fileDigest = digest;
   return pic;
@@ -360,6 +390,25 @@ void KeepReleasedPicture(std::unique_ptr<Surface> picture) {
 void ForgetDecodedPictures() {
   cache.clear();
   cacheBytes = 0;
+}
+
+void DecodePicturesWhenUsed(bool on) { decodeWhenUsed = on; }
+
+bool DecodeWaitingPicture(Surface* picture) {
+  std::string why;
+  std::unique_ptr<Surface> decoded = NoThrow(std::unique_ptr<Surface>(), [&] {
+    Stream rw(SDL_RWFromConstMem(picture->encoded.data(), int(picture->encoded.size())));
+    return rw ? DecodePicture(rw.get(), &why) : nullptr;
+  });
+  std::string().swap(picture->encoded);
+  if (!decoded) {
+    std::fprintf(stderr, "horozukimi: %s: %s\n", picture->path.c_str(),
+                 why.empty() ? "cannot be decoded" : why.c_str());
+    return false;
+  }
+  picture->pixels = std::move(decoded->pixels);
+  picture->hasAlpha = decoded->hasAlpha;
+  return true;
 }
 
 }  // namespace kit

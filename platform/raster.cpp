@@ -47,12 +47,28 @@ DrawState& State() {
 
 bool IsScreenHandle(int handle) { return handle == kBackBuffer || handle == kFrontBuffer; }
 
-// The lookups as they are, with draws possibly still waiting on the surfaces: for sizes,
-// checks and the draws that may wait themselves.
-Surface* Entry(int handle) {
+// The surface in a handle's slot, as it is.
+Surface* Slot(int handle) {
   SurfaceTable& table = Table();
   if (handle <= 0 || handle >= int(table.slots.size())) return nullptr;
   return table.slots[handle].get();
+}
+
+void FreeSlot(int handle) {
+  Table().slots[handle].reset();
+  Table().freeSlots.push_back(handle);
+}
+
+// The lookups as they are, with draws possibly still waiting on the surfaces: for sizes,
+// checks and the draws that may wait themselves. A picture that waits to be decoded is
+// decoded now; when it cannot be, its handle goes, as if its load had failed.
+Surface* Entry(int handle) {
+  Surface* surface = Slot(handle);
+  if (surface && !surface->encoded.empty() && !DecodeWaitingPicture(surface)) {
+    FreeSlot(handle);
+    return nullptr;
+  }
+  return surface;
 }
 
 Surface* SourceEntry(int handle) {
@@ -82,11 +98,11 @@ Surface* FindSurface(int handle) {
 }
 
 void ReleaseSurface(int handle) {
-  Surface* surface = Entry(handle);
+  Surface* surface = Slot(handle);
   if (!surface) return;
   if (PendingDrawsUse(surface)) FinishPendingDraws();
   KeepReleasedPicture(std::move(Table().slots[handle]));
-  Table().freeSlots.push_back(handle);
+  FreeSlot(handle);
   // A released draw target leaves the back buffer as target.
   if (State().target == handle) State().target = kBackBuffer;
 }
@@ -250,7 +266,7 @@ int DeletePicture(int handle) {
     kit::ReleaseSound(handle);
     return 0;
   }
-  if (!kit::Entry(handle)) return -1;
+  if (!kit::Slot(handle)) return -1;
   kit::ReleaseSurface(handle);
   return 0;
 }

@@ -26,6 +26,7 @@ struct Surface {
   mutable std::vector<uint32_t> pixels;
   std::string path;        // file it was loaded from, or empty
   uint64_t fileDigest = 0; // of that file while the pixels are still as decoded, else 0
+  std::string encoded;     // the file of a picture that waits to be decoded at its first use
   uint32_t* Row(int y) { return Pixels() + size_t(y) * width; }
   const uint32_t* Row(int y) const { return Pixels() + size_t(y) * width; }
   uint32_t* Pixels() const {
@@ -44,6 +45,12 @@ void ReleaseAllSurfaces();
 // decoded from its file is kept, within a budget; EndKit forgets them all.
 void KeepReleasedPicture(std::unique_ptr<Surface> picture);
 void ForgetDecodedPictures();
+// On: a picture loaded from a file is decoded when it is first looked up, not at its load
+// (the player's window, whose start loads pictures it shows much later; the headless
+// device decodes at once, as the trace says at the load whether the picture is good).
+void DecodePicturesWhenUsed(bool on);
+// Decodes a picture that waits; false when it cannot be decoded (with its line on stderr).
+bool DecodeWaitingPicture(Surface* picture);
 
 // Draws of pictures and glyphs and clears wait until their pixels are needed
 // (raster_pending.cpp). The lookups above and below let them happen first; a reader of
