@@ -182,7 +182,6 @@ bool IsValidTarget(int target) {
   return s && s->drawable;
 }
 
-
 std::unique_ptr<Surface> NewSurface(int width, int height, bool alpha, bool drawable) {
   auto s = std::make_unique<Surface>();
   s->width = width;
