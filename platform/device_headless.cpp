@@ -196,7 +196,7 @@ class HeadlessDevice : public Device {
   void Present(const Surface& screen, const ScreenChanges&) override {
     TakeShotsBefore(session.clock);
     if (!session.shots.empty()) {
-      FinishPendingDraws();
+      FinishPendingDraws(&screen);
       session.lastFrame = CopyOf(screen);
     }
     ++session.frames;

@@ -444,7 +444,7 @@ void SdlDevice::WaitForEventOrLaterRefresh() {
 // themselves sets the beat.
 void SdlDevice::Present(const Surface& screen, const ScreenChanges& changed) {
   if (!output_ || screen.pixels.empty()) return;
-  FinishPendingDraws();
+  FinishPendingDraws(&screen);
   double startMs = NowMs();
   unshown_.Add(changed, screen.width, screen.height);
   bool show = visible_ && (showAll_ || !unshown_.Empty());

@@ -93,14 +93,15 @@ int AddSurface(std::unique_ptr<Surface> surface) {
 }
 
 Surface* FindSurface(int handle) {
-  FinishPendingDraws();
-  return Entry(handle);
+  Surface* surface = Entry(handle);
+  if (surface) FinishPendingDraws(surface);
+  return surface;
 }
 
 void ReleaseSurface(int handle) {
   Surface* surface = Slot(handle);
   if (!surface) return;
-  if (PendingDrawsUse(surface)) FinishPendingDraws();
+  FinishPendingDraws(surface);
   KeepReleasedPicture(std::move(Table().slots[handle]));
   FreeSlot(handle);
   // A released draw target leaves the back buffer as target.
@@ -114,8 +115,9 @@ void ReleaseAllSurfaces() {
 }
 
 Surface* SourceSurface(int handle) {
-  FinishPendingDraws();
-  return SourceEntry(handle);
+  Surface* surface = SourceEntry(handle);
+  if (surface) FinishPendingDraws(surface);
+  return surface;
 }
 
 // ---- Screen and draw state ------------------------------------------------------------

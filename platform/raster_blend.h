@@ -93,8 +93,7 @@ void RunDraw(const PendingDraw& draw);
 // Holds the draw back until its pixels are needed (or runs it, for tests that hold
 // nothing back).
 void DrawOrHoldBack(const PendingDraw& draw);
-// True when a waiting draw reads or writes the surface.
-bool PendingDrawsUse(const Surface* surface);
+
 
 // Traces "draw <target> <x> <y> <path>" when the picture came from a file.
 void TraceDraw(const Surface& source, int x, int y);

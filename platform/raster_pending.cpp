@@ -6,12 +6,14 @@
 // that work is never done, while everything anybody sees is exactly what it would be.
 //
 // The rules: the draws wait in the order they were asked for, with the blend and the
-// brightness of their time. Whatever else touches pixels first lets every waiting draw
-// happen (FinishPendingDraws): the kit's lookups of surfaces do it (raster.cpp), and so
-// does every reader of the screen (the devices, the tool's copies). Before the waiting
-// draws are done, and when very many wait, those whose target is later replaced whole
-// (by a clear or an opaque draw at full strength) before any waiting draw reads it are
-// dropped.
+// brightness of their time. Whatever else touches the pixels of a surface first lets the
+// waiting draws it depends on happen (FinishPendingDraws): the kit's lookups of surfaces
+// do it (raster.cpp), and so does every reader of the screen (the devices, the tool's
+// copies). Those are the draws that read or write the surface, and, earlier than each of
+// them, the draws that read or write what it writes or write what it reads; the others
+// go on waiting, in their order. Before draws are done, and when very many wait, those
+// whose target is later replaced whole (by a clear or an opaque draw at full strength)
+// before any waiting draw reads it are dropped.
 #include <algorithm>
 
 #include "platform/raster_blend.h"
@@ -78,7 +80,7 @@ void RunDraw(const PendingDraw& draw) {
 void DrawOrHoldBack(const PendingDraw& draw) {
   if (draw.source == draw.target) {
     // A surface drawn onto itself reads its pixels as they were before the draw.
-    FinishPendingDraws();
+    FinishPendingDraws(draw.target);
     Surface copy = *draw.source;
     PendingDraw fromCopy = draw;
     fromCopy.source = &copy;
@@ -96,18 +98,35 @@ void DrawOrHoldBack(const PendingDraw& draw) {
   }
 }
 
-void FinishPendingDraws() {
-  if (pending.empty()) return;
-  DropCoveredDraws();
-  std::vector<PendingDraw> draws;
-  draws.swap(pending);
-  for (const PendingDraw& draw : draws) RunDraw(draw);
+// Marks the waiting draws that must happen before the surface is read or written (all of
+// them for null); false when there are none.
+bool MarkDrawsBefore(const Surface* surface, std::vector<char>* now) {
+  std::vector<const Surface*> touched = {surface};
+  auto isTouched = [&](const Surface* s) {
+    return s && std::find(touched.begin(), touched.end(), s) != touched.end();
+  };
+  now->assign(pending.size(), 0);
+  bool any = false;
+  for (size_t i = pending.size(); i-- > 0;) {
+    const PendingDraw& draw = pending[i];
+    if (surface && !isTouched(draw.target) && !isTouched(draw.source)) continue;
+    (*now)[i] = 1;
+    any = true;
+    if (!isTouched(draw.target)) touched.push_back(draw.target);
+    if (draw.source && !isTouched(draw.source)) touched.push_back(draw.source);
+  }
+  return any;
 }
 
-bool PendingDrawsUse(const Surface* surface) {
-  return std::any_of(pending.begin(), pending.end(), [&](const PendingDraw& draw) {
-    return draw.target == surface || draw.source == surface;
-  });
+void FinishPendingDraws(const Surface* surface) {
+  std::vector<char> now;
+  if (pending.empty() || !MarkDrawsBefore(surface, &now)) return;
+  DropCoveredDraws();
+  if (!MarkDrawsBefore(surface, &now)) return;
+  std::vector<PendingDraw> draws, later;
+  for (size_t i = 0; i < pending.size(); ++i) (now[i] ? draws : later).push_back(pending[i]);
+  pending.swap(later);
+  for (const PendingDraw& draw : draws) RunDraw(draw);
 }
 
 void HoldBackDraws(bool on) {

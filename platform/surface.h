@@ -53,10 +53,11 @@ void DecodePicturesWhenUsed(bool on);
 bool DecodeWaitingPicture(Surface* picture);
 
 // Draws of pictures and glyphs and clears wait until their pixels are needed
-// (raster_pending.cpp). The lookups above and below let them happen first; a reader of
-// Screen()'s pixels calls FinishPendingDraws itself. HoldBackDraws(false): every draw at
-// once (for tests).
-void FinishPendingDraws();
+// (raster_pending.cpp). FinishPendingDraws(surface) lets those happen that the surface's
+// pixels depend on or that read or write it, null all of them: the lookups above and below
+// do it for the surface they find; a reader of Screen()'s pixels calls it itself.
+// HoldBackDraws(false): every draw at once (for tests).
+void FinishPendingDraws(const Surface* surface = nullptr);
 void HoldBackDraws(bool on);
 
 Surface& Screen();         // the one screen buffer, 800x600 after InitKit; its pixels may
