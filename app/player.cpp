@@ -1,5 +1,11 @@
-// The player: opens the window and plays the game in the working folder. It takes no
-// options; data/ is read and config.txt and the saves are written where it runs.
-#include "engine/top/startup.h"
+// The player: reads its options (app/player_options.h) and plays the game in a window.
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() { return RunGame(); }
+#include "app/player_options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return PlayerMain(args, std::cout, std::cerr);
+}

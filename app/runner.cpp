@@ -6,6 +6,7 @@
 #include <climits>
 #include <ostream>
 
+#include "app/launch.h"
 #include "engine/top/startup.h"
 #include "platform/kit.h"
 #include "platform/runner_files.h"
@@ -14,16 +15,19 @@ namespace {
 
 constexpr int kWaitWithoutInputMs = 600000;
 
-const char kUsage[] =
-    "usage: horozukimi-headless [options]\n"
-    "  --game DIR        working folder holding data/ (config and saves are written there)\n"
-    "  --input FILE      timeline of input events\n"
-    "  --autoplay MS     click the left button at (400, 300) every MS virtual ms\n"
-    "  --until MS        stop after MS virtual ms (exit code 3)\n"
-    "  --shot MS:FILE    write a PNG of the screen at virtual time MS (repeatable)\n"
-    "  --clock YYYY-MM-DDTHH:MM  the local date and time at virtual time 0 (for saves)\n"
-    "  --trace FILE      write the trace\n"
-    "  --help            show this text\n";
+std::string Usage() {
+  return "usage: horozukimi-headless [options]\n"
+         "Plays the game without a window, on a virtual clock.\n"
+         "\n" + FolderOptionsHelp() +
+         "  --input FILE      timeline of input events\n"
+         "  --autoplay MS     click the left button at (400, 300) every MS virtual ms\n"
+         "  --until MS        stop after MS virtual ms (exit code 3)\n"
+         "  --shot MS:FILE    write a PNG of the screen at virtual time MS (repeatable)\n"
+         "  --clock YYYY-MM-DDTHH:MM  the local date and time at virtual time 0 (for saves)\n"
+         "  --trace FILE      write the trace\n"
+         "  --help            show this text\n"
+         "  --version         show the version\n";
+}
 
 // A number of milliseconds of the int range.
 bool ParseMs(const std::string& text, int* ms) {
@@ -52,6 +56,8 @@ std::string ApplyOption(const std::string& name, const std::string& value,
   HeadlessOptions& headless = options->headless;
   if (name == "--game") {
     options->gameDir = value;
+  } else if (name == "--save-dir") {
+    options->saveDir = value;
   } else if (name == "--input") {
     options->inputPath = value == "-" ? value : AbsolutePath(value);  // "-": standard input
   } else if (name == "--trace") {
@@ -123,13 +129,13 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
                         std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
-    if (name == "--help" || name == "-h") {
-      options->help = true;
+    if (name == "--help" || name == "-h" || name == "--version") {
+      (name == "--version" ? options->version : options->help) = true;
       continue;
     }
-    bool known = name == "--game" || name == "--input" || name == "--trace" ||
-                 name == "--autoplay" || name == "--until" || name == "--shot" ||
-                 name == "--clock";
+    bool known = name == "--game" || name == "--save-dir" || name == "--input" ||
+                 name == "--trace" || name == "--autoplay" || name == "--until" ||
+                 name == "--shot" || name == "--clock";
     if (known && i + 1 >= args.size()) {
       *error = name + " needs a value";
       return false;
@@ -153,11 +159,11 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
   RunnerOptions options;
   std::string error;
   if (!ParseRunnerOptions(args, &options, &error)) {
-    err << "horozukimi-headless: " << error << "\n" << kUsage;
+    err << "horozukimi-headless: " << error << "\n" << Usage();
     return 2;
   }
-  if (options.help) {
-    out << kUsage;
+  if (options.help || options.version) {
+    out << (options.help ? Usage() : VersionLine("horozukimi-headless") + "\n");
     return 0;
   }
   if (!PrepareRun(&options, &error)) {
@@ -168,12 +174,11 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "horozukimi-headless: cannot write the trace " << options.headless.tracePath << "\n";
     return 2;
   }
-  std::string startFolder = CurrentFolder();
-  if (!options.gameDir.empty() && !ChangeFolder(options.gameDir)) {
-    err << "horozukimi-headless: cannot enter the game folder " << options.gameDir << "\n";
+  if (!UseFoldersOfOptions(options.gameDir, options.saveDir, &error)) {
+    err << "horozukimi-headless: " << error << "\n";
     return 2;
   }
   int code = PlayGame(options.headless);
-  ChangeFolder(startFolder);
+  UseWorkingFolder();
   return code;
 }

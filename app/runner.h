@@ -10,11 +10,14 @@
 #include "platform/headless.h"
 
 struct RunnerOptions {
-  std::string gameDir;      // empty: the folder the runner was started in
+  std::string gameDir;      // empty: the working folder when it holds data/, else the
+                            // installed game
+  std::string saveDir;      // empty: beside data/ when writable, else the user's folder
   std::string inputPath;    // empty: no timeline
   HeadlessOptions headless; // autoplay, until, shots, trace (paths made absolute)
   std::vector<InputEvent> events;  // the timeline, parsed
   bool help = false;
+  bool version = false;
 };
 
 // Parses the command line (without the program name). Paths of --input, --trace and
@@ -30,6 +33,6 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
 bool PrepareRun(RunnerOptions* options, std::string* error);
 
 // The whole run: options, timeline, the game, the end line of the trace. Returns the exit
-// code: the program's own, 3 when --until stopped it, 2 for bad options or a bad timeline.
-// The working folder is the same afterwards as before.
+// code: the program's own, 3 when --until stopped it, 2 for bad options, a bad timeline or
+// a game folder without data/. The kit's folders are the working folder again afterwards.
 int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -7,18 +7,19 @@
 #include "engine/base/script.h"
 #include "platform/kit.h"
 
-// A file that cannot be opened leaves everything as it was and only says so on the
-// current draw target, to be seen at the next present.
+// A file that cannot be opened, or that a saved game could not name (IsScriptPath: a
+// name with "..", or a link leading out of the game), leaves everything as it was and
+// only says so on the current draw target, to be seen at the next present.
 void ChainScript(const Command& command) {
-  if (!LoadScript(command.path, false)) {
+  int handle = IsScriptPath(command.path) ? OpenFile(command.path, 0) : 0;
+  if (handle == 0) {
     DrawText(0, 30, MakeColor(255, 255, 255), "ファイルオープン失敗");
     return;
   }
+  ReplaceScript(handle, command.path);
   ReportReading(ReadingEvent::kScriptChains);
-  scriptFileName.Set(command.path);
   ClearSurface(textLayer);
-  StartPageRecord();
-  restartPage = 1;
+  RestartReading();
   // The old page's text fades out as displayScreen fades in.
   FadeInDisplayScreen();
 }

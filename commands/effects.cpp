@@ -55,7 +55,7 @@ const ColourFade kColourFades[] = {
 // Each step redraws the captured screen and lays the colour over it, so the fade is
 // linear. The colour box in captureScreen and the one left in displayScreen are drawn with
 // the blend mode in force, as the fade leaves it; after "white_02" displayScreen is
-// therefore 251 of 255, not full white.
+// therefore 251 of 255, not full white. Skipping, only the last step is drawn.
 void FadeToColour(const ColourFade& fade) {
   uint32_t colour = MakeColor(fade.level, fade.level, fade.level);
   if (fade.before == Before::kPresent) PumpAndFlip();
@@ -63,7 +63,9 @@ void FadeToColour(const ColourFade& fade) {
   SetDrawTarget(captureScreen);
   DrawFullBox(colour);
   SetDrawTarget(kBackBuffer);
-  for (int32_t a = 1; a <= 255; a += fade.step) DrawLayerFadeStep(displayScreen, captureScreen, a);
+  for (int32_t a = FirstFadeStep(1, 255, fade.step); a <= 255; a += fade.step) {
+    DrawLayerFadeStep(displayScreen, captureScreen, a);
+  }
   ClearSurface(displayScreen);
   DrawFullBox(colour);
   if (fade.after == After::kShowColour) {

@@ -53,12 +53,12 @@ void ShowBackgroundFade(const Command& command) {
 }
 
 // 34 frames with the mask taken from columns 100, 97, ..., 1; the last frame still shows
-// strips, and the composed scene follows.
+// strips, and the composed scene follows. Each frame is whole, so skipping draws the last.
 void ShowBackgroundStripWipe(const Command& command) {
   LoadBackground(command.path);
   SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 255);
-  for (int s = 100; s >= 0; s -= 3) DrawStripWipeStep(s);
+  for (int s = FirstFadeStep(100, 0, -3); s >= 0; s -= 3) DrawStripWipeStep(s);
   ComposeDisplayScreen();
 }
 

@@ -27,7 +27,7 @@ void PlayMusicOrVoice(const Command& command) {
     PlaySound(bgmHandle, kPlayLoop, 1);
   } else {
     LoadChannel(voiceHandle, command.path);
-    PlaySound(voiceHandle, kPlayWait, 1);
+    PlayVoice(kPlayWait);
   }
 }
 
@@ -41,7 +41,7 @@ void RiseMusicOrHoldItForVoice(const Command& command) {
   }
   LoadChannel(voiceHandle, command.path);
   SetSoundVolume(0, bgmHandle);
-  PlaySound(voiceHandle, kPlayWait, 1);
+  PlayVoice(kPlayWait);
   RampVolume(bgmHandle, 1, 255, 1);
 }
 
@@ -62,13 +62,13 @@ void RiseMusicOrVoice(const Command& command) {
 void PlayVoiceInBackground(const Command& command) {
   PumpAndFlip();
   LoadChannel(voiceHandle, command.path);
-  PlaySound(voiceHandle, kPlayBackground, 1);
+  PlayVoice(kPlayBackground);
 }
 
 // The voice channel rising from 0 to 255 over 255 steps; nothing is presented first.
 void RiseVoice(const Command& command) {
   LoadChannel(voiceHandle, command.path);
   SetSoundVolume(0, voiceHandle);
-  PlaySound(voiceHandle, kPlayBackground, 1);
+  PlayVoice(kPlayBackground);
   RampVolume(voiceHandle, 1, 255, 1);
 }

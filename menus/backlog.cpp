@@ -2,13 +2,16 @@
 // in vertical writing over a darkened, blurred copy of the screen. The engine keeps no
 // copy of the text: every page is laid out from where the page record says it began, glyph
 // by glyph, commands skipped and ruby left out. Opened by the waits, the character loop and
-// the system menu; it only reads the page record and readPos.
+// the system menu; it only reads the page record and readPos. Besides the mouse and the
+// arrow keys, the gamepad pages with its shoulders and presses its buttons through a focus.
 #include "engine/base/pacing.h"
 #include "engine/base/program_end.h"
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/script.h"
 #include "engine/base/vertical_forms.h"
+#include "menus/menu_layout.h"
 #include "menus/menu_steps.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
@@ -23,6 +26,7 @@ int32_t backlogBackground = -1;  // the screen darkened and blurred, his_2_back.
 int32_t screenBackup = -1;       // the screen at entry, given back at the exit
 int32_t cursor = 0;              // the cell being laid out
 int32_t page = 0;                // the page shown, 1 to pageCount - 1
+ScreenFocus focus;               // over the five buttons, moved by the D-pad and stick
 
 // ---- Drawing one cell -----------------------------------------------------------------
 
@@ -89,7 +93,7 @@ Next LayOutCell(int32_t x, int32_t y) {
   // "{", two ruby cells and a closing cell; the base character follows as usual.
   if (IsRubyOpen(cell)) {
     if (y == kBacklogLastRowY) return Next::kNextColumn;
-    cursor += 4;
+    cursor += kRubyCells;
     return Next::kSameRow;
   }
   if (y == kBacklogLastRowY) {
@@ -165,46 +169,68 @@ Move GoForward(int32_t pages) {
   return Move::kMoved;
 }
 
+// One page newer; past the current page the backlog closes.
+Move OneNewer() {
+  page += 1;
+  return page > LastPage() ? Move::kClose : Move::kMoved;
+}
+
 // The wheel and the arrow keys move one page; forward from the current page leaves.
 Move ReadKeysAndWheel() {
   int32_t r = WheelStep();
   if (r > 0 || IsKeyDown(scan::kRight)) return GoBack(1);
-  if (r < 0 || IsKeyDown(scan::kLeft)) {
-    page += 1;
-    return page > LastPage() ? Move::kClose : Move::kMoved;
-  }
+  if (r < 0 || IsKeyDown(scan::kLeft)) return OneNewer();
   return Move::kNone;
 }
 
-struct Button {
-  int32_t x1, y1, x2, y2;  // inclusive
-  int32_t pages;           // + newer, - older, 0 close
-};
+constexpr int32_t kButtonCount = 5, kOnePageBack = 2;
 
-// Tested in this order; the first that holds the pointer acts.
-const Button kButtons[] = {
-    {236, 570, 254, 593, 5},  {270, 568, 365, 588, 1},  {385, 560, 441, 591, -1},
-    {462, 572, 483, 595, -5}, {532, 568, 620, 595, 0},
-};
+Move Press(const BacklogButton& b) {
+  if (b.pages == 0) return Move::kClose;
+  return b.pages > 0 ? GoForward(b.pages) : GoBack(-b.pages);
+}
 
 Move ReadButtons() {
   if ((MouseButtons() & kMouseLeft) == 0) return Move::kNone;
-  for (const Button& b : kButtons) {
-    if (MouseInRect(b.x1, b.y1, b.x2, b.y2) != 1) continue;
-    if (b.pages == 0) return Move::kClose;
-    return b.pages > 0 ? GoForward(b.pages) : GoBack(-b.pages);
+  for (const BacklogButton& b : kBacklogButtons) {
+    if (PointerIn(b.area)) return Press(b);
   }
   return Move::kNone;
 }
 
 bool CloseHeld() {
   return MouseButtons() == kMouseRight || IsKeyDown(scan::kUp) || IsKeyDown(scan::kDown) ||
-         IsKeyDown(scan::kEscape);
+         IsKeyDown(scan::kEscape) || (PadButtons() & pad::kB) != 0;
+}
+
+// The gamepad's shoulders page like the arrow keys; the D-pad and the left stick move the
+// focus over the buttons, which Return, Space or A press. The arrow keys keep their pages.
+Move ReadPadKeys() {
+  uint32_t presses = ReadFocusKeys(&focus, &kButtonCount, 1, kPadMoves);
+  if (presses & kKeyOlder) return GoBack(1);
+  if (presses & kKeyNewer) return OneNewer();
+  if (presses & kKeyPress) return Press(kBacklogButtons[focus.column]);
+  return Move::kNone;
+}
+
+// The page shown again with the frame over the focused button, while the reader uses keys.
+void ShowFocus() {
+  if (!FocusChanged(focus)) return;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, backlogScreen, kOpaque);
+  if (focus.shown) {
+    const ScreenArea& a = kBacklogButtons[focus.column].area;
+    DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, MakeColor(255, 233, 168));
+  }
+  NoteFocusDrawn(&focus);
 }
 
 // One pass over the reader's input, while the window is active.
 Move ReadInput() {
   Move move = ReadKeysAndWheel();
+  if (move == Move::kClose) return move;
+  if (move == Move::kNone) move = ReadPadKeys();
   if (move == Move::kClose) return move;
   PumpMessages();
   Move button = ReadButtons();
@@ -217,6 +243,7 @@ Move ReadInput() {
 void BrowsePages() {
   for (;;) {
     if (PumpMessages() == -1) EndProgram();
+    ShowFocus();
     PumpAndFlip();
     if (!IsWindowActive()) continue;
     Move move = ReadInput();
@@ -225,6 +252,7 @@ void BrowsePages() {
     if (move == Move::kClose) return;
     cursor = HistoryEntry(page + 1);
     ShowPage();
+    NoteFocusErased(&focus);
   }
 }
 
@@ -232,6 +260,8 @@ void BrowsePages() {
 
 // 40 steps over the backlog and a full one give the screen back as it was.
 void Leave() {
+  focus.shown = false;
+  ShowFocus();
   SetDrawTarget(kBackBuffer);
   for (int32_t a = 0; a <= 195; a += 5) DrawFadeStep(screenBackup, a, kOpaque);
   DrawFadeStep(screenBackup, 255, kOpaque);
@@ -272,7 +302,13 @@ void ReleaseBacklog() {
   backlogBackground = screenBackup = backlogScreen = -1;
 }
 
+void ResetBacklog() {
+  backlogScreen = backlogBackground = screenBackup = -1;
+  cursor = page = 0;
+}
+
 void ShowBacklog() {
+  StartFocus(&focus, 0, kOnePageBack);
   cursor = HistoryEntry(pageRecord.pageCount);
   page = LastPage();
   PrepareBacklog();

@@ -1,25 +1,26 @@
 // The confirmation dialog: a 530x150 box with the question and two answer buttons, faded
 // in over a blurred copy of the screen, and the screen faded back once answered. Called by
 // the system menu and the save and load screens. Everything it draws with is made on each
-// call and released before it returns.
+// call and released before it returns. Keys and gamepad buttons answer too.
 #include "menus/dialog.h"
 
 #include "engine/base/pacing.h"
 #include "engine/base/program_end.h"
 #include "engine/base/resources.h"
+#include "engine/base/screen_keys.h"
+#include "menus/menu_layout.h"
 #include "platform/kit.h"
 
 namespace {
 
-constexpr int32_t kBoxX = 136, kBoxY = 225, kBoxWidth = 530, kBoxHeight = 150;
 constexpr int32_t kQuestionX = 100, kQuestionY = 30;  // inside the box
 
 struct AnswerArea {
-  int32_t x1, y1, x2, y2;
+  ScreenArea area;
   int32_t answer;
 };
 // Tested in this order; the first that holds the pointer answers.
-const AnswerArea kAnswerAreas[] = {{210, 315, 370, 350, 1}, {410, 315, 570, 350, 0}};
+const AnswerArea kAnswerAreas[] = {{kDialogYes, 1}, {kDialogNo, 0}};
 
 // The temporaries of one question.
 struct Dialog {
@@ -30,7 +31,7 @@ struct Dialog {
 };
 
 void BuildBox(Dialog& d, const char* question) {
-  d.box = MakeSurface(kBoxWidth, kBoxHeight, 1);
+  d.box = MakeSurface(kDialogWidth, kDialogHeight, 1);
   d.picture = LoadInterfacePicture(kDialogFile);
   SetDrawTarget(d.box);
   SetBlendMode(kBlendAlpha, 255);
@@ -52,14 +53,14 @@ void CaptureScreen(Dialog& d) {
   CaptureDrawTarget(0, 0, 800, 600, d.backdrop, 0);
   SetDrawTarget(kBackBuffer);
   PumpAndFlip();
-  ApplyFilter(d.backdrop, 1, 32, 1500);
+  ApplyFilter(d.backdrop, kFilterBlur, 32, 1500);
 }
 
 void DrawFadeInStep(const Dialog& d, int32_t alpha) {
   PumpMessages();
   SetBlendMode(kBlendAlpha, alpha);
   DrawPicture(0, 0, d.backdrop, kTransparent);
-  DrawPicture(kBoxX, kBoxY, d.box, kTransparent);
+  DrawPicture(kDialogX, kDialogY, d.box, kTransparent);
   PumpAndFlip();
 }
 
@@ -69,17 +70,57 @@ void FadeIn(const Dialog& d) {
   DrawFadeInStep(d, 255);
 }
 
-// A press held from the caller's click is not an answer; a press that starts outside the
-// areas answers once it is dragged onto one.
-int32_t WaitForAnswer() {
-  WaitMouseRelease();
-  for (;;) {
-    if (PumpMessages() == -1) EndProgram();
-    if ((MouseButtons() & kMouseLeft) == 0) continue;
-    for (const AnswerArea& area : kAnswerAreas) {
-      if (MouseInRect(area.x1, area.y1, area.x2, area.y2) == 1) return area.answer;
-    }
+// The answer whose area holds the pointer, or -1.
+int32_t AnswerUnderMouse() {
+  for (const AnswerArea& answer : kAnswerAreas) {
+    if (PointerIn(answer.area)) return answer.answer;
   }
+  return -1;
+}
+
+// The dialog at full strength, with the focus frame over the chosen answer while the
+// reader uses keys.
+void ShowFocus(const Dialog& d, ScreenFocus* focus) {
+  if (!FocusChanged(*focus)) return;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, d.backdrop, kTransparent);
+  DrawPicture(kDialogX, kDialogY, d.box, kTransparent);
+  if (focus->shown) {
+    const ScreenArea& a = kAnswerAreas[focus->column].area;
+    DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, MakeColor(255, 233, 168));
+  }
+  FlipScreen();
+  NoteFocusDrawn(focus);
+}
+
+// Left and Right choose between はい and いいえ, Return, Space or A answer the chosen one,
+// Escape or B answer いいえ; -1 while nothing is answered.
+int32_t ReadAnswerKeys(const Dialog& d, ScreenFocus* focus) {
+  const int32_t rowLength = 2;
+  uint32_t presses = ReadFocusKeys(focus, &rowLength, 1);
+  ShowFocus(d, focus);
+  if (presses & kKeyBack) return 0;
+  if (presses & kKeyPress) return kAnswerAreas[focus->column].answer;
+  return -1;
+}
+
+// A press held from the caller's click is not an answer; a press that starts outside the
+// areas answers once it is dragged onto one. Asked for by a key, the dialog shows its
+// focus at once on はい.
+int32_t WaitForAnswer(const Dialog& d) {
+  ScreenFocus focus;
+  StartFocus(&focus);
+  WaitMouseRelease();
+  int32_t answer = -1;
+  while (answer < 0) {
+    if (PumpMessages() == -1) EndProgram();
+    bool held = (MouseButtons() & kMouseLeft) != 0;
+    answer = held ? AnswerUnderMouse() : ReadAnswerKeys(d, &focus);
+  }
+  focus.shown = false;
+  ShowFocus(d, &focus);  // the fade out starts from the dialog without its frame
+  return answer;
 }
 
 // Eight steps over the previous frame and one at full strength leave the screen exactly
@@ -103,7 +144,7 @@ int32_t AskConfirmation(const char* question) {
   BuildBox(d, question);
   CaptureScreen(d);
   FadeIn(d);
-  int32_t answer = WaitForAnswer();
+  int32_t answer = WaitForAnswer(d);
   FadeOut(d);
   Release(d);
   SetDefaultFontType(35);

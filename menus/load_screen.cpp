@@ -2,10 +2,15 @@
 // click on an occupied slot asks, then leaves the slot in pendingLoadSlot for the reading
 // loop to restore (RestoreSavedGame, restore.cpp); a click on the "Delete" label of an
 // occupied slot asks, then makes it free. Free slots do nothing. The return button or the
-// right button alone goes back to the menu.
+// right button alone goes back to the menu. Keys and gamepad buttons move a focus over the
+// slots, their labels and the return button.
 //
 // Slot 2 asks its load question only once the button is released, and waits for the
-// release before it deletes; slots 1 and 3 ask while the button is still held.
+// release before it deletes; slots 1 and 3 ask while the button is still held, and wait
+// for its release after a yes. A slot that cannot be restored is refused with
+// "読み込めませんでした" in its text place.
+#include <utility>
+
 #include "engine/base/pacing.h"
 #include "engine/base/reading_state.h"
 #include "menus/dialog.h"
@@ -27,19 +32,45 @@ void DeleteSlot(SlotScreen* screen, int32_t slot) {
   if (AskConfirmation(kDeleteQuestions[slot - 1]) != 1) return;
   if (AsksAfterRelease(slot)) WaitMouseRelease();
   WriteFreeSlot(slot);
+  screen->failure[slot - 1] = SlotScreen::Failure::kNone;
   if (!AsksAfterRelease(slot)) WaitMouseRelease();
   ListSlots(screen);
 }
 
+// A slot that is not sound is refused before anything changes: its text place says so,
+// and the screen goes on.
+void RefuseSlot(SlotScreen* screen, int32_t slot) {
+  screen->failure[slot - 1] = SlotScreen::Failure::kNotLoaded;
+  ListSlots(screen);
+  WaitMouseRelease();
+}
+
+// On a yes the slot is read and checked whole; a sound one is held for the restore.
+// Slot 2 has waited for the button's release before its question and returns at once.
 void ChooseSlot(SlotScreen* screen, int32_t slot) {
   if (AsksAfterRelease(slot)) WaitMouseRelease();
   if (!screen->occupied[slot - 1]) return;
   if (AskConfirmation(kLoadQuestions[slot - 1]) != 1) return;
+  RestorableGame game;
+  if (!ReadRestorableGame(slot, &game)) {
+    RefuseSlot(screen, slot);
+    return;
+  }
+  HoldRestorableGame(std::move(game));
   pendingLoadSlot = slot;
-  WaitMouseRelease();
+  if (!AsksAfterRelease(slot)) WaitMouseRelease();
 }
 
-// A held left button; a no answer goes back to the loop at once.
+// A slot chosen by a click or by the keys; a no answer goes back to the loop at once.
+void ActOnSlot(SlotScreen* screen, int32_t slot, bool onDelete) {
+  if (onDelete && screen->occupied[slot - 1]) {
+    DeleteSlot(screen, slot);
+  } else {
+    ChooseSlot(screen, slot);
+  }
+}
+
+// A held left button.
 void TakeClick(SlotScreen* screen) {
   int32_t slot = SlotUnderMouse();
   if (slot == 0) {
@@ -48,25 +79,27 @@ void TakeClick(SlotScreen* screen) {
     WaitMouseRelease();
     return;
   }
-  if (OnDeleteLabel(slot) && screen->occupied[slot - 1]) {
-    DeleteSlot(screen, slot);
-  } else {
-    ChooseSlot(screen, slot);
-  }
+  ActOnSlot(screen, slot, OnDeleteLabel(slot));
 }
 
 }  // namespace
 
-void LoadScreen() {
+bool LoadScreen() {
   SlotScreen screen{&kLoadScreenLook};
   OpenSlotScreen(&screen);
   ListSlots(&screen);
-  while (!screen.leaving && pendingLoadSlot == 0) {
+  while (!screen.leaving && !LoadRequested()) {
     if (PumpMessages() == -1) break;
     int32_t buttons = MouseButtons();
     if (buttons == kMouseRight) break;
-    if (buttons & kMouseLeft) TakeClick(&screen);
+    if (buttons & kMouseLeft) {
+      EraseSlotFocus(&screen);
+      TakeClick(&screen);
+    } else {
+      TakeSlotKeys(&screen, ActOnSlot);
+    }
   }
   CloseSlotScreen(&screen);
   if (screen.leaving) PumpMessages();
+  return screen.backToMenu;
 }

@@ -1,11 +1,28 @@
-// The engine's only ways into menus/: the reading loop and the waits call SystemMenu,
-// ShowBacklog and RestoreSavedGame; ResetEngineState calls ResetReservedTexts.
+// The engine's only ways into menus/: the reading loop, glyph placement and the waits call
+// OfferSystemMenu, ShowBacklog, ShowHelpPage, SettingsPage and RestoreSavedGame;
+// ResetEngineState calls the resets; start-up calls RecoverWrittenFiles.
 #pragma once
 
 #include <cstdint>
 
 void SystemMenu();
+// Opens the system menu when the pointer lies in the strip at the left edge.
+void OfferSystemMenu();
 void ShowBacklog();
+// The keys and gamepad buttons of the reader, the menu and the backlog, listed over the
+// blurred screen until any input; the waits and the character loop call it for F1 or Back.
+void ShowHelpPage();
 void RestoreSavedGame(int32_t slot);
+// The settings page of the reading modes and sound levels (menus/settings_page.cpp).
+void SettingsPage();
 // First values of the texts a saved game carries for nothing else to read (saved_game.h).
 void ResetReservedTexts();
+// Drops a saved game the load screen held for a restore that did not come.
+void ForgetHeldGame();
+// Finishes or undoes a save that a crash cut short, and removes what a crashed run left
+// behind, in the folder the player writes to; at start and before every slot listing.
+void RecoverWrittenFiles();
+// First values of what the system menu and the backlog keep while they are open: no
+// surface, no page. A run that ended inside either leaves them set.
+void ResetSystemMenu();
+void ResetBacklog();

@@ -1,9 +1,11 @@
-// Restoring a saved game. The load screen only leaves the chosen slot in pendingLoadSlot;
-// the reading loop calls RestoreSavedGame with it at the top of its next page, and then
-// starts a new page at readPos. The sounds fall and stop, the screen goes black, the saved
-// script is loaded anew, and the page record, the scene and the music are rebuilt as they
-// were when the saved page began; then the scene fades in.
-#include <algorithm>
+// Restoring a saved game. The load screen reads and checks the chosen slot, holds it and
+// leaves its number in pendingLoadSlot; the reading loop calls RestoreSavedGame with it at
+// the top of its next page, and then starts a new page at readPos. The sounds fall and
+// stop, the screen goes black, the saved script takes the loaded one's place, and the page
+// record, the scene and the music are rebuilt as they were when the saved page began; then
+// the scene fades in. A slot that is not sound is refused before anything changes.
+#include <memory>
+#include <utility>
 
 #include "engine/base/pacing.h"
 #include "engine/base/reading_state.h"
@@ -17,13 +19,8 @@
 
 namespace {
 
-// Line 8 as far as the history reaches.
-int32_t BoundedPageCount(int32_t count) {
-  return std::clamp(count, 1, kPageStartHistorySize - 1);
-}
-
-// A position within the loaded script.
-int32_t BoundedCell(int32_t pos) { return std::clamp(pos, 1, std::max(1, cellCount - 1)); }
+// The game the load screen read and checked, for the restore that follows.
+std::unique_ptr<RestorableGame> heldGame;
 
 // A picture or music named by a slot is read only from inside the game; any other name
 // loads nothing, like the empty name of music that was stopped.
@@ -43,26 +40,11 @@ void TakeSavedScene(const SavedGame& game) {
   textBackVisible = game.textBackVisible;
 }
 
-// A script that cannot be read leaves the buffer and its name as they were. The message
-// goes to the back buffer, where the next present shows it until the scene fades in.
-void LoadSavedScript(const SavedGame& game) {
-  const char* path = game.scriptFileName.c_str();
-  if (IsGamePath(path) && LoadScript(path, false)) {
-    scriptFileName = game.scriptFileName;
-    return;
-  }
-  SetDrawTarget(kBackBuffer);
-  DrawText(0, 30, MakeColor(255, 255, 255), "ファイルオープン失敗");
-}
-
-// The pages before the saved one go back into the record; the saved page, the last of the
-// list, records its own start again when its first character is drawn.
-void RestorePageRecord(int32_t slot, SavedGame* game) {
-  ReadPageList(slot, BoundedPageCount(game->pageCount), game);
+// The pages before the saved one go back into the record; the saved page records its own
+// start again when its first character is drawn.
+void RestorePageRecord(const SavedGame& game) {
   StartPageRecord();
-  for (size_t i = 0; i + 1 < game->pageStarts.size(); ++i) {
-    RecordPageStart(BoundedCell(game->pageStarts[i]));
-  }
+  for (int32_t start : game.pageStarts) RecordPageStart(start);
 }
 
 // The scene from the background alone: sceneScreen holds the picture, displayScreen the
@@ -83,20 +65,30 @@ void RebuildScene() {
 
 }  // namespace
 
+void HoldRestorableGame(RestorableGame game) {
+  heldGame = std::make_unique<RestorableGame>(std::move(game));
+}
+
+void ForgetHeldGame() { heldGame.reset(); }
+
+// A slot the load screen checked is restored as it was read then; another is read and
+// checked now.
 void RestoreSavedGame(int32_t slot) {
-  int32_t file = OpenFile(SlotFilesOf(slot).game, 0);
+  std::unique_ptr<RestorableGame> restorable = std::move(heldGame);
+  if (!restorable || restorable->slot != slot) {
+    restorable = std::make_unique<RestorableGame>();
+    if (!ReadRestorableGame(slot, restorable.get())) return;
+  }
+  const SavedGame& game = restorable->game;
   LowerBothSounds();
   StopSound(bgmHandle);
   StopSound(voiceHandle);
   FadeToBlack();
-  SavedGame game;
-  ReadSavedGameLines(file, &game);
-  CloseFile(file);
   TakeSavedScene(game);
-  LoadSavedScript(game);
+  ReplaceScript(restorable->script, game.scriptFileName.c_str());
   PumpAndFlip();
-  readPos = BoundedCell(game.pageStartPos);
-  RestorePageRecord(slot, &game);
+  readPos = game.pageStartPos;
+  RestorePageRecord(game);
   RebuildScene();
   ClearSurface(textLayer);
   // The music starts again from its beginning and rises to 251, not to the top.

@@ -1,7 +1,8 @@
 // The save screen, opened from the system menu: the three slots over save_menu.png. A
 // click on a slot asks, then saves the game into it (the thumbnail is the screen as it
 // was when the menu opened); a click on the "Delete" label of an occupied slot asks, then
-// makes it free. The return button or the right button alone goes back to the menu.
+// makes it free. The return button or the right button alone goes back to the menu. Keys
+// and gamepad buttons move a focus over the slots, their labels and the return button.
 #include "engine/base/pacing.h"
 #include "menus/dialog.h"
 #include "menus/saved_game.h"
@@ -21,21 +22,17 @@ void SaveIntoSlot(SlotScreen* screen, int32_t slot) {
   DateTime now{};
   LocalDateTime(&now);
   bool saved = WriteOccupiedSlot(slot, CaptureSavedGame(now), menuBackup);
-  screen->saveFailed[slot - 1] = !saved;
+  screen->failure[slot - 1] = saved ? SlotScreen::Failure::kNone : SlotScreen::Failure::kNotSaved;
 }
 
-// A held left button. No answer goes back to the loop at once, so a button still held
-// over the slot asks again.
-void TakeClick(SlotScreen* screen) {
-  int32_t slot = SlotUnderMouse();
-  if (slot == 0) {
-    if (OnReturnButton()) screen->leaving = true;
-    return;
-  }
-  if (OnDeleteLabel(slot) && screen->occupied[slot - 1]) {
+// A slot chosen by a click or by the keys: its "Delete" label frees an occupied slot,
+// anywhere else saves into it, each after a yes. No answer goes back to the loop at once,
+// so a button still held over the slot asks again.
+void ActOnSlot(SlotScreen* screen, int32_t slot, bool onDelete) {
+  if (onDelete && screen->occupied[slot - 1]) {
     if (AskConfirmation(kDeleteQuestions[slot - 1]) != 1) return;
     WriteFreeSlot(slot);
-    screen->saveFailed[slot - 1] = false;
+    screen->failure[slot - 1] = SlotScreen::Failure::kNone;
   } else {
     if (AskConfirmation(kSaveQuestions[slot - 1]) != 1) return;
     SaveIntoSlot(screen, slot);
@@ -44,9 +41,19 @@ void TakeClick(SlotScreen* screen) {
   WaitMouseRelease();
 }
 
+// A held left button.
+void TakeClick(SlotScreen* screen) {
+  int32_t slot = SlotUnderMouse();
+  if (slot == 0) {
+    if (OnReturnButton()) screen->leaving = true;
+    return;
+  }
+  ActOnSlot(screen, slot, OnDeleteLabel(slot));
+}
+
 }  // namespace
 
-void SaveScreen() {
+bool SaveScreen() {
   SlotScreen screen{&kSaveScreenLook};
   OpenSlotScreen(&screen);
   ListSlots(&screen);
@@ -55,7 +62,13 @@ void SaveScreen() {
     if (PumpMessages() == -1) break;
     int32_t buttons = MouseButtons();
     if (buttons == kMouseRight) screen.leaving = true;
-    if (buttons & kMouseLeft) TakeClick(&screen);
+    if (buttons & kMouseLeft) {
+      EraseSlotFocus(&screen);
+      TakeClick(&screen);
+    } else if (!screen.leaving) {
+      TakeSlotKeys(&screen, ActOnSlot);
+    }
   }
   CloseSlotScreen(&screen);
+  return screen.backToMenu;
 }

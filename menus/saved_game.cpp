@@ -2,10 +2,12 @@
 // listings and read back by the restore. The twelve lines of save_0N.txt are one table,
 // kSavedGameLines, that the writer and the reader both walk, so they cannot drift apart.
 //
-// Every file is written through the kit's replace-on-close writer: a file is either the
-// old one or the new one, never half of each.
+// A slot's files are written through the kit's one writer and put in place together, so
+// a slot is always all old or all new. A slot is restored only once it has been read
+// whole and checked, together with its script.
 #include "menus/saved_game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -54,36 +56,38 @@ const SavedGameLine kSavedGameLines[] = {
 
 constexpr int32_t kPageListLineBuffer = 30;
 
-void ReportWriteFailure(const char* path) {
-  std::fprintf(stderr, "horozukimi: cannot write %s: %s\n", path, WriteFileError());
+void ReportWriteFailure(const char* what) {
+  std::fprintf(stderr, "horozukimi: cannot write %s: %s\n", what, WriteFileError());
 }
 
-// A file to be written, created at once so that a folder that cannot be written is known
-// before anything is replaced; 0 (and a line on stderr) when it cannot be.
-int32_t StartFile(const char* path) {
-  int32_t handle = CreateWriteFile(path);
-  if (handle > 0) return handle;
-  ReportWriteFailure(path);
-  return 0;
+// Creates the files to be written, at once, so that a folder that cannot be written is
+// known before anything is written; false (nothing left open, a line on stderr) when any
+// of them cannot be created.
+bool StartFiles(const char* const* paths, int32_t count, int32_t* handles) {
+  for (int32_t i = 0; i < count; ++i) {
+    handles[i] = CreateWriteFile(paths[i]);
+    if (handles[i] > 0) continue;
+    ReportWriteFailure(paths[i]);
+    for (int32_t j = 0; j < i; ++j) DiscardWriteFile(handles[j]);
+    return false;
+  }
+  return true;
 }
 
-// Puts the written file in the place of the old one.
-bool FinishFile(int32_t handle, const char* path) {
-  if (CloseWriteFile(handle) == 0) return true;
-  ReportWriteFailure(path);
+// Puts the written files of the slot in place together.
+bool FinishSlotFiles(const SlotFiles& files, const int32_t* handles, int32_t count) {
+  if (CloseWriteFiles(handles, count, files.group) == 0) return true;
+  ReportWriteFailure(files.group);
   return false;
 }
 
-void DiscardFiles(int32_t a, int32_t b) {
-  if (a > 0) DiscardWriteFile(a);
-  if (b > 0) DiscardWriteFile(b);
-}
-
 bool WriteLines(const char* path, const char* line, int32_t count) {
-  int32_t handle = StartFile(path);
-  if (handle == 0) return false;
+  int32_t handle;
+  if (!StartFiles(&path, 1, &handle)) return false;
   for (int32_t i = 0; i < count; ++i) WriteFileText(handle, "%s\r\n", line);
-  return FinishFile(handle, path);
+  if (CloseWriteFile(handle) == 0) return true;
+  ReportWriteFailure(path);
+  return false;
 }
 
 void WriteGameLines(int32_t handle, const SavedGame& game) {
@@ -102,17 +106,22 @@ void WritePageStarts(int32_t handle, const SavedGame& game) {
   WriteFileText(handle, "0\r\n");
 }
 
-bool SaveThumbnail(const char* path, int32_t picture) {
+bool WriteThumbnail(int32_t handle, int32_t picture) {
   SetDrawTarget(picture);
-  bool saved = SavePictureFile(0, 0, 800, 600, path, 0) == 0;
+  bool written = WritePictureFile(handle, 0, 0, 800, 600) == 0;
   SetDrawTarget(kBackBuffer);
-  if (!saved) ReportWriteFailure(path);
-  return saved;
+  return written;
 }
 
-// The script a slot names exists when it stays inside the game and can be opened.
+// The pages before the saved one, where the restore records them again: the list's
+// last entry is the saved page's own start, recorded anew when it is read.
+int32_t PageListLines(int32_t pageCount) {
+  return std::clamp(pageCount, 1, kPageStartHistorySize - 1);
+}
+
+// The script a slot names exists when it is one the engine could be in and can be opened.
 bool ScriptExists(const char* path) {
-  if (!IsGamePath(path)) return false;
+  if (!IsScriptPath(path)) return false;
   int32_t handle = OpenFile(path, 0);
   if (handle == 0) return false;
   CloseFile(handle);
@@ -126,6 +135,7 @@ SlotFiles SlotFilesOf(int32_t slot) {
   std::snprintf(files.game, sizeof files.game, "save_0%d.txt", slot);
   std::snprintf(files.pageList, sizeof files.pageList, "save_list_0%d.txt", slot);
   std::snprintf(files.thumbnail, sizeof files.thumbnail, "save0%d.bmp", slot);
+  std::snprintf(files.group, sizeof files.group, "save_0%d", slot);
   return files;
 }
 
@@ -178,30 +188,50 @@ bool IsGamePath(const char* path) {
   return path[0] != '/' && std::strstr(path, "..") == nullptr;
 }
 
-// Once save_0N.txt says "NO DATA" the slot is free whatever the list holds, so it is
-// replaced first.
+void RecoverWrittenFiles() { RecoverWriteFiles("."); }
+
 bool WriteFreeSlot(int32_t slot) {
   SlotFiles files = SlotFilesOf(slot);
-  return WriteLines(files.game, kNoData, kFreeSlotLines) && WriteLines(files.pageList, "1", 1);
+  const char* paths[] = {files.game, files.pageList};
+  int32_t handles[2];
+  if (!StartFiles(paths, 2, handles)) return false;
+  for (int32_t i = 0; i < kFreeSlotLines; ++i) WriteFileText(handles[0], "%s\r\n", kNoData);
+  WriteFileText(handles[1], "1\r\n");
+  return FinishSlotFiles(files, handles, 2);
 }
 
-// save_0N.txt names the date shown and decides whether the slot is a game, so it is
-// replaced last: a save cut short leaves the old game listed.
 bool WriteOccupiedSlot(int32_t slot, const SavedGame& game, int32_t picture) {
   SlotFiles files = SlotFilesOf(slot);
-  int32_t gameFile = StartFile(files.game);
-  int32_t listFile = gameFile != 0 ? StartFile(files.pageList) : 0;
-  if (listFile == 0 || !SaveThumbnail(files.thumbnail, picture)) {
-    DiscardFiles(gameFile, listFile);
+  const char* paths[] = {files.thumbnail, files.pageList, files.game};
+  int32_t handles[3];
+  if (!StartFiles(paths, 3, handles)) return false;
+  if (!WriteThumbnail(handles[0], picture)) {
+    for (int32_t handle : handles) DiscardWriteFile(handle);
+    std::fprintf(stderr, "horozukimi: cannot write %s: no picture to save\n", files.thumbnail);
     return false;
   }
-  WriteGameLines(gameFile, game);
-  WritePageStarts(listFile, game);
-  if (!FinishFile(listFile, files.pageList)) {
-    DiscardFiles(gameFile, 0);
-    return false;
-  }
-  return FinishFile(gameFile, files.game);
+  WritePageStarts(handles[1], game);
+  WriteGameLines(handles[2], game);
+  return FinishSlotFiles(files, handles, 3);
+}
+
+bool ReadRestorableGame(int32_t slot, RestorableGame* restorable) {
+  restorable->slot = slot;
+  SavedGame& game = restorable->game;
+  int32_t handle = OpenFile(SlotFilesOf(slot).game, 0);
+  if (handle == 0) return false;
+  ReadSavedGameLines(handle, &game);
+  CloseFile(handle);
+  const char* script = game.scriptFileName.c_str();
+  if (!IsScriptPath(script) || !ReadScriptCells(script, &restorable->script)) return false;
+  ReadPageList(slot, PageListLines(game.pageCount), &game);
+  if (!game.pageStarts.empty()) game.pageStarts.pop_back();
+  std::vector<bool> stops = ReadingStops(restorable->script);
+  auto isStop = [&stops](int32_t pos) {
+    return pos >= 1 && pos < static_cast<int32_t>(stops.size()) && stops[pos];
+  };
+  return isStop(game.pageStartPos) &&
+         std::all_of(game.pageStarts.begin(), game.pageStarts.end(), isStop);
 }
 
 void ReadSavedGameLines(int32_t handle, SavedGame* game) {

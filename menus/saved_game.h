@@ -7,13 +7,16 @@
 //   save_list_0N.txt  the page starts of the script, then 0; a free slot holds "1"
 //   save0N.bmp        the screen as it was when the system menu opened, 800x600, 24 bits
 //
-// Every line, the last included, ends in CR LF; the text is Shift-JIS.
+// Every line, the last included, ends in CR LF; the text is Shift-JIS. A slot's files are
+// replaced together through the kit's writer: after a crash at any point the next start
+// finds the whole old slot or the whole new one.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/filename.h"
+#include "engine/base/script.h"
 #include "platform/kit.h"
 
 // Texts a saved game carries and restores and nothing else reads; a single space at first.
@@ -37,6 +40,7 @@ struct SavedGame {
 // The files of slot 1, 2 or 3.
 struct SlotFiles {
   char game[16], pageList[24], thumbnail[16];
+  char group[16];  // "save_0N": the name of the three together (and of their commit record)
 };
 SlotFiles SlotFilesOf(int32_t slot);
 
@@ -56,17 +60,35 @@ enum class SlotState {
 // as "1" and the game is kept. A repair that cannot be written lists the slot as free.
 SlotState TestSlot(int32_t slot, int32_t lineLimit, char* text);
 
-// Whether a script name read from a slot stays inside the game: not absolute, no "..".
+// Whether a picture or music name read from a slot stays inside the game: not absolute,
+// no "..".
 bool IsGamePath(const char* path);
 
-// Writes slot as free: "NO DATA" nine times and the page list "1". The thumbnail stays.
+// Writes slot as free: "NO DATA" nine times and the page list "1", both files at once.
+// The thumbnail stays.
 bool WriteFreeSlot(int32_t slot);
 
 // Saves the game into slot: the thumbnail from picture (the draw target is left as the
-// back buffer), then the page list, then save_0N.txt, each replacing its old file whole.
-// When any file cannot be written, the slot's files not yet replaced are left as they
-// were, stderr names the file and the reason, and false is returned.
+// back buffer), the page list and save_0N.txt, all three in place at once. When they
+// cannot be written, the slot stays as it was, stderr says why, and false is returned.
 bool WriteOccupiedSlot(int32_t slot, const SavedGame& game, int32_t picture);
+
+// A saved game that can be restored: its lines, its page list and its script, read and
+// checked before anything of the running game changes.
+struct RestorableGame {
+  int32_t slot = 0;
+  SavedGame game;      // pageStarts: the pages before the saved one
+  ScriptCells script;
+};
+
+// Reads slot and the script it names and checks them: the script is one the engine
+// could be in (IsScriptPath), and the page start and every page of the list lie on
+// cells of the script where the reading loop starts its pages. False for a slot that is
+// not sound; nothing of the running game changes either way.
+bool ReadRestorableGame(int32_t slot, RestorableGame* restorable);
+// Keeps a game the load screen has read and checked for the restore that follows, so
+// that what is restored is what was checked (restore.cpp).
+void HoldRestorableGame(RestorableGame game);
 
 // Reads the twelve lines of an opened save_0N.txt into game, each line as its field
 // defines; a line that cannot be read leaves an empty text or 0.

@@ -1,11 +1,14 @@
 // The slot listing of the save and load screens: each listing is a new 800x600 page made
 // of the screen's background picture, the slot texts, the thumbnails reduced to 133x100
-// and the "Delete" labels of the occupied slots, faded in over what the screen showed.
-// Used by SaveScreen (save_screen.cpp) and LoadScreen (load_screen.cpp).
+// and the "Delete" labels of the occupied slots, faded in over what the screen showed; and
+// the focus that keys and gamepad buttons move over the slots, the labels and the return
+// button. Used by SaveScreen (save_screen.cpp) and LoadScreen (load_screen.cpp).
 #include "menus/slot_listing.h"
 
 #include "engine/base/pacing.h"
 #include "engine/base/resources.h"
+#include "menus/menu_layout.h"
+#include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "platform/kit.h"
 
@@ -16,23 +19,9 @@ const SlotScreenLook kLoadScreenLook = {
 
 namespace {
 
-// Where a slot lies on the page; its area spans x 230 to 750.
-struct SlotPlace {
-  int32_t top, bottom;  // the slot's area
-  int32_t textY;        // the text at x 265, the "Delete" label at x 514
-  int32_t thumbnailY;   // the thumbnail at x 569
-};
-
-const SlotPlace kSlotPlaces[3] = {
-    {70, 190, 134, 84}, {230, 350, 291, 237}, {370, 490, 439, 380}};
-
-constexpr int32_t kAreaLeft = 230, kAreaRight = 750;
-constexpr int32_t kTextX = 265, kLabelX = 514, kThumbnailX = 569;
-constexpr int32_t kLabelWidth = 30, kLabelHeight = 10;
-constexpr int32_t kThumbnailWidth = 133, kThumbnailHeight = 100;
-
 const char kNoData[] = "NO DATA";
 const char kSaveFailed[] = "保存できませんでした";
+const char kLoadFailed[] = "読み込めませんでした";
 
 const SlotPlace& PlaceOf(int32_t slot) { return kSlotPlaces[slot - 1]; }
 
@@ -53,16 +42,23 @@ void StartSlotPage(SlotScreen* screen) {
   }
 }
 
+const char* SlotText(const SlotScreen& screen, int32_t slot, const char* line) {
+  switch (screen.failure[slot - 1]) {
+    case SlotScreen::Failure::kNotSaved: return kSaveFailed;
+    case SlotScreen::Failure::kNotLoaded: return kLoadFailed;
+    case SlotScreen::Failure::kNone: break;
+  }
+  return screen.occupied[slot - 1] ? line : kNoData;
+}
+
 void DrawSlotText(const SlotScreen& screen, int32_t slot, const char* line) {
-  const char* text = screen.saveFailed[slot - 1] ? kSaveFailed
-                     : screen.occupied[slot - 1] ? line
-                                                 : kNoData;
+  const char* text = SlotText(screen, slot, line);
   int32_t y = PlaceOf(slot).textY;
   // The load screen draws slot 3's date twice, first in its default font.
   if (screen.look->loadScreen && slot == 3 && screen.occupied[2]) {
-    DrawText(kTextX, y, MakeColor(255, 240, 240), "%s", text);
+    DrawText(kSlotTextX, y, MakeColor(255, 240, 240), "%s", text);
   }
-  DrawTextWithFont(kTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
+  DrawTextWithFont(kSlotTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
 }
 
 // Runs the slot test of every slot and draws its text; false when a repair means the
@@ -78,11 +74,12 @@ bool DrawSlotTexts(SlotScreen* screen) {
   return true;
 }
 
-// The saved screen, stretched to 266x200 and halved; a missing file leaves the scratch as
-// it was made.
+// The saved screen, stretched to 266x200 and halved. Only a thumbnail of the one form the
+// save screen writes is drawn; a missing file or any other leaves the scratch as it was
+// made, whatever the file claims to hold.
 void DrawThumbnail(const SlotScreen& screen, int32_t slot) {
   int32_t scratch = MakeSurface(2 * kThumbnailWidth, 2 * kThumbnailHeight, 0);
-  int32_t picture = LoadPicture(SlotFilesOf(slot).thumbnail, 0);
+  int32_t picture = LoadPlainBmp(SlotFilesOf(slot).thumbnail, 800, 600);
   SetDrawTarget(scratch);
   DrawPictureStretched(0, 0, 2 * kThumbnailWidth, 2 * kThumbnailHeight, picture, kOpaque);
   ApplyFilter(scratch, kFilterReduce, 2, 0);
@@ -100,14 +97,82 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   SetDrawTarget(screen.page);
   for (int32_t slot = 1; slot <= 3; ++slot) {
     if (!screen.occupied[slot - 1]) continue;
-    DrawTextWithFont(kLabelX, PlaceOf(slot).textY, Colour(screen.look->label), deleteLabelFont,
-                     "Delete");
+    DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label),
+                     deleteLabelFont, "Delete");
   }
+}
+
+// ---- The focus ----------------------------------------------------------------------
+
+// Focus rows: the three slots, then the return button.
+constexpr int32_t kFocusRows = 4, kReturnRow = 3;
+
+ScreenArea SlotArea(int32_t slot) {
+  return {kSlotAreaLeft, PlaceOf(slot).top, kSlotAreaRight, PlaceOf(slot).bottom};
+}
+
+// Tested whether or not the label is drawn.
+ScreenArea DeleteLabelArea(int32_t slot) {
+  int32_t y = PlaceOf(slot).textY;
+  return {kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight};
+}
+
+ScreenArea FocusedArea(const ScreenFocus& focus) {
+  if (focus.row == kReturnRow) return kSlotReturn;
+  int32_t slot = focus.row + 1;
+  return focus.column == 1 ? DeleteLabelArea(slot) : SlotArea(slot);
+}
+
+// The listing drawn again with the frame over it, in the colour of the "Delete" labels.
+void ShowSlotFocus(SlotScreen* screen) {
+  ScreenFocus& focus = screen->focus;
+  if (!FocusChanged(focus)) return;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, screen->page, kOpaque);
+  if (focus.shown) {
+    ScreenArea a = FocusedArea(focus);
+    DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, Colour(screen->look->label));
+  }
+  FlipScreen();
+  NoteFocusDrawn(&focus);
+}
+
+// What the reader's keys and gamepad buttons ask of a slot screen.
+struct SlotKeys {
+  int32_t slot = 0;            // 1 to 3: the focused slot was pressed
+  bool onDelete = false;       // on its "Delete" label
+  bool returnButton = false;   // the return button was pressed
+  bool back = false;           // Escape or B
+};
+
+// One look at the keys: moves the focus over slot 1 to 3 (each with its "Delete" label to
+// the right while occupied) and the return button, and shows it as it changes.
+SlotKeys ReadSlotKeys(SlotScreen* screen) {
+  ScreenFocus& focus = screen->focus;
+  int32_t rowLengths[kFocusRows] = {1, 1, 1, 1};
+  for (int32_t slot = 1; slot <= 3; ++slot) {
+    if (screen->occupied[slot - 1]) rowLengths[slot - 1] = 2;
+  }
+  if (focus.column >= rowLengths[focus.row]) focus.column = 0;  // the slot was deleted
+  uint32_t presses = ReadFocusKeys(&focus, rowLengths, kFocusRows);
+  ShowSlotFocus(screen);
+  SlotKeys keys;
+  keys.back = (presses & kKeyBack) != 0;
+  if (keys.back || (presses & kKeyPress) == 0) return keys;
+  if (focus.row == kReturnRow) {
+    keys.returnButton = true;
+  } else {
+    keys.slot = focus.row + 1;
+    keys.onDelete = focus.column == 1;
+  }
+  return keys;
 }
 
 }  // namespace
 
 void OpenSlotScreen(SlotScreen* screen) {
+  StartFocus(&screen->focus);
   screen->backup = MakePicture(800, 600);
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, 800, 600, screen->backup, 0);
@@ -121,6 +186,7 @@ void ListSlots(SlotScreen* screen) {
 }
 
 void BuildSlotPage(SlotScreen* screen) {
+  RecoverWrittenFiles();
   do {
     StartSlotPage(screen);
   } while (!DrawSlotTexts(screen));
@@ -139,10 +205,11 @@ void FadeInSlotPage(SlotScreen* screen) {
   }
   DrawFadeStep(screen->page, 255, kOpaque);
   screen->shown = true;
+  NoteFocusErased(&screen->focus);
 }
 
-
 void CloseSlotScreen(SlotScreen* screen) {
+  EraseSlotFocus(screen);
   DeletePicture(screen->backup);
   DeletePicture(screen->page);
   screen->backup = screen->page = -1;
@@ -150,15 +217,31 @@ void CloseSlotScreen(SlotScreen* screen) {
 
 int32_t SlotUnderMouse() {
   for (int32_t slot = 1; slot <= 3; ++slot) {
-    const SlotPlace& place = PlaceOf(slot);
-    if (MouseInRect(kAreaLeft, place.top, kAreaRight, place.bottom)) return slot;
+    if (PointerIn(SlotArea(slot))) return slot;
   }
   return 0;
 }
 
-bool OnDeleteLabel(int32_t slot) {
-  int32_t y = PlaceOf(slot).textY;
-  return MouseInRect(kLabelX, y, kLabelX + kLabelWidth, y + kLabelHeight) == 1;
+bool OnDeleteLabel(int32_t slot) { return PointerIn(DeleteLabelArea(slot)); }
+
+bool OnReturnButton() { return PointerIn(kSlotReturn); }
+
+void EraseSlotFocus(SlotScreen* screen) {
+  if (!screen->focus.drawn) return;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawPicture(0, 0, screen->page, kOpaque);
+  NoteFocusErased(&screen->focus);
 }
 
-bool OnReturnButton() { return MouseInRect(565, 530, 713, 573) == 1; }
+void TakeSlotKeys(SlotScreen* screen, void (*act)(SlotScreen* screen, int32_t slot,
+                                                  bool onDelete)) {
+  SlotKeys keys = ReadSlotKeys(screen);
+  if (keys.back) screen->leaving = screen->backToMenu = true;
+  if (keys.returnButton) screen->leaving = true;
+  if (keys.slot == 0) return;
+  EraseSlotFocus(screen);
+  OpenNextScreenByKeys();
+  act(screen, keys.slot, keys.onDelete);
+  OpenNextScreenByKeys(false);
+}

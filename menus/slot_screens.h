@@ -8,6 +8,7 @@
 // is closed); the save screen takes its thumbnail from it.
 extern int32_t menuBackup;
 
-// LoadScreen leaves the chosen slot in pendingLoadSlot.
-void SaveScreen();
-void LoadScreen();
+// LoadScreen leaves the chosen slot in pendingLoadSlot. Each returns true when the reader
+// went back with Escape or B: the menu stays open.
+bool SaveScreen();
+bool LoadScreen();

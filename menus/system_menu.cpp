@@ -5,17 +5,21 @@
 // It hands the reading loop its results only through pendingLoadSlot and restartPage.
 //
 // The entries act while the left button is held, every frame it is held, not once per
-// press. Keys, the wheel and the close button are not looked at here: a close request
-// waits for the caller.
+// press. The arrow keys, the D-pad and the left stick move a focus over the entries, and
+// Return, Space or A press the focused one; Escape, B or Start close the menu, F1 or Back
+// show the help page. The wheel and the close button are not looked at here: a close
+// request waits for the caller.
 #include "engine/base/config.h"
 #include "engine/base/pacing.h"
 #include "engine/base/program_end.h"
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/script.h"
 #include "engine/base/sound_channels.h"
 #include "menus/dialog.h"
 #include "menus/leave_scene.h"
+#include "menus/menu_layout.h"
 #include "menus/menu_steps.h"
 #include "menus/menus.h"
 #include "menus/slot_screens.h"
@@ -24,8 +28,6 @@
 int32_t menuBackup = -1;
 
 namespace {
-
-const char* const kTitleScript = "data/000_0001.txt";
 
 int32_t menuBackdrop = -1;  // menuBackup blurred
 int32_t viewCapture = -1;   // the menu screen while the bare picture is shown
@@ -40,17 +42,11 @@ enum class After {
 
 // ---- Markers ------------------------------------------------------------------------
 
-const int32_t kSpeeds[] = {1, 2, 3, 4, 8, 30};
-const int32_t kSpeedMarkerX[] = {26, 58, 90, 123, 154, 186};
-constexpr int32_t kSpeedMarkerY = 346;
-const int32_t kClickWaitMarkerX[] = {123, 186};  // autoAdvance 0, 1
-constexpr int32_t kClickWaitMarkerY = 263;
-
 // A speed the menu does not offer has no marker; a click-wait value other than 0 or 1 is
 // taken as 0.
 void DrawMarkers() {
-  for (int i = 0; i < 6; ++i) {
-    if (textSpeed != kSpeeds[i]) continue;
+  for (int32_t i = 0; i < kMenuSpeedCount; ++i) {
+    if (textSpeed != kMenuSpeeds[i]) continue;
     DrawPicture(kSpeedMarkerX[i], kSpeedMarkerY, speedMenuPicture, kTransparent);
   }
   if (autoAdvance != 0 && autoAdvance != 1) autoAdvance = 0;
@@ -89,7 +85,7 @@ void FadeBack() {
 // Without a fade when a saved game is about to be restored (the screen is black already)
 // or when the title script starts on the black screen.
 void Close(After how) {
-  if (how == After::kClose && pendingLoadSlot < 1) FadeBack();
+  if (how == After::kClose && !LoadRequested()) FadeBack();
   if (how != After::kLeaveAtOnce) WriteConfig();
   ReleaseMenu();
   PumpMessages();
@@ -99,16 +95,16 @@ void Close(After how) {
 
 After CloseMenu(int32_t) { return After::kClose; }
 
+// Left with Escape or B, the save screen goes back to the menu.
 After Save(int32_t) {
-  SaveScreen();
-  return After::kClose;
+  return SaveScreen() ? After::kStay : After::kClose;
 }
 
 // A chosen slot is restored by the reading loop once the menu has closed.
 After Load(int32_t) {
-  LoadScreen();
-  if (pendingLoadSlot != 0) FadeToBlack();
-  return After::kClose;
+  bool backToMenu = LoadScreen();
+  if (LoadRequested()) FadeToBlack();
+  return backToMenu && !LoadRequested() ? After::kStay : After::kClose;
 }
 
 After Backlog(int32_t) {
@@ -116,8 +112,9 @@ After Backlog(int32_t) {
   return After::kStay;
 }
 
+// The menu leaves the close button to its caller, so only input ends the view.
 After PictureView(int32_t) {
-  ShowBareScene(viewCapture);
+  ShowBareScene(viewCapture, WaitAnyInputOnly);
   return After::kStay;
 }
 
@@ -137,11 +134,8 @@ void ReloadTitleScript(int handle) {
   LowerBothSounds();
   StopSound(bgmHandle);
   FadeToBlack();
-  scriptFileName.Set(kTitleScript);
-  scriptSize = FileSize(kTitleScript);
-  ReadScriptFile(handle);
-  StartPageRecord();
-  restartPage = 1;
+  ReplaceScript(handle, kTitleScript);
+  RestartReading();
 }
 
 After BackToTitle(int32_t) {
@@ -162,38 +156,105 @@ After Quit(int32_t) {
 }
 
 struct Entry {
-  int32_t x1, y1, x2, y2;  // inclusive
+  ScreenArea area;
   After (*act)(int32_t value);
   int32_t value;
 };
 
 // Tested in this order; the first that holds the pointer acts.
 const Entry kEntries[] = {
-    {230, 0, 800, 600, CloseMenu, 0},   {23, 140, 93, 161, Save, 0},
-    {23, 96, 93, 126, Load, 0},         {23, 175, 144, 196, Backlog, 0},
-    {23, 209, 155, 240, PictureView, 0}, {23, 335, 48, 375, SetSpeed, 1},
-    {55, 335, 80, 375, SetSpeed, 2},    {87, 335, 112, 375, SetSpeed, 3},
-    {119, 335, 144, 375, SetSpeed, 4},  {151, 335, 176, 375, SetSpeed, 8},
-    {183, 335, 208, 375, SetSpeed, 30}, {122, 257, 147, 297, SetClickWait, 0},
-    {190, 257, 215, 297, SetClickWait, 1}, {23, 415, 85, 442, BackToTitle, 0},
-    {23, 455, 70, 485, Quit, 0},
+    {kMenuOutside, CloseMenu, 0},
+    {kMenuSave, Save, 0},
+    {kMenuLoad, Load, 0},
+    {kMenuBacklog, Backlog, 0},
+    {kMenuView, PictureView, 0},
+    {kMenuSpeedBoxes[0], SetSpeed, kMenuSpeeds[0]},
+    {kMenuSpeedBoxes[1], SetSpeed, kMenuSpeeds[1]},
+    {kMenuSpeedBoxes[2], SetSpeed, kMenuSpeeds[2]},
+    {kMenuSpeedBoxes[3], SetSpeed, kMenuSpeeds[3]},
+    {kMenuSpeedBoxes[4], SetSpeed, kMenuSpeeds[4]},
+    {kMenuSpeedBoxes[5], SetSpeed, kMenuSpeeds[5]},
+    {kMenuClickWaitBoxes[0], SetClickWait, 0},
+    {kMenuClickWaitBoxes[1], SetClickWait, 1},
+    {kMenuTitle, BackToTitle, 0},
+    {kMenuQuit, Quit, 0},
 };
 
-After ActOnPointer() {
-  for (const Entry& entry : kEntries) {
-    if (MouseInRect(entry.x1, entry.y1, entry.x2, entry.y2) == 1) return entry.act(entry.value);
+// ---- Keys and the gamepad ----------------------------------------------------------------
+
+// The entries in the order the focus goes over them: ロード, セーブ, バックログ, 画像を見る,
+// the click-wait row, the speed row, タイトルへ, 終了 (indexes into kEntries).
+constexpr int32_t kFocusRows = 8, kClickWaitRow = 4, kSpeedRow = 5;
+const int32_t kRowLengths[kFocusRows] = {1, 1, 1, 1, 2, 6, 1, 1};
+const int32_t kRowEntries[kFocusRows][6] = {{2}, {1}, {3}, {4}, {11, 12}, {5, 6, 7, 8, 9, 10},
+                                            {13}, {14}};
+
+const Entry& FocusedEntry(const ScreenFocus& focus) {
+  return kEntries[kRowEntries[focus.row][focus.column]];
+}
+
+// The focus comes onto a setting row at the chosen value.
+int32_t SettingColumn(int32_t row, int32_t column) {
+  if (row == kClickWaitRow) return autoAdvance == 1 ? 1 : 0;
+  if (row != kSpeedRow) return column;
+  for (int32_t i = 0; i < kMenuSpeedCount; ++i) {
+    if (textSpeed == kMenuSpeeds[i]) return i;
+  }
+  return 0;
+}
+
+// An entry acts on the menu without its focus frame: the screens it opens capture the
+// screen.
+After Act(const Entry& entry, const ScreenFocus& focus) {
+  if (focus.shown) DrawMenu(255);
+  return entry.act(entry.value);
+}
+
+After ActOnKeys(ScreenFocus* focus) {
+  int32_t row = focus->row;
+  uint32_t presses = ReadFocusKeys(focus, kRowLengths, kFocusRows);
+  if (focus->row != row) focus->column = SettingColumn(focus->row, focus->column);
+  if (presses & (kKeyBack | kKeyMenu)) {
+    if (focus->shown) DrawMenu(255);
+    return After::kClose;
+  }
+  if (presses & kKeyHelp) {
+    if (focus->shown) DrawMenu(255);
+    ShowHelpPage();
+  } else if (presses & kKeyPress) {
+    OpenNextScreenByKeys();
+    After after = Act(FocusedEntry(*focus), *focus);
+    OpenNextScreenByKeys(false);
+    return after;
   }
   return After::kStay;
 }
 
-// One frame of the open menu every pass; a gone window ends the program.
+After ActOnPointer(const ScreenFocus& focus) {
+  for (const Entry& entry : kEntries) {
+    if (PointerIn(entry.area)) return Act(entry, focus);
+  }
+  return After::kStay;
+}
+
+void DrawFocus(const ScreenFocus& focus) {
+  if (!focus.shown) return;
+  const ScreenArea& a = FocusedEntry(focus).area;
+  DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, MakeColor(255, 233, 168));
+}
+
+// One frame of the open menu every pass; a gone window ends the program. Opened by a key,
+// the menu shows its focus at once on ロード.
 After RunMenu() {
+  ScreenFocus focus;
+  StartFocus(&focus);
   for (;;) {
     DrawMenu(255);
+    DrawFocus(focus);
     PumpAndFlip();
     if (PumpMessages() == -1) EndProgram();
-    if ((MouseButtons() & kMouseLeft) == 0) continue;
-    After after = ActOnPointer();
+    After after = ActOnKeys(&focus);
+    if (after == After::kStay && (MouseButtons() & kMouseLeft) != 0) after = ActOnPointer(focus);
     if (after != After::kStay) return after;
   }
 }
@@ -222,7 +283,13 @@ void ReleaseMenu() {
   menuBackdrop = menuBackup = viewCapture = -1;
 }
 
+void ResetSystemMenu() { menuBackup = menuBackdrop = viewCapture = -1; }
+
 void SystemMenu() {
   Open();
   Close(RunMenu());
+}
+
+void OfferSystemMenu() {
+  if (PointerIn(kMenuStrip)) SystemMenu();
 }

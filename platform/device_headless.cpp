@@ -34,9 +34,11 @@ struct Session {
   long long autoplayPresses = 0;   // autoplay clicks pressed so far
   long long autoplayReleases = 0;  // and released
   bool userClose = true;       // what EnableUserClose chose for the open device
+  uint32_t padHeld = 0;        // pad:: bits of the timeline's gamepad
   long long clock = 0;         // thirds of a ms
   int frames = 0;
   bool stopped = false;        // untilMs passed; the clock no longer throws
+  bool pumpedInLastMs = false; // a pump came in the int range's last millisecond
   bool hasClock = false;       // the options fixed the local time at virtual time 0
   long long clockSeconds = 0;  // that time, in seconds of a calendar without time zones
   std::vector<std::pair<int, std::string>> shots;  // pending, by time
@@ -45,7 +47,9 @@ struct Session {
 
 Session session;
 
-int NowMs() { return static_cast<int>(session.clock / kThirdsPerMs); }
+int NowMs() {
+  return static_cast<int>(std::min<long long>(session.clock / kThirdsPerMs, INT_MAX));
+}
 
 bool Digits(const std::string& text, size_t from, size_t count, int* value) {
   *value = 0;
@@ -80,26 +84,48 @@ bool ParseClock(const std::string& text, long long* seconds) {
   return true;
 }
 
+constexpr long long kLastMsThirds = static_cast<long long>(INT_MAX) * kThirdsPerMs;
+
 // Moves the clock on. Once it passes untilMs the run stops there: the clock rests just
 // past that time (a third of a ms), also when a long step (a waiting sound) overshoots.
-// Without untilMs a run stops where the millisecond clock would leave the int range.
+// Without untilMs (or with the largest) the run lives into the last millisecond of the
+// int range: the clock waits at its start until a pump has delivered the events of that
+// time, and the run stops as the clock leaves it.
 void Advance(long long thirds) {
   session.clock += thirds;
+  if (session.stopped) return;
   long long until = session.options.untilMs >= 0 ? session.options.untilMs : INT_MAX;
-  if (!session.stopped && session.clock > until * kThirdsPerMs) {
-    session.stopped = true;
-    session.clock = until * kThirdsPerMs + 1;
-    throw RunStopped{};
+  if (until == INT_MAX) {
+    if (session.clock >= kLastMsThirds && !session.pumpedInLastMs) session.clock = kLastMsThirds;
+    if (session.clock < kLastMsThirds + kThirdsPerMs) return;
+  } else if (session.clock <= until * kThirdsPerMs) {
+    return;
   }
+  session.stopped = true;
+  session.clock = until * kThirdsPerMs + 1;
+  throw RunStopped{};
+}
+
+// The place of a mouse button bit among the kit's mouse inputs.
+int MouseIndex(int bit) { return bit == kMouseLeft ? 0 : 1; }
+
+void SetPad(uint32_t held, InputState& input) {
+  session.padHeld = held;
+  SetPadButtons(input, held);
 }
 
 void Apply(const InputEvent& event, InputState& input) {
   switch (event.kind) {
     case InputEvent::kMove: input.mouseX = event.a; input.mouseY = event.b; break;
-    case InputEvent::kDown: input.buttons |= event.a; break;
-    case InputEvent::kUp: input.buttons &= ~event.a; break;
-    case InputEvent::kKeyDown: input.keys[event.a & 0xFF] = true; break;
-    case InputEvent::kKeyUp: input.keys[event.a & 0xFF] = false; break;
+    case InputEvent::kDown: input.mouse.Set(MouseIndex(event.a), true); break;
+    case InputEvent::kUp: input.mouse.Set(MouseIndex(event.a), false); break;
+    case InputEvent::kKeyDown: input.keys.Set(event.a & 0xFF, true); break;
+    case InputEvent::kKeyUp: input.keys.Set(event.a & 0xFF, false); break;
+    case InputEvent::kPadAdd: break;
+    case InputEvent::kPadRemove: SetPad(0, input); break;
+    case InputEvent::kPadDown: SetPad(session.padHeld | 1u << event.a, input); break;
+    case InputEvent::kPadUp: SetPad(session.padHeld & ~(1u << event.a), input); break;
+    case InputEvent::kPadAxis: SetPad(PadAxisBits(session.padHeld, event.a, event.b), input); break;
     case InputEvent::kWheel: input.wheel += event.a; break;
     case InputEvent::kBlur: input.active = false; break;
     case InputEvent::kFocus: input.active = true; break;
@@ -124,12 +150,12 @@ void ApplyAutoplay(InputState& input) {
     long long release = session.autoplayReleases * every + every + kAutoplayReleaseMs;
     bool releaseDue = session.autoplayReleases < session.autoplayPresses && release <= press;
     if (releaseDue && release <= now) {
-      input.buttons &= ~kMouseLeft;
+      input.mouse.Set(0, false);
       ++session.autoplayReleases;
     } else if (press <= now) {
       input.mouseX = 400;
       input.mouseY = 300;
-      input.buttons |= kMouseLeft;
+      input.mouse.Set(0, true);
       ++session.autoplayPresses;
     } else {
       return;
@@ -182,6 +208,7 @@ class HeadlessDevice : public Device {
   }
 
   void Pump(InputState& input) override {
+    if (session.clock >= kLastMsThirds) session.pumpedInLastMs = true;
     int now = NowMs();
     while (session.nextEvent < session.events.size() &&
            session.events[session.nextEvent].timeMs <= now) {

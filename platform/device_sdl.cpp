@@ -5,8 +5,9 @@
 // what changed, nothing at all while the window is hidden, and keep the display's pace on
 // a timer; an idle pump sleeps until an event or the next refresh. Keys are reported by
 // the keyboard's scan codes (the kit's scan table); keys and buttons outside it still
-// count as "any input". The window's size and fullscreen choice, and the way of
-// presenting measured on this machine, are kept in display.txt in the working folder.
+// count as "any input". Gamepads come through SDL's game controller layer. The window's
+// size and fullscreen choice, and the way of presenting measured on this machine, are
+// kept in display.txt in the writable folder.
 #include <SDL.h>
 
 #include <algorithm>
@@ -21,8 +22,10 @@
 
 #include "platform/device.h"
 #include "platform/frame.h"
+#include "platform/file_writer.h"
 #include "platform/kit.h"
 #include "platform/present_log.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_present.h"
 #include "platform/sdl_scan_codes.h"
 #include "platform/streams.h"
@@ -32,10 +35,11 @@
 namespace kit {
 namespace {
 
-int ButtonBit(Uint8 button) {
-  if (button == SDL_BUTTON_LEFT) return kMouseLeft;
-  if (button == SDL_BUTTON_RIGHT) return kMouseRight;
-  return 0;
+// The mouse button's place in the kit's mouse inputs: left 0, right 1, the others above.
+int ButtonIndex(Uint8 button) {
+  if (button == SDL_BUTTON_LEFT) return 0;
+  if (button == SDL_BUTTON_RIGHT) return 1;
+  return 2 + button % 30;
 }
 
 const char kDisplayFile[] = "display.txt";
@@ -62,15 +66,16 @@ DisplaySettings ReadDisplaySettings() {
   return ParseDisplaySettings(std::string(text, size));
 }
 
-// Written beside and then renamed over the old file, so it is never half there.
+// Written through the kit's one writer, like every file of the player.
 void WriteDisplaySettings(const DisplaySettings& settings) {
-  std::string temporary = std::string(kDisplayFile) + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << FormatDisplaySettings(settings);
-    if (!out) return;
+  std::string text = FormatDisplaySettings(settings);
+  int file = CreateWriteFile(kDisplayFile);
+  if (file < 0) return;
+  if (WriteFileBytes(file, text.data(), static_cast<int>(text.size())) < 0) {
+    DiscardWriteFile(file);
+    return;
   }
-  std::rename(temporary.c_str(), kDisplayFile);
+  CloseWriteFile(file);
 }
 
 // What a measurement of the ways of presenting holds for: the video driver and display.
@@ -149,6 +154,7 @@ class SdlDevice : public Device {
   double lastEventMs_ = 0;
   bool idledBeforePump_ = false;
   std::bitset<SDL_NUM_SCANCODES> otherKeys_;  // held keys outside the scan table
+  Gamepads gamepads_;
   PresentLog log_;
 };
 
@@ -184,6 +190,7 @@ bool SdlDevice::Open(const DeviceSettings& settings) {
   }
   SDL_ShowWindow(window_);
   SDL_ShowCursor(settings.showCursor ? SDL_ENABLE : SDL_DISABLE);
+  gamepads_.Open();
   startTicks_ = SDL_GetTicks64();
   lastRefreshMs_ = lastBusyMs_ = lastEventMs_ = NowMs();
   if (const char* path = SDL_getenv("HOROZUKIMI_PRESENT_LOG")) log_.path = path;
@@ -242,6 +249,7 @@ void SdlDevice::Close() {
   if (openDevice == this) openDevice = nullptr;
   if (window_ && !(display_ == displayAsRead_)) WriteDisplaySettings(display_);
   log_.Write();
+  gamepads_.Close();
   output_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -318,7 +326,7 @@ void SdlDevice::HandleEvent(const SDL_Event& event, InputState& input) {
       input.wheel += notches;
       break;
     }
-    default: break;
+    default: gamepads_.HandleEvent(event, input); break;
   }
 }
 
@@ -332,7 +340,7 @@ void SdlDevice::HandleKey(const SDL_KeyboardEvent& key, InputState& input) {
   }
   int code = ScanCodeOf(key.keysym.scancode);
   if (code != 0) {
-    input.keys[code] = down;
+    input.keys.Set(code, down);
     return;
   }
   int other = key.keysym.scancode;
@@ -342,20 +350,17 @@ void SdlDevice::HandleKey(const SDL_KeyboardEvent& key, InputState& input) {
 }
 
 void SdlDevice::HandleButton(const SDL_MouseButtonEvent& button, InputState& input) {
-  bool down = button.type == SDL_MOUSEBUTTONDOWN;
-  int bit = ButtonBit(button.button);
-  int& held = bit != 0 ? input.buttons : input.otherButtons;
-  if (bit == 0) bit = 1 << (button.button & 31);
-  held = down ? held | bit : held & ~bit;
+  input.mouse.Set(ButtonIndex(button.button), button.type == SDL_MOUSEBUTTONDOWN);
 }
 
 // Keys and buttons released while another window has the focus never reach us.
 void SdlDevice::ReleaseEverything(InputState& input) {
-  for (bool& key : input.keys) key = false;
-  input.buttons = 0;
-  input.otherButtons = 0;
+  input.keys.ReleaseAll();
+  input.mouse.ReleaseAll();
+  input.pad.ReleaseAll();
   input.otherKeysHeld = 0;
   otherKeys_.reset();
+  gamepads_.ForgetHeld();
 }
 
 void SdlDevice::HandleWindowEvent(const SDL_WindowEvent& event, InputState& input) {

@@ -4,17 +4,15 @@
 // A file open for reading is read in pieces through a small window, so the engine's
 // byte-by-byte reads and seeks cost little and a huge file costs no more memory than a
 // small one. The picture and sound parts read their files through the same readers, as
-// SDL streams. A file opened for writing is built in memory and replaces the old file
-// only when it is closed (temporary file, fsync, rename), so a crash never leaves half a
-// config or save file behind.
+// SDL streams. Files are written by file_writer.cpp.
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -22,6 +20,8 @@
 #include <string_view>
 
 #include "platform/device.h"
+#include "platform/file_writer.h"
+#include "platform/folder_paths.h"
 #include "platform/frame.h"
 #include "platform/kit.h"
 #include "platform/streams.h"
@@ -32,13 +32,19 @@ namespace {
 
 constexpr size_t kWindowBytes = 64 * 1024;
 
-// A regular file open for reading, with the window of its bytes read last.
+// A regular file open for reading, with the window of its bytes read last; or bytes in
+// memory read the same way.
 class FileReader {
  public:
   // The window is made here: reads happen inside the decoders' C code, where nothing may
   // throw.
   FileReader(int fd, long long size) : fd_(fd), size_(size), window_(kWindowBytes, '\0') {}
-  ~FileReader() { close(fd_); }
+  explicit FileReader(std::shared_ptr<const std::string> bytes)
+      : fd_(-1), size_(static_cast<long long>(bytes->size())), window_(kWindowBytes, '\0'),
+        memory_(std::move(bytes)) {}
+  ~FileReader() {
+    if (fd_ >= 0) close(fd_);
+  }
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
@@ -81,7 +87,7 @@ class FileReader {
         done += take;
         pos_ += static_cast<long long>(take);
       } else if (n - done >= kWindowBytes) {
-        ssize_t got = pread(fd_, dst + done, n - done, pos_);
+        ssize_t got = ReadSource(dst + done, n - done, pos_);
         if (got <= 0) break;
         done += static_cast<size_t>(got);
         pos_ += got;
@@ -97,10 +103,19 @@ class FileReader {
   }
 
  private:
+  // Up to n bytes at the offset from the file or the memory; the count, or -1.
+  ssize_t ReadSource(char* out, size_t n, long long at) {
+    if (!memory_) return pread(fd_, out, n, at);
+    if (at >= static_cast<long long>(memory_->size())) return 0;
+    size_t take = std::min(n, memory_->size() - static_cast<size_t>(at));
+    std::memcpy(out, memory_->data() + at, take);
+    return static_cast<ssize_t>(take);
+  }
+
   bool Fill(long long at) {
     ssize_t got;
     do {
-      got = pread(fd_, window_.data(), kWindowBytes, at);
+      got = ReadSource(window_.data(), kWindowBytes, at);
     } while (got < 0 && errno == EINTR);
     windowStart_ = at;
     windowLength_ = got > 0 ? static_cast<size_t>(got) : 0;
@@ -115,35 +130,23 @@ class FileReader {
   size_t windowLength_ = 0;
   long long patchAt_ = -1;
   uint8_t patch_[4] = {};
+  std::shared_ptr<const std::string> memory_;  // null: the file fd_
 };
 
-struct WritingFile {
-  std::string path;
-  std::string tempPath;
-  int fd = -1;          // the temporary file, created at once to prove the folder writable
-  std::string bytes;    // everything written so far
-};
-
-// Read and write handles count up separately from 1; 0 is never a handle.
+// Read handles count up from 1; 0 is never a handle.
 std::map<int, std::unique_ptr<FileReader>> readingFiles;
-std::map<int, WritingFile> writingFiles;
 int nextReadHandle = 1;
-int nextWriteHandle = 1;
 
 FileReader* FindReading(int handle) {
   auto it = readingFiles.find(handle);
   return it == readingFiles.end() ? nullptr : it->second.get();
 }
 
-WritingFile* FindWriting(int handle) {
-  auto it = writingFiles.find(handle);
-  return it == writingFiles.end() ? nullptr : &it->second;
-}
-
 // Opens a regular file for reading, having made sure it is one before opening it. The
 // open does not block even if the file was swapped for a FIFO in between; what was opened
 // is checked again. Null when the file is missing or is no regular file.
-std::unique_ptr<FileReader> OpenReader(const std::string& path) {
+std::unique_ptr<FileReader> OpenReader(const std::string& name) {
+  std::string path = PathInFolders(name);
   struct stat info{};
   if (path.empty() || stat(path.c_str(), &info) != 0) return nullptr;
   if (!S_ISREG(info.st_mode)) {
@@ -162,42 +165,6 @@ std::unique_ptr<FileReader> OpenReader(const std::string& path) {
     close(fd);
     throw;
   }
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The system's reason for the last write that failed, for WriteFileError.
-std::string writeError;
-
-bool WriteFailed() {
-  writeError = std::strerror(errno != 0 ? errno : EIO);
-  return false;
-}
-
-void DropWriting(WritingFile& file) {
-  if (file.fd >= 0) close(file.fd);
-  unlink(file.tempPath.c_str());
-}
-
-// Writes the bytes into the temporary file, makes them durable and puts the file in the
-// place of the old one.
-bool CommitWriting(WritingFile& file) {
-  errno = 0;
-  bool ok = (WriteAll(file.fd, file.bytes) && fsync(file.fd) == 0) || WriteFailed();
-  ok = (close(file.fd) == 0 || WriteFailed()) && ok;
-  file.fd = -1;
-  if (ok) ok = rename(file.tempPath.c_str(), file.path.c_str()) == 0 || WriteFailed();
-  if (!ok) unlink(file.tempPath.c_str());
-  return ok;
 }
 
 // ---- SDL streams over readers ----------------------------------------------------------
@@ -248,10 +215,9 @@ bool AtLineEnd(FileReader& file, long long pos) {
 
 void StreamCloser::operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 
-Stream OpenFileStream(const std::string& path) {
-  NoteWork();
-  std::unique_ptr<FileReader> reader = OpenReader(path);
-  if (!reader) return nullptr;
+namespace {
+
+Stream StreamOver(std::unique_ptr<FileReader> reader) {
   Stream rw(SDL_AllocRW());
   if (!rw) return nullptr;
   rw->type = SDL_RWOPS_UNKNOWN;
@@ -262,6 +228,20 @@ Stream OpenFileStream(const std::string& path) {
   rw->close = StreamClose;
   rw->hidden.unknown.data1 = reader.release();
   return rw;
+}
+
+}  // namespace
+
+Stream OpenFileStream(const std::string& path) {
+  NoteWork();
+  std::unique_ptr<FileReader> reader = OpenReader(path);
+  if (!reader) return nullptr;
+  return StreamOver(std::move(reader));
+}
+
+Stream OpenMemoryStream(std::shared_ptr<const std::string> bytes) {
+  if (!bytes) return nullptr;
+  return StreamOver(std::make_unique<FileReader>(std::move(bytes)));
 }
 
 void LimitFileStream(SDL_RWops* rw, long long bytes) {
@@ -318,24 +298,14 @@ bool ReadStreamFile(const std::string& path, size_t maxBytes, std::string* bytes
   return ok;
 }
 
-int WriteFileBytes(int handle, const void* bytes, int size) {
-  NoteWork();
-  WritingFile* file = FindWriting(handle);
-  if (!file || size < 0 || (size > 0 && !bytes)) return -1;
-  file->bytes.append(static_cast<const char*>(bytes), static_cast<size_t>(size));
-  return size;
-}
-
 void CloseAllFiles() {
   readingFiles.clear();
-  for (auto& entry : writingFiles) DropWriting(entry.second);
-  writingFiles.clear();
+  DropAllWriting();
 }
 
 }  // namespace kit
 
 using kit::FindReading;
-using kit::FindWriting;
 
 int OpenFile(const char* path, int mode) {
   kit::NoteWork();
@@ -359,7 +329,8 @@ int CloseFile(int handle) {
 int FileSize(const char* path) {
   kit::NoteWork();
   struct stat info{};
-  if (!path || stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  if (!path || stat(kit::PathInFolders(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return -1;
   return info.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(info.st_size);
 }
 
@@ -406,62 +377,35 @@ int ReadLine(char* buf, int size, int handle) {
   return count;
 }
 
-// The temporary file is created at once beside the target, so a folder that cannot be
-// written is reported here and not only at the close.
-int CreateWriteFile(const char* path) {
+// Both paths with every link resolved, each in the folder the kit reads it from (a
+// script under data/ and the data folder itself in the game folder); a file inside the
+// folder has the folder's real path and a "/" in front of its own.
+int IsFileInside(const char* path, const char* folder) {
   kit::NoteWork();
-  if (!path || !*path) return -1;
-  kit::WritingFile file;
-  file.path = path;
-  file.tempPath = file.path + ".tmp";
-  file.fd = open(file.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (file.fd < 0) {
-    kit::WriteFailed();
-    return -1;
+  struct stat info{};
+  if (!path || !folder) return 0;
+  std::string filePath = kit::PathInFolders(path), folderPath = kit::PathInFolders(folder);
+  if (stat(filePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  char* file = realpath(filePath.c_str(), nullptr);
+  char* base = realpath(folderPath.c_str(), nullptr);
+  bool inside = false;
+  if (file && base) {
+    std::string_view real(file), within(base);
+    if (within == "/") within = "";
+    inside = real.size() > within.size() + 1 && real.substr(0, within.size()) == within &&
+             real[within.size()] == '/';
   }
-  int handle = kit::nextWriteHandle++;
-  kit::writingFiles[handle] = std::move(file);
-  return handle;
+  free(file);
+  free(base);
+  return inside ? 1 : 0;
 }
 
-int WriteFileText(int handle, const char* format, ...) {
-  kit::NoteWork();
-  kit::WritingFile* file = FindWriting(handle);
-  if (!file || !format) return -1;
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int length = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  if (length > 0) {
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, again);
-    text.resize(static_cast<size_t>(length));
-    file->bytes += text;
-  }
-  va_end(again);
-  return length;
+int OpenOwnFile(const char* path) {
+  kit::QuietTrace quiet;
+  return OpenFile(path, 0);
 }
 
-int CloseWriteFile(int handle) {
-  kit::NoteWork();
-  auto it = kit::writingFiles.find(handle);
-  if (it == kit::writingFiles.end()) return -1;
-  kit::WritingFile file = std::move(it->second);
-  kit::writingFiles.erase(it);
-  if (!kit::CommitWriting(file)) return -1;
-  if (kit::Tracing()) kit::TraceLine("file-write " + kit::TracePath(file.path));
-  return 0;
+int CloseOwnWriteFile(int handle) {
+  kit::QuietTrace quiet;
+  return CloseWriteFile(handle);
 }
-
-int DiscardWriteFile(int handle) {
-  kit::NoteWork();
-  auto it = kit::writingFiles.find(handle);
-  if (it == kit::writingFiles.end()) return -1;
-  kit::DropWriting(it->second);
-  kit::writingFiles.erase(it);
-  return 0;
-}
-
-const char* WriteFileError() { return kit::writeError.c_str(); }

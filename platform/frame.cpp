@@ -12,6 +12,7 @@
 
 #include "platform/device.h"
 #include "platform/kit.h"
+#include "platform/raster_blend.h"
 #include "platform/surface.h"
 #include "platform/text.h"
 
@@ -25,6 +26,8 @@ struct Frame {
   bool workSincePump = true;  // drawing, file or sound work since the last pump
   int lastMs = 0;             // the clock when the device was closed
   ScreenChanges changes;      // drawn on the screen since the last present
+  int overlay = -1;           // SetScreenOverlay's picture, laid over each present
+  int overlayX = 0, overlayY = 0;
 };
 
 Frame frame;
@@ -35,11 +38,15 @@ bool IsShortcutModifier(int scanCode) {
   return scanCode == 0x38 || scanCode == 0xB8 || scanCode == 0xDB || scanCode == 0xDC;
 }
 
+// Whether anything is held; a latched quick press counts as seen.
 bool AnyInputHeld() {
-  const InputState& input = Input();
-  if (input.buttons != 0 || input.otherButtons != 0 || input.otherKeysHeld > 0) return true;
+  InputState& input = Input();
+  input.keys.MarkAllRead();
+  input.mouse.MarkAllRead();
+  input.pad.MarkAllRead();
+  if (input.mouse.Any() || input.pad.Any() || input.otherKeysHeld > 0) return true;
   for (int code = 0; code < 256; ++code) {
-    if (input.keys[code] && !IsShortcutModifier(code)) return true;
+    if (input.keys.Held(code) && !IsShortcutModifier(code)) return true;
   }
   return false;
 }
@@ -112,8 +119,52 @@ void AfterDraw(const PixelRect& changed) {
 
 void AfterDraw() { AfterDraw(PixelRect{0, 0, Screen().width, Screen().height}); }
 
+namespace {
+
+PixelRect OverlayRect() {
+  const Surface* overlay = FindSurface(frame.overlay);
+  if (!overlay) return PixelRect{};
+  return PixelRect{frame.overlayX, frame.overlayY, overlay->width, overlay->height};
+}
+
+// Lays the overlay over the screen for one present, then gives the screen its own pixels
+// back, so that nothing but the window ever holds the overlay. The draws that wait on the
+// screen happen first: the pixels kept and given back are the screen's whole.
+void PresentWithOverlay(const Surface& overlay) {
+  Surface& screen = Screen();
+  FinishPendingDraws(&screen);
+  CopyRect r{frame.overlayX, frame.overlayY, 0, 0, overlay.width, overlay.height};
+  if (!ClipCopy(&r, screen.width, screen.height, overlay.width, overlay.height)) {
+    frame.device->Present(screen, frame.changes);
+    return;
+  }
+  std::vector<uint32_t> saved(size_t(r.w) * r.h);
+  BlendFactors f;
+  f.targetAlpha = false;
+  for (int y = 0; y < r.h; ++y) {
+    uint32_t* row = screen.Row(r.y + y) + r.x;
+    std::copy(row, row + r.w, saved.begin() + size_t(y) * r.w);
+    BlendSpan(row, overlay.Row(r.sy + y) + r.sx, r.w, SourceKind::kAlpha, f);
+  }
+  frame.changes.Add(PixelRect{r.x, r.y, r.w, r.h}, screen.width, screen.height);
+  frame.device->Present(screen, frame.changes);
+  for (int y = 0; y < r.h; ++y) {
+    std::copy(saved.begin() + size_t(y) * r.w, saved.begin() + size_t(y + 1) * r.w,
+              screen.Row(r.y + y) + r.x);
+  }
+}
+
+}  // namespace
+
 void PresentScreen() {
-  if (frame.device) frame.device->Present(Screen(), frame.changes);
+  if (frame.device) {
+    const Surface* overlay = FindSurface(frame.overlay);
+    if (overlay) {
+      PresentWithOverlay(*overlay);
+    } else {
+      frame.device->Present(Screen(), frame.changes);
+    }
+  }
   frame.changes.Clear();
 }
 
@@ -158,6 +209,7 @@ int InitKit() {
     return -1;
   }
   frame.device = std::move(device);
+  frame.overlay = -1;
   // The window shows its first frame before it needs the pictures the start loads.
   kit::DecodePicturesWhenUsed(!kit::HeadlessSelected());
   Input() = kit::InputState{};
@@ -194,6 +246,7 @@ int PumpMessages() {
   if (!frame.device) return -1;
   if (!frame.workSincePump) frame.device->Idle();
   frame.workSincePump = false;
+  kit::BeginInputPump(Input(), frame.device->Now());
   frame.device->Pump(Input());
   return Input().gone ? -1 : 0;
 }
@@ -212,14 +265,27 @@ int FlipScreen() {
   return 0;
 }
 
+// Where the overlay was and where it goes are shown anew at the next present.
+int SetScreenOverlay(int pic, int x, int y) {
+  if (!frame.device) return -1;
+  kit::NoteScreenDrawn(kit::OverlayRect());
+  frame.overlay = kit::FindSurface(pic) ? pic : -1;
+  frame.overlayX = x;
+  frame.overlayY = y;
+  kit::NoteScreenDrawn(kit::OverlayRect());
+  return frame.overlay == -1 && pic != -1 ? -1 : 0;
+}
+
 // ---- Input ------------------------------------------------------------------------------
 
 int IsKeyDown(int scanCode) {
   if (scanCode < 0 || scanCode > 255) return 0;
-  return Input().keys[scanCode] ? 1 : 0;
+  return Input().keys.Read(scanCode) ? 1 : 0;
 }
 
-int MouseButtons() { return Input().buttons; }
+int MouseButtons() { return static_cast<int>(Input().mouse.ReadBits(kMouseLeft | kMouseRight)); }
+
+int PadButtons() { return static_cast<int>(Input().pad.ReadBits(~uint32_t{0})); }
 
 int MousePosition(int* x, int* y) {
   if (x) *x = Input().mouseX;
@@ -238,15 +304,26 @@ int WheelNotches(int reset) {
   return static_cast<int>(whole);
 }
 
-int WaitAnyInput() {
+namespace {
+
+// All input released, then any pressed; -1 as soon as the wait is to end early.
+int WaitReleaseThenPress(bool (*endsEarly)()) {
   while (AnyInputHeld()) {
-    if (WaitShouldEnd()) return -1;
+    if (endsEarly()) return -1;
   }
   while (!AnyInputHeld()) {
-    if (WaitShouldEnd()) return -1;
+    if (endsEarly()) return -1;
   }
   return 0;
 }
+
+bool WindowGone() { return PumpMessages() == -1; }
+
+}  // namespace
+
+int WaitAnyInput() { return WaitReleaseThenPress(WaitShouldEnd); }
+
+int WaitAnyInputOnly() { return WaitReleaseThenPress(WindowGone); }
 
 int Milliseconds() {
   if (frame.device) return frame.device->Now();

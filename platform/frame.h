@@ -1,10 +1,14 @@
 // The frame (frame.cpp): the work done since the last pump, what changed on the screen
-// since the last present, presenting, and the input state the device's pump fills. Shared
-// by the drawing code, the loaders, the sounds and the devices, never seen by the engine.
+// since the last present, presenting, and the input state the device's pump fills (its
+// latch: input_latch.h; the gamepad's bits: input.cpp). Shared by the drawing code, the
+// loaders, the sounds and the devices, never seen by the engine.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+#include "platform/input_latch.h"
 
 namespace kit {
 
@@ -46,10 +50,10 @@ const ScreenChanges& PendingScreenChanges();  // drawn since the last present
 
 // ---- Input state, filled by the device's pump -------------------------------------------
 struct InputState {
-  bool keys[256] = {};     // by scan code
-  int buttons = 0;         // bit 1 left, bit 2 right
-  int otherButtons = 0;    // held buttons the engine does not name (middle, side)
-  int otherKeysHeld = 0;   // held keys outside the scan-code table
+  LatchedInputs<256> keys;  // by scan code
+  LatchedInputs<32> mouse;  // index 0 left, 1 right, above: the others (middle, side)
+  LatchedInputs<32> pad;    // the pad:: bits of every gamepad together
+  int otherKeysHeld = 0;    // held keys outside the scan-code table
   int mouseX = 400, mouseY = 300;
   double wheel = 0;        // notches not yet read, + away from the reader
   bool active = true;
@@ -57,5 +61,13 @@ struct InputState {
   bool gone = false;       // the window no longer exists
 };
 InputState& Input();
+// Starts a pump of the device: lets latched presses that were read go (input_latch.h).
+void BeginInputPump(InputState& input, int nowMs);
+// Sets the gamepad bits to down, all gamepads together, reporting each change.
+void SetPadButtons(InputState& input, uint32_t down);
+// The pad:: bits of one stick or trigger axis after it moved to value (-32768..32767),
+// given the bits before: a direction counts once past half way and until back under a
+// third, so a stick resting near a threshold does not flicker.
+uint32_t PadAxisBits(uint32_t bits, int axis, int value);
 
 }  // namespace kit

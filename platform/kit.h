@@ -33,6 +33,9 @@ int PumpMessages();                    // 0, or -1 once the window is gone
 int CloseRequested(int reset);         // 1 after the close button was pressed
 int IsWindowActive();                  // 1 while the window has the input focus
 int FlipScreen();                      // presents the screen and waits for the next refresh
+// A picture laid over every presented frame at (x, y) without entering the screen buffer:
+// captures of the screen never hold it. pic -1 takes it away.
+int SetScreenOverlay(int pic, int x, int y);
 
 // ---------------------------------------------------------------------------------------
 // Drawing. The screen is one persistent buffer that is both back and front buffer:
@@ -51,6 +54,10 @@ int ClearDrawTarget();                 // the whole target becomes transparent b
 
 int LoadPicture(const char* path, int flags);          // PNG, JPEG or BMP, by their bytes
 int LoadPictureFromMemory(const void* bytes, int size); // the same decoders, from memory
+// Loads path only when it is a BMP of exactly width x height, 24 bits, rows bottom-up,
+// uncompressed, its pixels at offset 54 and the file no longer than they need; anything
+// else is refused from its header, before any decoding (-1).
+int LoadPlainBmp(const char* path, int width, int height);
 int MakeSurface(int width, int height, int alpha);      // drawable, transparent black
 int MakePicture(int width, int height);                 // not drawable, opaque black
 int MakeSubPicture(int x, int y, int width, int height, int source);  // a copy of a rect
@@ -79,6 +86,7 @@ int DrawPictureRotated(int cx, int cy, double scale, double angle, int pic, int 
 constexpr int kBlendAlpha = 1;           // alpha blending: every fade
 constexpr int kBlendPremultiplied = 17;  // the text fade-in, over premultiplied text
 int SetBlendMode(int mode, int param);
+int BlendParam();                            // the parameter SetBlendMode set last
 int SetDrawBrightness(int r, int g, int b);  // source colour scaled by r/255, g/255, b/255
 uint32_t MakeColor(int r, int g, int b);
 int DrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int filled);  // right/bottom excl.
@@ -91,6 +99,8 @@ int ApplyFilter(int pic, int filter, int a, int b);
 
 // Writes the draw target's rectangle as a 24-bit bottom-up BMP; 0 or -1.
 int SavePictureFile(int x1, int y1, int x2, int y2, const char* path, int type);
+// The same BMP, into a file made by CreateWriteFile (and not yet closed); 0 or -1.
+int WritePictureFile(int handle, int x1, int y1, int x2, int y2);
 // Writes a picture as PNG (used by the runner's screenshots and the demo generator).
 int SavePicturePng(int pic, const char* path);
 
@@ -119,9 +129,12 @@ constexpr int kPlayBackground = 1;
 constexpr int kPlayLoop = 3;
 
 int LoadSound(const char* path, int bufferType, int unused);  // WAV or MP3
+int LoadSoundFromMemory(const void* bytes, int size);         // the same decoders, from memory
 int PlaySound(int sound, int playType, int fromStart);
 int StopSound(int sound);
 int SetSoundVolume(int volume, int sound);
+// The reader's level of a sound, 0..100 percent of the volume the game sets (100 at load).
+int SetSoundLevel(int percent, int sound);
 int IsSoundPlaying(int sound);
 int SoundLengthMs(int sound);
 
@@ -130,11 +143,16 @@ int SoundLengthMs(int sound);
 
 namespace scan {
 constexpr int kEscape = 0x01;
+constexpr int kTab = 0x0F;
 constexpr int kReturn = 0x1C;
 constexpr int kLeftCtrl = 0x1D;
+constexpr int kA = 0x1E;
+constexpr int kS = 0x1F;
 constexpr int kLeftShift = 0x2A;
 constexpr int kRightShift = 0x36;
 constexpr int kSpace = 0x39;
+constexpr int kF1 = 0x3B;
+constexpr int kF2 = 0x3C;
 constexpr int kNumpadEnter = 0x9C;
 constexpr int kRightCtrl = 0x9D;
 constexpr int kUp = 0xC8;
@@ -146,11 +164,44 @@ constexpr int kDown = 0xD0;
 constexpr int kMouseLeft = 1;
 constexpr int kMouseRight = 2;
 
+// Gamepad buttons as a bit set: the buttons of SDL's game controller layer (its built-in
+// mappings and SDL_GAMECONTROLLERCONFIG) in SDL's order, of every gamepad connected,
+// plugged in at any time. The left stick pushed well to a side and a trigger pressed well
+// down count as buttons too.
+namespace pad {
+constexpr int kA = 1 << 0;
+constexpr int kB = 1 << 1;
+constexpr int kX = 1 << 2;
+constexpr int kY = 1 << 3;
+constexpr int kBack = 1 << 4;
+constexpr int kStart = 1 << 6;
+constexpr int kLeftShoulder = 1 << 9;
+constexpr int kRightShoulder = 1 << 10;
+constexpr int kUp = 1 << 11;
+constexpr int kDown = 1 << 12;
+constexpr int kLeft = 1 << 13;
+constexpr int kRight = 1 << 14;
+constexpr int kButtonCount = 21;  // SDL's buttons take the bits below this one
+constexpr int kStickUp = 1 << 21;
+constexpr int kStickDown = 1 << 22;
+constexpr int kStickLeft = 1 << 23;
+constexpr int kStickRight = 1 << 24;
+constexpr int kLeftTrigger = 1 << 25;
+constexpr int kRightTrigger = 1 << 26;
+}  // namespace pad
+
+// A key or button pressed and released between two pumps reads as held until it has been
+// read once, then as released: no quick press is lost.
 int IsKeyDown(int scanCode);
 int MouseButtons();                    // bit 1 left, bit 2 right
+int PadButtons();                      // pad:: bits
 int MousePosition(int* x, int* y);     // client pixels, also outside the window
 int WheelNotches(int reset);           // whole notches, + away from the reader; remainder kept
-int WaitAnyInput();                    // all released, then any pressed (or the close button)
+int WaitAnyInput();                    // all released, then any key, button or pad input
+                                       // pressed (or the close button)
+// The same, where the close button does not end the wait (only input, or the window
+// going away, does): for screens that leave a close request to their caller.
+int WaitAnyInputOnly();
 int Milliseconds();
 
 struct DateTime {
@@ -160,23 +211,42 @@ int LocalDateTime(DateTime* out);
 
 // ---------------------------------------------------------------------------------------
 // Files. Only regular files open for reading (a FIFO, device or folder is a missing
-// file); they are read in pieces, never held whole. Paths are relative to the working
-// folder.
+// file); they are read in pieces, never held whole. Relative paths under data/ lie in the
+// game folder, all others in the writable folder; both are the working folder unless the
+// program chose others (platform/folders.h).
 
 int OpenFile(const char* path, int mode);   // a handle above 0, or 0 on failure
 int CloseFile(int handle);
 int FileSize(const char* path);             // bytes, or -1 when missing
+// 1 when path names a regular file whose real location, every link followed, lies inside
+// the real location of folder (both where the kit reads them: data/ in the game folder);
+// else 0.
+int IsFileInside(const char* path, const char* folder);
 int SeekFile(int handle, int offset, int origin);
 int ReadByte(int handle);                   // 0..255, or 0xFF past the end
 // Reads up to size-1 bytes of the next line into buf (zero-terminated). A line ends only
 // at CR LF, which is dropped. -1 at the end of the file, with buf untouched.
 int ReadLine(char* buf, int size, int handle);
 
-// Files the engine writes (config, saves) are built in memory and replace the old file
-// only when closed, so a failed write never leaves half a file behind.
+// Files the engine writes (config, saves, display.txt) are built in memory. Each is
+// written under a temporary name of its own beside its place, flushed to disk and only
+// then renamed into place, so a crash or a full disk never leaves half a file; no link,
+// FIFO or other file at any of its names is ever written through or waited on.
 int CreateWriteFile(const char* path);      // a handle above 0, or -1
 int WriteFileText(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int CloseWriteFile(int handle);             // 0, or -1 when the file could not be replaced
+// Puts several files of one folder in place together: after a crash at any point,
+// RecoverWriteFiles leaves all of them old or all of them new. The commit record is
+// group + ".commit", in the same folder. Every handle is closed, whatever the result.
+int CloseWriteFiles(const int* handles, int count, const char* group);
 int DiscardWriteFile(int handle);           // drops a file not yet closed; the old one stays
 const char* WriteFileError();               // the system's reason for the last failed
-                                            // CreateWriteFile or CloseWriteFile
+                                            // CreateWriteFile or CloseWriteFile(s)
+// Finishes the commits that a crash cut short in folder and removes the temporary files
+// left by a crashed run (only plain files of the writer's naming that no player holds).
+// 0, or -1 when a commit could not be finished (it is tried again at the next call).
+int RecoverWriteFiles(const char* folder);
+// The player's own files (its settings and read marks) are opened and put in place like
+// the others but leave no line in the trace, which follows the game's files.
+int OpenOwnFile(const char* path);          // OpenFile
+int CloseOwnWriteFile(int handle);          // CloseWriteFile

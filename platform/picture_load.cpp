@@ -14,7 +14,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <list>
+#include <memory>
 #include <string>
 
 #include "platform/frame.h"
@@ -357,19 +359,55 @@ std::unique_ptr<Surface> WaitingPicture(SDL_RWops* rw, std::string* why) {
   return pic;
 }
 
+// Whether a stream is a BMP of exactly one form: the given size, 24 bits per pixel, rows
+// bottom-up and uncompressed, the 40-byte info header, the pixels at 54 and the file
+// exactly as long as they need. The reason when it is not, or empty.
+std::string CheckPlainBmp(SDL_RWops* rw, int width, int height) {
+  uint8_t head[54];
+  long long rowBytes = (static_cast<long long>(width) * 3 + 3) & ~3LL;
+  long long total = 54 + rowBytes * height;
+  bool plain = width > 0 && height > 0 && ReadAt(rw, 0, head, sizeof head) &&
+               SDL_RWsize(rw) == total && head[0] == 'B' && head[1] == 'M' &&
+               LittleEndian(head + 2, 4) == total && LittleEndian(head + 10, 4) == 54 &&
+               LittleEndian(head + 14, 4) == 40 && LittleEndian(head + 18, 4) == uint32_t(width) &&
+               LittleEndian(head + 22, 4) == uint32_t(height) && LittleEndian(head + 26, 2) == 1 &&
+               LittleEndian(head + 28, 2) == 24 && LittleEndian(head + 30, 4) == 0;
+  if (plain) return "";
+  return "not a plain " + std::to_string(width) + "x" + std::to_string(height) + " 24-bit BMP";
+}
+
+// What a picture file must be before it is decoded; empty: any picture.
+using FormCheck = std::function<std::string(SDL_RWops*)>;
+
 // The picture of a file: one kept when its bytes are the same, decoded otherwise (or
 // made to wait for its first use). Null for a missing file (silently) and for a refused
 // or undecodable one (with its line on stderr).
-std::unique_ptr<Surface> PictureOfFile(const std::string& path) {
+std::unique_ptr<Surface> PictureOfFile(const std::string& path, const FormCheck& form) {
   Stream rw = OpenFileStream(path);
   if (!rw) return nullptr;
-  uint64_t digest = StreamDigest(rw.get());
-  std::unique_ptr<Surface> pic = TakeCached(path, digest);
-  std::string why;
-  if (!pic) pic = decodeWhenUsed ? WaitingPicture(rw.get(), &why) : DecodePicture(rw.get(), &why);
+  std::string why = form ? form(rw.get()) : "";
+  std::unique_ptr<Surface> pic;
+  if (why.empty()) {
+    uint64_t digest = StreamDigest(rw.get());
+    pic = TakeCached(path, digest);
+    if (!pic) pic = decodeWhenUsed ? WaitingPicture(rw.get(), &why) : DecodePicture(rw.get(), &why);
+    if (pic) pic->fileDigest = digest;
+  }
   if (!pic) std::fprintf(stderr, "horozukimi: %s: %s\n", path.c_str(), why.c_str());
-  if (pic) pic->fileDigest = digest;
   return pic;
+}
+
+int LoadPictureOfForm(const char* path, const FormCheck& form) {
+  std::string name = path ? path : "";
+  int handle = NoThrow(-1, [&] {
+    std::unique_ptr<Surface> pic = PictureOfFile(name, form);
+    if (!pic) return -1;
+    pic->path = name;
+    NoteWork();
+    return AddSurface(std::move(pic));
+  });
+  if (Tracing()) TraceLine("picture-load " + TracePath(name) + (handle != -1 ? " ok" : " fail"));
+  return handle;
 }
 
 }  // namespace
@@ -396,11 +434,14 @@ void DecodePicturesWhenUsed(bool on) { decodeWhenUsed = on; }
 
 bool DecodeWaitingPicture(Surface* picture) {
   std::string why;
+  // The same kind of stream as the file's: the decoders meet the same reads past the end
+  // and the same patches of a header as when the picture is decoded at its load.
+  auto bytes = std::make_shared<const std::string>(std::move(picture->encoded));
+  picture->encoded.clear();
   std::unique_ptr<Surface> decoded = NoThrow(std::unique_ptr<Surface>(), [&] {
-    Stream rw(SDL_RWFromConstMem(picture->encoded.data(), int(picture->encoded.size())));
+    Stream rw = OpenMemoryStream(std::move(bytes));
     return rw ? DecodePicture(rw.get(), &why) : nullptr;
   });
-  std::string().swap(picture->encoded);
   if (!decoded) {
     std::fprintf(stderr, "horozukimi: %s: %s\n", picture->path.c_str(),
                  why.empty() ? "cannot be decoded" : why.c_str());
@@ -415,22 +456,21 @@ bool DecodeWaitingPicture(Surface* picture) {
 
 using kit::Surface;
 
-int LoadPicture(const char* path, int flags) {
-  std::string name = path ? path : "";
-  int handle = kit::NoThrow(-1, [&] {
-    std::unique_ptr<Surface> pic = kit::PictureOfFile(name);
-    if (!pic) return -1;
-    pic->path = name;
-    kit::NoteWork();
-    return kit::AddSurface(std::move(pic));
+int LoadPicture(const char* path, int flags) { return kit::LoadPictureOfForm(path, nullptr); }
+
+int LoadPlainBmp(const char* path, int width, int height) {
+  return kit::LoadPictureOfForm(path, [&](SDL_RWops* rw) {
+    return kit::CheckPlainBmp(rw, width, height);
   });
-  if (kit::Tracing()) kit::TraceLine("picture-load " + kit::TracePath(name) + (handle != -1 ? " ok" : " fail"));
-  return handle;
 }
 
+// The bytes are read through the same kind of stream as a file's, so a decoder meets the
+// same reads past the end.
 int LoadPictureFromMemory(const void* bytes, int size) {
+  if (!bytes || size <= 0) return -1;
   return kit::NoThrow(-1, [&] {
-    kit::Stream rw(bytes && size > 0 ? SDL_RWFromConstMem(bytes, size) : nullptr);
+    kit::Stream rw = kit::OpenMemoryStream(
+        std::make_shared<const std::string>(static_cast<const char*>(bytes), size));
     if (!rw) return -1;
     std::string why;
     std::unique_ptr<Surface> pic = kit::DecodePicture(rw.get(), &why);

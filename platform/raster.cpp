@@ -295,6 +295,8 @@ int SetBlendMode(int mode, int param) {
   return 0;
 }
 
+int BlendParam() { return kit::State().blendParam; }
+
 int SetDrawBrightness(int r, int g, int b) {
   kit::State().brightR = std::clamp(r, 0, 255);
   kit::State().brightG = std::clamp(g, 0, 255);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_writer.h"
 #include "platform/kit.h"
 #include "platform/raster_blend.h"
-#include "platform/streams.h"
 #include "platform/surface.h"
 
 using kit::Surface;
@@ -64,18 +64,25 @@ uint32_t Unpremultiply(uint32_t px) {
 
 }  // namespace
 
-int SavePictureFile(int x1, int y1, int x2, int y2, const char* path, int type) {
+int WritePictureFile(int handle, int x1, int y1, int x2, int y2) {
   Surface* target = kit::TargetSurface();
-  if (!target || !path) return -1;
+  if (!target) return -1;
   kit::CopyRect r{0, 0, x1, y1, x2 - x1, y2 - y1};
   if (!kit::ClipCopy(&r, x2 - x1, y2 - y1, target->width, target->height)) return -1;
   std::vector<uint8_t> bmp = EncodeBmp(*target, r.sx, r.sy, r.w, r.h);
+  return kit::WriteFileBytes(handle, bmp.data(), int(bmp.size())) == int(bmp.size()) ? 0 : -1;
+}
+
+int SavePictureFile(int x1, int y1, int x2, int y2, const char* path, int type) {
+  if (!kit::TargetSurface()) return -1;
   int file = CreateWriteFile(path);
   if (file <= 0) return -1;
-  bool written = kit::WriteFileBytes(file, bmp.data(), int(bmp.size())) == int(bmp.size());
   // The file replaces the old one only when it was written whole.
-  int closed = CloseWriteFile(file);
-  return written && closed == 0 ? 0 : -1;
+  if (WritePictureFile(file, x1, y1, x2, y2) != 0) {
+    DiscardWriteFile(file);
+    return -1;
+  }
+  return CloseWriteFile(file) == 0 ? 0 : -1;
 }
 
 int SavePicturePng(int pic, const char* path) {

@@ -13,10 +13,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <list>
 #include <map>
+#include <memory>
+#include <string>
 
 #include "platform/device.h"
 #include "platform/frame.h"
@@ -43,12 +46,14 @@ using Chunk = std::unique_ptr<Mix_Chunk, ChunkFreer>;
 struct Sound {
   int handle = 0;
   std::string path;
+  std::shared_ptr<const std::string> bytes;  // a sound loaded from memory: its bytes
   Stream stream;                // the open file the music decoder reads
   std::unique_ptr<Mix_Music, MusicFreer> music;  // until the sound is decoded whole
   Chunk chunk;                  // the sound decoded whole
   uint64_t digest = 0;          // of the file's bytes, when decoded
   int lengthMs = 0;
   int volume = 255;
+  int level = 100;         // the reader's percent of volume
   int channel = -1;        // the mixer channel it last played on
   // The headless device's playing state.
   bool started = false;
@@ -113,6 +118,9 @@ bool EnsureMixer() {
   return true;
 }
 
+// The mixer's volume of a sound: the game's volume at the reader's level.
+int LevelledVolume(const Sound& sound) { return MixerVolume(sound.volume) * sound.level / 100; }
+
 int LengthMs(const Mix_Chunk* chunk) {
   int frequency = 0, channels = 0;
   Uint16 format = 0;
@@ -135,6 +143,12 @@ bool OwnsChannel(const Sound& sound) {
   if (OwnsMusic(sound)) return true;
   return sound.chunk && sound.channel >= 0 && Mix_Playing(sound.channel) &&
          Mix_GetChunk(sound.channel) == sound.chunk.get();
+}
+
+// Gives the mixer a sound's volume, where it plays or is ready to.
+void ApplyVolume(const Sound& sound) {
+  if (sound.chunk) Mix_VolumeChunk(sound.chunk.get(), LevelledVolume(sound));
+  if (OwnsMusic(sound)) Mix_VolumeMusic(LevelledVolume(sound));
 }
 
 bool Playing(const Sound& sound) {
@@ -198,10 +212,11 @@ void Free(Sound& sound) {
 
 // ---- Loading and decoding ---------------------------------------------------------------
 
-// Opens a checked sound file for a decoder, which may read only as far as the check
-// allows. Null when the file is missing, or refused (with the reason in why).
-Stream OpenChecked(const std::string& path, SoundInfo* info, std::string* why) {
-  Stream rw = OpenFileStream(path);
+// Opens a checked sound file (or the sound's bytes) for a decoder, which may read only as
+// far as the check allows. Null when the file is missing, or refused (with the reason in
+// why).
+Stream OpenChecked(const Sound& sound, SoundInfo* info, std::string* why) {
+  Stream rw = sound.bytes ? OpenMemoryStream(sound.bytes) : OpenFileStream(sound.path);
   if (!rw) return nullptr;
   *why = CheckSoundFile(rw.get(), info);
   if (!why->empty()) return nullptr;
@@ -221,7 +236,7 @@ void Complain(const std::string& path, const std::string& why) {
 std::string OpenSound(Sound* sound) {
   SoundInfo info;
   std::string why;
-  sound->stream = OpenChecked(sound->path, &info, &why);
+  sound->stream = OpenChecked(*sound, &info, &why);
   if (!sound->stream) return why;
   Mix_MusicType type = info.format == SoundFormat::kWav ? MUS_WAV : MUS_MP3;
   sound->music.reset(Mix_LoadMUSType_RW(sound->stream.get(), type, 0));
@@ -236,7 +251,7 @@ bool DecodeWhole(Sound& sound) {
   if (sound.chunk) return true;
   SoundInfo info;
   std::string why;
-  Stream rw = OpenChecked(sound.path, &info, &why);
+  Stream rw = OpenChecked(sound, &info, &why);
   if (!rw) {
     Complain(sound.path, why);
     return false;
@@ -249,18 +264,16 @@ bool DecodeWhole(Sound& sound) {
     return false;
   }
   sound.lengthMs = LengthMs(sound.chunk.get());
-  Mix_VolumeChunk(sound.chunk.get(), MixerVolume(sound.volume));
+  Mix_VolumeChunk(sound.chunk.get(), LevelledVolume(sound));
   CloseStream(sound);
   return true;
 }
 
-int LoadSoundOrFail(const std::string& path) {
-  if (path.empty() || !EnsureMixer()) return -1;
-  Sound sound;
-  sound.path = path;
+int LoadSoundOrFail(Sound sound) {
+  if (sound.path.empty() || !EnsureMixer()) return -1;
   std::string why = OpenSound(&sound);
   if (!sound.music) {
-    Complain(path, why);
+    Complain(sound.path, why);
     return -1;
   }
   int handle = sound.handle = mixer.nextHandle++;
@@ -275,7 +288,7 @@ int LoadSoundOrFail(const std::string& path) {
 bool StreamLoop(Sound& sound) {
   if (sound.chunk || !sound.music) return false;
   if (mixer.musicOwner != sound.handle && mixer.musicOwner != 0 && Mix_PlayingMusic()) return false;
-  Mix_VolumeMusic(MixerVolume(sound.volume));
+  Mix_VolumeMusic(LevelledVolume(sound));
   if (Mix_PlayMusic(sound.music.get(), -1) != 0) return false;
   mixer.musicOwner = sound.handle;
   return true;
@@ -345,9 +358,25 @@ using kit::FindSound;
 int LoadSound(const char* path, int bufferType, int unused) {
   kit::NoteWork();
   std::string name = path ? path : "";
-  int handle = kit::NoThrow(-1, [&] { return kit::LoadSoundOrFail(name); });
+  int handle = kit::NoThrow(-1, [&] {
+    kit::Sound sound;
+    sound.path = name;
+    return kit::LoadSoundOrFail(std::move(sound));
+  });
   if (kit::Tracing()) kit::TraceLine("sound-load " + kit::TracePath(name) + (handle != -1 ? " ok" : " fail"));
   return handle;
+}
+
+// Named "<memory>" in the messages on stderr.
+int LoadSoundFromMemory(const void* bytes, int size) {
+  kit::NoteWork();
+  if (!bytes || size <= 0) return -1;
+  return kit::NoThrow(-1, [&] {
+    kit::Sound sound;
+    sound.path = "<memory>";
+    sound.bytes = std::make_shared<const std::string>(static_cast<const char*>(bytes), size);
+    return kit::LoadSoundOrFail(std::move(sound));
+  });
 }
 
 // playType 0 waits for the end, 3 loops, anything else plays in the background.
@@ -390,8 +419,16 @@ int SetSoundVolume(int volume, int handle) {
   if (volume > 255) volume = 255;
   if (kit::Tracing()) kit::TraceVolume(sound->path, volume);
   sound->volume = volume;
-  if (sound->chunk) Mix_VolumeChunk(sound->chunk.get(), kit::MixerVolume(volume));
-  if (kit::OwnsMusic(*sound)) Mix_VolumeMusic(kit::MixerVolume(volume));
+  kit::ApplyVolume(*sound);
+  return 0;
+}
+
+// Not traced: the trace follows the volumes the game sets.
+int SetSoundLevel(int percent, int handle) {
+  kit::Sound* sound = FindSound(handle);
+  if (!sound) return -1;
+  sound->level = std::clamp(percent, 0, 100);
+  kit::ApplyVolume(*sound);
   return 0;
 }
 

@@ -1,6 +1,6 @@
 // Reading the game's files in pieces (files.cpp): SDL streams over regular files, the
-// byte-order readers of the header checks, and the raw reads and writes of the runner and
-// the tool. Shared by the loaders, the sounds and the devices, never seen by the engine.
+// byte-order readers of the header checks, and the raw reads of the runner. Shared by the
+// loaders, the sounds and the devices, never seen by the engine.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +21,11 @@ using Stream = std::unique_ptr<SDL_RWops, StreamCloser>;
 // A stream over a regular file of the game, read in pieces; null when the file is
 // missing or is no regular file (which is never opened).
 Stream OpenFileStream(const std::string& path);
-// Lets a stream of OpenFileStream end after the given bytes.
+// A stream of the same kind over bytes in memory, for the decoders' tests and fuzzing.
+Stream OpenMemoryStream(std::shared_ptr<const std::string> bytes);
+// Lets a stream of OpenFileStream or OpenMemoryStream end after the given bytes.
 void LimitFileStream(SDL_RWops* rw, long long bytes);
-// Lets reads of a stream of OpenFileStream find the 32-bit little-endian value at `at`.
+// Lets reads of such a stream find the 32-bit little-endian value at `at`.
 void PatchFileStream(SDL_RWops* rw, long long at, uint32_t value);
 // A digest of a stream's bytes, read from the start; the stream is left at the start.
 uint64_t StreamDigest(SDL_RWops* rw);
@@ -43,8 +45,6 @@ inline uint32_t BigEndian(const uint8_t* p, int n) {
 // Reads a whole file of any kind, a pipe or a device too ("-" is standard input), up to
 // maxBytes; false when it cannot be read or is longer. For the runner's --input only.
 bool ReadStreamFile(const std::string& path, size_t maxBytes, std::string* bytes);
-// Appends raw bytes to a file made by CreateWriteFile; size, or -1 on a bad handle.
-int WriteFileBytes(int handle, const void* bytes, int size);
 
 // Runs a load and turns a failure to allocate (or any other standard exception) into the
 // load's failure result, so that no C++ exception leaves the kit through its interface.

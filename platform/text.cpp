@@ -14,7 +14,9 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/frame.h"
@@ -159,7 +162,7 @@ std::string FindFaceFile(const std::vector<std::string>& families) {
 
 // ---- The remembered face --------------------------------------------------------------
 
-// A file's size and modification time, or empty when there is no such file.
+// A regular file's size and modification time, or empty when there is no such file.
 std::string FileStamp(const std::string& path) {
   struct stat info{};
   if (path.empty() || stat(path.c_str(), &info) != 0) return "";
@@ -167,9 +170,25 @@ std::string FileStamp(const std::string& path) {
          std::to_string(info.st_mtim.tv_nsec);
 }
 
+// Whether a file begins as a TrueType or OpenType face or collection does. Opened without
+// waiting, so a FIFO named in a memory cannot hold the start.
+bool LooksLikeFace(const std::string& path) {
+  struct stat info{};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  char tag[4] = {};
+  bool read4 = read(fd, tag, sizeof tag) == ssize_t(sizeof tag);
+  close(fd);
+  std::string_view t(tag, sizeof tag);
+  return read4 && (t == std::string_view("\0\1\0\0", 4) || t == "OTTO" || t == "true" ||
+                   t == "ttcf");
+}
+
 // The face file remembered in memoryFile while the file and the fonts folder are stamped
-// as they were then; else empty. The memory is three lines: the path, its stamp, the
-// fonts folder's stamp.
+// as they were then and the file is still a face; else empty. The memory is three lines:
+// the path, its stamp, the fonts folder's stamp. Whatever else the file holds (a memory
+// cut short, edited or of another machine) sends the player to fontconfig.
 std::string RememberedFace(const std::string& memoryFile, const std::string& fontsFolder) {
   kit::Stream in = kit::OpenFileStream(memoryFile);
   if (!in) return "";
@@ -178,20 +197,26 @@ std::string RememberedFace(const std::string& memoryFile, const std::string& fon
   std::istringstream lines(std::string(text, size));
   std::string path, faceStamp, fontsStamp;
   if (!std::getline(lines, path) || !std::getline(lines, faceStamp) ||
-      !std::getline(lines, fontsStamp))
+      !std::getline(lines, fontsStamp) || path.find('\0') != std::string::npos)
     return "";
-  bool unchanged = faceStamp == FileStamp(path) && !faceStamp.empty() &&
+  bool unchanged = !faceStamp.empty() && faceStamp == FileStamp(path) &&
                    fontsStamp == FileStamp(fontsFolder);
-  return unchanged ? path : "";
+  return unchanged && LooksLikeFace(path) ? path : "";
 }
 
+// Written through the kit's one writer into the writable folder, like every file of the
+// player; as the player's own file it leaves no line in the trace. A memory that cannot
+// be written is no memory: the next start asks fontconfig again.
 void RememberFace(const std::string& memoryFile, const std::string& fontsFolder,
                   const std::string& path) {
   int file = CreateWriteFile(memoryFile.c_str());
   if (file < 0) return;
-  WriteFileText(file, "%s\n%s\n%s\n", path.c_str(), FileStamp(path).c_str(),
-                FileStamp(fontsFolder).c_str());
-  CloseWriteFile(file);
+  if (WriteFileText(file, "%s\n%s\n%s\n", path.c_str(), FileStamp(path).c_str(),
+                    FileStamp(fontsFolder).c_str()) < 0) {
+    DiscardWriteFile(file);
+    return;
+  }
+  CloseOwnWriteFile(file);
 }
 
 bool StartFonts(std::string* error, bool remember) {

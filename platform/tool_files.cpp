@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/file_writer.h"
 #include "platform/kit.h"
-#include "platform/streams.h"
 #include "platform/tools.h"
 
 namespace fs = std::filesystem;

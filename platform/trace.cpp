@@ -29,6 +29,7 @@ struct Trace {
   bool toMemory = false;
   std::string memory;
   PendingVolume volume;
+  int quiet = 0;  // QuietTrace objects alive
 };
 
 Trace trace;
@@ -143,7 +144,10 @@ void StopTrace() {
 
 std::string TraceText() { return trace.memory; }
 
-bool Tracing() { return trace.file != nullptr || trace.toMemory; }
+bool Tracing() { return trace.quiet == 0 && (trace.file != nullptr || trace.toMemory); }
+
+QuietTrace::QuietTrace() { ++trace.quiet; }
+QuietTrace::~QuietTrace() { --trace.quiet; }
 
 void TraceLine(const std::string& line) {
   if (!Tracing()) return;

@@ -7,6 +7,14 @@
 namespace kit {
 
 bool Tracing();
+// While one lives, Tracing() is false: for the player's own files.
+class QuietTrace {
+ public:
+  QuietTrace();
+  ~QuietTrace();
+  QuietTrace(const QuietTrace&) = delete;
+  QuietTrace& operator=(const QuietTrace&) = delete;
+};
 // Writes "t=<ms> " + line. Lines of kind sound-volume are coalesced as the trace asks.
 void TraceLine(const std::string& line);
 void TraceVolume(const std::string& path, int volume);

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Smoke test of the real player: starts it under Xvfb (a 2560x1440 screen with openbox as
 # window manager) in a copy of the demo game, finds its window by the caption at twice the
-# screen's size, switches fullscreen on and off with F11, saves into slot 1 through the
-# system menu, presses the close button the way a window manager does and expects the
-# program to end with code 0; then starts it again and quits through the system menu,
-# expecting code 0 too. Skips (77) when Xvfb is not installed.
+# screen's size, switches fullscreen on and off with F11, advances the story with quick
+# clicks (press and release sent together), saves into slot 1 through the system menu,
+# presses the close button the way a window manager does and expects the program to end
+# with code 0; then starts it again and quits through the system menu, expecting code 0
+# too. Skips (77) when Xvfb is not installed.
 # Usage: smoke_window.sh <build dir> <source dir>
 set -u
 build=$(cd "$1" && pwd)
@@ -124,6 +125,14 @@ expect_size 2560x1440 "after F11"
 xdotool key F11
 expect_size 1600x1200 "after F11 again"
 
+# Quick clicks, each press sent together with its release, advance the story from the title
+# page into the next script: the saved game below records where the story stands.
+xdotool mousemove --window "$window" 800 600
+for i in $(seq 20); do
+  xdotool mousedown 1 mouseup 1
+  sleep 0.7
+done
+
 # Save into slot 1 through the system menu. The window shows the screen twice as large:
 # screen coordinates are doubled. The screens look at a button while it is held, so every
 # press is held for a while, and a press made while the player draws a fade or an effect is
@@ -166,6 +175,10 @@ try_until '[ -f save01.bmp ]' save_slot1 || { echo "FAIL: saving into slot 1 wro
 sleep 2
 [ "$(wc -c <save01.bmp)" -eq $((54 + 800 * 600 * 3)) ] || { echo "FAIL: save01.bmp is not 800x600x24"; exit 1; }
 [ "$(wc -l <save_01.txt)" -eq 12 ] && [ -s save_list_01.txt ] || { echo "FAIL: slot 1's text files"; exit 1; }
+script=$(sed -n 2p save_01.txt | tr -d '\r')
+[ "$script" != "data/000_0001.txt" ] ||
+  { echo "FAIL: quick clicks left the story on its title page"; exit 1; }
+echo "PASS: quick clicks advanced the story to $script"
 # The right button leaves the save screen, and the menu closes writing config.txt.
 try_until '[ -n "$(find config.txt -newer save01.bmp)" ]' press 400 300 3 ||
   { echo "FAIL: the save screen and the menu did not close"; exit 1; }

@@ -13,8 +13,8 @@ int32_t textSpeed;
 int32_t autoAdvance;
 
 void ResetReaderSettings() {
-  textSpeed = 1;
-  autoAdvance = 0;
+  textSpeed = kDefaultTextSpeed;
+  autoAdvance = kDefaultAutoAdvance;
 }
 
 namespace {
@@ -51,8 +51,7 @@ void WriteConfigLines(int32_t speed, const int32_t* advance) {
 }
 
 void WriteDefaults() {
-  textSpeed = 1;
-  autoAdvance = 0;
+  ResetReaderSettings();
   WriteConfigLines(textSpeed, &autoAdvance);
 }
 
@@ -70,12 +69,12 @@ void ReadConfig() {
   CloseFile(reader.handle);
 }
 
-// Only the speed; a missing file is created with the single line "1".
+// Only the speed; a missing file is created with the single line of the default speed.
 void RereadTextSpeed() {
   ConfigReader reader{};
   reader.handle = OpenFile(kConfigFile, 0);
   if (reader.handle == 0) {
-    textSpeed = 1;
+    textSpeed = kDefaultTextSpeed;
     WriteConfigLines(textSpeed, nullptr);
     return;
   }

@@ -8,7 +8,10 @@
 extern int32_t textSpeed;    // characters drawn between two flips; 30 or more: no pacing
 extern int32_t autoAdvance;  // 1: click waits pass at once
 
-// First values, before the file is read: speed 1, click waits kept.
+// The defaults, before the file is read and whenever it is missing: speed 1, click waits
+// kept.
+constexpr int32_t kDefaultTextSpeed = 1;
+constexpr int32_t kDefaultAutoAdvance = 0;
 void ResetReaderSettings();
 
 void ReadConfig();

@@ -3,15 +3,24 @@
 // active.
 #include "engine/base/pacing.h"
 
+#include "engine/base/reading_modes.h"
 #include "engine/base/scene.h"
+#include "engine/base/screen_keys.h"
 #include "platform/kit.h"
 
+// While skipping nothing is presented here: the skipped waits show each page once.
 void PumpAndFlip() {
   PumpMessages();
-  FlipScreen();
+  if (!Skipping()) FlipScreen();
 }
 
+// While skipping, an opaque step below full strength is left out: the full step that
+// ends every such fade covers it whole, so the fade's last frame is the same.
 void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans) {
+  if (alpha < 255 && trans == kOpaque && Skipping()) {
+    PumpMessages();
+    return;
+  }
   SetBlendMode(kBlendAlpha, alpha);
   DrawPicture(0, 0, picture, trans);
   PumpAndFlip();
@@ -27,12 +36,21 @@ void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha) {
 }
 
 // Waits ms milliseconds of the kit's clock, pumping messages; stops early once the window
-// is gone. Nothing is flipped and no input is looked at.
+// is gone. Nothing is flipped and no input is looked at. While skipping it only pumps.
 void Delay(int32_t ms) {
+  if (Skipping()) {
+    PumpMessages();
+    return;
+  }
   int32_t t0 = Milliseconds();
   while (Milliseconds() - t0 < ms) {
     if (PumpMessages() == -1) return;
   }
+}
+
+int32_t FirstFadeStep(int32_t first, int32_t last, int32_t step) {
+  if (!Skipping()) return first;
+  return first + (last - first) / step * step;
 }
 
 int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -40,6 +58,10 @@ int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   int x = 0, y = 0;
   MousePosition(&x, &y);
   return x1 <= x && x <= x2 && y1 <= y && y <= y2 ? 1 : 0;
+}
+
+bool PointerIn(const ScreenArea& area) {
+  return MouseInRect(area.x1, area.y1, area.x2, area.y2) == 1;
 }
 
 int32_t WheelStep() {
@@ -66,15 +88,16 @@ void FadeInPicture(int32_t picture) {
 // The bare scene over the text until any input.
 void HideTextWindow() {
   int32_t shown = MakeSurface(800, 600, 0);
-  ShowBareScene(shown);
+  ShowBareScene(shown, WaitAnyInput);
   DeletePicture(shown);
 }
 
-void ShowBareScene(int32_t capture) {
+void ShowBareScene(int32_t capture, int (*waitForInput)()) {
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, 800, 600, capture, 0);
   SetDrawTarget(kBackBuffer);
   FadeInPicture(sceneScreen);
-  WaitAnyInput();
+  waitForInput();
+  ForgetHeldKeys();  // the key that brings the text back does nothing more
   FadeInPicture(capture);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/base/screen_area.h"
+
 void PumpAndFlip();
 // One step of a fade: picture drawn at (0, 0) with opacity alpha over the draw target's
 // content, then a present. The fades repeat it with rising alpha, each step over the last.
@@ -13,12 +15,18 @@ void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans);
 // opacity alpha, a present and a pump. Each step starts afresh, so the fade is even.
 void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha);
 void Delay(int32_t ms);
+// Where a fade of independent steps first, first + step, ... up to last begins: at first,
+// or while skipping at its last step, which alone makes its last frame.
+int32_t FirstFadeStep(int32_t first, int32_t last, int32_t step);
 int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// MouseInRect of an area: the window is active and the pointer lies in it.
+bool PointerIn(const ScreenArea& area);
 int32_t WheelStep();
 void WaitMouseRelease();
 // The bare scene over the text until any input, through a surface of its own.
 void HideTextWindow();
 // Captures the screen into capture (an 800x600 surface), fades the bare scene in over it,
-// waits for any input and fades the captured screen back. Leaves the back buffer as draw
+// waits with waitForInput (WaitAnyInput, or WaitAnyInputOnly where the close button is
+// left to the caller) and fades the captured screen back. Leaves the back buffer as draw
 // target and blend (1, 255).
-void ShowBareScene(int32_t capture);
+void ShowBareScene(int32_t capture, int (*waitForInput)());

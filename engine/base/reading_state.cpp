@@ -40,6 +40,11 @@ void StartPageRecord() {
   pageRecord.pageStartPos = 1;
 }
 
+void RestartReading() {
+  StartPageRecord();
+  restartPage = 1;
+}
+
 void ResetPageRecord() {
   pageRecord.pageStartHistory[0] = 0;
   StartPageRecord();

@@ -49,6 +49,9 @@ void ClearPageHistory();
 void StartPageRecord();
 // First values: an empty history, pageCount and pageStartPos 1, the background one space.
 void ResetPageRecord();
+// A script loaded in place of another (chaining, the return to the title) is read from its
+// first cell: a new page record, and a restart request for the reading loop.
+void RestartReading();
 
 // First values: reading from cell 1 at the top of the first column, no request, a new
 // page record.

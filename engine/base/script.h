@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/filename.h"
 
@@ -24,6 +25,7 @@ inline bool IsPauseMark(const CharCell& c) { return c.Is(0x81, 0x9A); }   // ★
 inline bool IsCommand(const CharCell& c) { return c.bytes[0] == '['; }    // 14 cells
 inline bool IsRubyOpen(const CharCell& c) { return c.bytes[0] == '{'; }
 constexpr int32_t kCommandCells = 14;
+constexpr int32_t kRubyCells = 4;  // "{", two cells of reading and the closing cell
 
 // Only closing punctuation hangs on a column's last row: 、 。 ） 」 』.
 inline bool HangsOnLastRow(const CharCell& c) {
@@ -37,6 +39,10 @@ extern int32_t cellCount;    // one past the last loaded cell
 extern int32_t scriptSize;   // size in bytes of the file being loaded
 extern FileName scriptFileName;
 
+// The story's first script: its name before any load, and what the return to the title
+// loads again. Start-up opens it as "./" + kTitleScript.
+constexpr char kTitleScript[] = "data/000_0001.txt";
+
 // First values: an empty buffer, the start script's name.
 void ResetScript();
 
@@ -49,3 +55,30 @@ bool LoadScript(const char* path, bool showStatus);
 // Reads the scriptSize bytes of the opened file into the buffer from cell 1, as LoadScript
 // does, and closes it.
 void ReadScriptFile(int handle);
+
+// Whether path names a script the engine may be in: "data/" + a name of one to eight
+// bytes without ".." + ".txt" (what a chaining command builds, and what a saved game's
+// line 2 holds whole), naming a regular file whose real location lies inside the game's
+// data folder (wherever that folder itself lies).
+// Script chaining and the restore of a saved game refuse any other.
+bool IsScriptPath(const char* path);
+
+// A script read into cells of its own, to be checked before it replaces the loaded one.
+struct ScriptCells {
+  std::vector<CharCell> cells;  // cell 0 unused, as in ScriptBuffer
+  int32_t count = 1;            // one past the last cell
+  int32_t size = 0;             // bytes of the file
+};
+// Reads path as LoadScript does, into script; false when it cannot be opened.
+bool ReadScriptCells(const char* path, ScriptCells* script);
+
+// The one way script chaining, the return to the title and the restore of a saved game
+// replace the script: the script at path, opened as handle, or cells read and checked
+// before (the restore), take the loaded script's place as LoadScript would have loaded
+// them (cells past their end keep the old script's), and path becomes its name.
+void ReplaceScript(int handle, const char* path);
+void ReplaceScript(const ScriptCells& script, const char* path);
+// The cells on which the reading loop, walking the script from cell 1, can stop: every
+// cell up to the first ■ but those inside a command (14 cells) and a ruby group (4
+// cells); the loop starts its pages only there. Entry i stands for cell i.
+std::vector<bool> ReadingStops(const ScriptCells& script);

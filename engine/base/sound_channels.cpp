@@ -3,6 +3,8 @@
 #include "engine/base/sound_channels.h"
 
 #include "engine/base/pacing.h"
+#include "engine/base/player_settings.h"
+#include "engine/base/reading_modes.h"
 #include "platform/kit.h"
 
 int32_t bgmHandle;
@@ -18,6 +20,20 @@ void ResetSoundChannels() {
 void LoadChannel(int32_t& channel, const char* path) {
   if (channel != 0) DeletePicture(channel);
   channel = LoadSound(path, 3, -1);
+  bool music = &channel == &bgmHandle;
+  SetSoundLevel(music ? playerSettings.musicVolume : playerSettings.voiceVolume, channel);
+}
+
+void ApplyReaderLevels() {
+  SetSoundLevel(playerSettings.musicVolume, bgmHandle);
+  SetSoundLevel(playerSettings.voiceVolume, voiceHandle);
+}
+
+// While skipping no voice is heard: a waiting one would hold the skip, and the others
+// would be cut by the next page's at once.
+void PlayVoice(int32_t playType) {
+  if (Skipping()) return;
+  PlaySound(voiceHandle, playType, 1);
 }
 
 void LoadMusic(const char* path) {
@@ -32,8 +48,13 @@ void StartMusicRising(const char* path, int32_t top, int32_t step) {
   RampVolume(bgmHandle, 1, top, step);
 }
 
-// An empty channel ignores the volume, but the ramp takes its time all the same.
+// An empty channel ignores the volume, but the ramp takes its time all the same. While
+// skipping the volume goes to the ramp's last step at once.
 void RampVolume(int32_t handle, int32_t from, int32_t to, int32_t step) {
+  if (Skipping()) {
+    SetSoundVolume(from + (to - from) / step * step, handle);
+    return;
+  }
   for (int32_t v = from; step > 0 ? v <= to : v >= to; v += step) {
     SetSoundVolume(v, handle);
     Delay(10);

@@ -14,8 +14,13 @@ extern FileName bgmFileName;
 // First values: both channels empty, the music's name one space.
 void ResetSoundChannels();
 
-// Releases what the channel held (a playing sound stops) and loads path onto it.
+// Releases what the channel held (a playing sound stops) and loads path onto it, at the
+// reader's level for the channel (the music level on bgmHandle, else the voice level).
 void LoadChannel(int32_t& channel, const char* path);
+// Gives both channels the reader's levels again (the settings page changed them).
+void ApplyReaderLevels();
+// Plays the voice channel (kPlayWait, kPlayBackground); while skipping, nothing.
+void PlayVoice(int32_t playType);
 // Loads path onto the music channel; bgmFileName follows.
 void LoadMusic(const char* path);
 // Music that loops from its beginning, rising from silence to the volume top by step

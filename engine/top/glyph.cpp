@@ -11,10 +11,14 @@
 
 #include "engine/base/config.h"
 #include "engine/base/pacing.h"
+#include "engine/base/reading_modes.h"
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
 #include "engine/base/scene.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/vertical_forms.h"
+#include "engine/top/mode_keys.h"
+#include "engine/top/waits.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -41,8 +45,11 @@ bool IsWaitMarker(const CharCell& cell) {
 }
 
 // The first cell of a page records where the page began, for the backlog and saved games.
-void RecordPageStartAtFirstCell() {
-  if (penX == kFirstColumnX && penY == kFirstRowY) RecordPageStart(readPos);
+// Returns whether this is that cell.
+bool RecordPageStartAtFirstCell() {
+  if (penX != kFirstColumnX || penY != kFirstRowY) return false;
+  RecordPageStart(readPos);
+  return true;
 }
 
 // The second ― of a pair is the lower half of one long dash, drawn 4 pixels higher.
@@ -115,9 +122,11 @@ void DrawPendingRuby(int32_t x, int32_t y) {
   rubyPending = 0;
 }
 
-// A flip every textSpeed characters, none while a Shift key is held.
+// A flip every textSpeed characters, none while a Shift key is held, while skipping or
+// once a click has asked for the rest of the text up to the next wait.
 void PaceText() {
-  if (IsKeyDown(scan::kLeftShift) || IsKeyDown(scan::kRightShift)) return;
+  if (ShiftHeld()) return;
+  if (readingModes.finishingPage == 1 || Skipping()) return;
   if (charCounter >= textSpeed) {
     PumpAndFlip();
     charCounter = 0;
@@ -125,12 +134,17 @@ void PaceText() {
   charCounter += 1;
 }
 
-// While text is drawn the reader may hide it, open the system menu at the left edge or
-// the backlog with the wheel turned away.
+// While text is drawn the reader may hide it (the right button, Up or B), open the system
+// menu (the left edge, Escape or Start), the backlog (the wheel turned away or X) or the
+// help page (F1 or Back), switch the reading modes or finish the page.
 void OfferReaderInput() {
-  if (MouseButtons() == kMouseRight || IsKeyDown(scan::kUp)) HideTextWindow();
-  if (MouseInRect(0, 0, 60, 650) == 1) SystemMenu();
-  if (WheelStep() > 0) ShowBacklog();
+  HideTextOnRequest();
+  OpenOverReading(OfferSystemMenu);
+  OfferReaderKeys();
+  bool backlogByPad = (PadButtons() & pad::kX) != 0;
+  if (backlogByPad) OpenNextScreenByKeys();
+  if (WheelStep() > 0 || backlogByPad) OpenOverReading(ShowBacklog);
+  OfferFinishingInput();
 }
 
 // A character ends its line when CR LF follows it, directly or after △ or ▲.
@@ -145,7 +159,7 @@ bool EndsLine() {
 void DrawGlyph(int32_t x, int32_t y) {
   ClearSurface(glyphScratchA);
   ClearSurface(glyphScratchB);
-  RecordPageStartAtFirstCell();
+  NoteCharacterDrawn(RecordPageStartAtFirstCell());
   DrawCell(x, y, CellAt(readPos));
   DrawPendingRuby(x, y);
   if (textSpeed >= 30) return;

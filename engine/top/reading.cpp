@@ -11,6 +11,8 @@
 #include "commands/command.h"
 #include "engine/base/pacing.h"
 #include "engine/base/program_end.h"
+#include "engine/base/read_marks.h"
+#include "engine/base/reading_modes.h"
 #include "engine/base/reading_state.h"
 #include "engine/base/scene.h"
 #include "engine/top/glyph.h"
@@ -54,7 +56,7 @@ Step ReadRuby() {
   if (penY == kLastRowY) return Step::kNextColumn;
   readPos += 1;
   PrepareRuby();
-  readPos += 3;
+  readPos += kRubyCells - 1;
   rubyPending = 1;
   return Step::kExamine;
 }
@@ -68,8 +70,12 @@ Step ReadCharacter(const CharCell& cell) {
   return Step::kNextRow;
 }
 
+// The end of the text also ends auto mode and skip: there is nothing left to read.
 Step ReadCell(const CharCell& cell) {
-  if (AtEndOfText()) return Step::kNextRow;
+  if (AtEndOfText()) {
+    StopReadingModes();
+    return Step::kNextRow;
+  }
   if (IsCommand(cell)) {
     RunScriptCommand();
     return Step::kExamine;
@@ -178,14 +184,18 @@ Step ReadLeadingCells() {
   }
 }
 
-// The finished page waits, then the scene without text fades in over it.
+// The finished page waits, then the scene without text fades in over it. A page the
+// reader passed (not one skip passed unread) is marked read; the marks are written after
+// the new page's first drawing, where the kit's work goes on anyway.
 Step PageEnd() {
   PageWait();
   if (RequestPending()) return Step::kExamine;
+  if (!Skipping()) MarkCurrentPageRead();
   Step next = ReadLeadingCells();
   if (next != Step::kNewPage) return next;
   FadeInDisplayScreen();
   ClearSurface(textLayer);
+  WriteReadMarksWhenDue();
   return Step::kNewPage;
 }
 

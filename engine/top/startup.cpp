@@ -7,12 +7,17 @@
 #include <cstdio>
 
 #include "engine/base/config.h"
+#include "engine/base/player_settings.h"
+#include "engine/base/read_marks.h"
+#include "engine/base/reading_modes.h"
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
 #include "engine/base/scene.h"
+#include "engine/base/screen_keys.h"
 #include "engine/base/script.h"
 #include "engine/base/sound_channels.h"
 #include "engine/top/glyph.h"
+#include "engine/top/mode_keys.h"
 #include "engine/top/reading.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
@@ -98,11 +103,19 @@ void ResetEngineState() {
   ResetResources();
   ResetScript();
   ResetReadingState();
+  ResetScreenKeys();
   ResetReaderSettings();
+  ResetPlayerSettings();
+  ResetReadMarks();
+  ResetReadingModes();
+  ResetModeKeys();
   ResetGlyphState();
   ResetSceneState();
   ResetSoundChannels();
   ResetReservedTexts();
+  ForgetHeldGame();
+  ResetSystemMenu();
+  ResetBacklog();
 }
 
 int StartUp() {
@@ -112,7 +125,12 @@ int StartUp() {
   CreateSurfacesAndPictures();
   DrawFrame();
   LoadFixedPictures();
+  // A save or a setting that a crash cut short is finished or undone before anything
+  // is read.
+  RecoverWrittenFiles();
   ReadConfig();
+  ReadPlayerSettings();
+  ReadReadMarks();
   if (!LoadScript(kStartScript, true)) EndWithoutStartScript();
   ClearDrawTarget();
   return 0;

@@ -1,6 +1,14 @@
 // The reading loop's waits at ▲, △ and the page ends, with the reader's input while they
-// wait: the system menu at the left edge, the backlog, the bare picture.
+// wait: the system menu at the left edge, the backlog, the bare picture, the help page.
 #pragma once
 
 void ClickWait();
 void PageWait();
+
+// The reader's input that glyph placement looks at too: a Shift key held, and the right
+// button alone, Up or B, which shows the bare picture until any input.
+bool ShiftHeld();
+void HideTextOnRequest();
+// The reader's key presses while text is drawn and in the waits: Escape or Start opens the
+// system menu with its focus shown, F1 or Back the help page.
+void OfferReaderKeys();

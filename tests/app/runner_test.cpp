@@ -13,6 +13,7 @@
 
 #include "app/runner.h"
 #include "platform/headless.h"
+#include "platform/kit.h"
 #include "platform/runner_files.h"
 #include "tests/support/game_fixture.h"
 
@@ -36,6 +37,8 @@ TEST(RunnerTest, TimelineErrorsNameTheirLine) {
       {"10 move 1 y", "line 1: move takes x and y as integers, not 'y'"},
       {"10 down middle", "line 1: unknown button 'middle' (left or right)"},
       {"10 keydown ENTER", "line 1: unknown key 'ENTER'"},
+      {"10 keydown a", "line 1: unknown key 'a'"},
+      {"10 keyup Tab", "line 1: unknown key 'Tab'"},
       {"10 keyup", "line 1: keyup takes a key name"},
       {"10 wheel 1.5", "line 1: wheel takes a whole number of notches, not '1.5'"},
       {"10 close now", "line 1: close takes nothing more"},
@@ -43,6 +46,16 @@ TEST(RunnerTest, TimelineErrorsNameTheirLine) {
       {"1s blur", "line 1: the time '1s' is not a number of milliseconds"},
       {"100 blur\n50 focus", "line 2: the time 50 comes before the previous event's 100"},
       {"100", "line 1: an event is missing after the time"},
+      {"0 padadd\n10 paddown A", "line 2: unknown gamepad button 'A'"},
+      {"0 padadd\n10 padup start now", "line 2: padup takes a gamepad button"},
+      {"0 padadd\n10 padaxis -leftx 5", "line 2: unknown gamepad axis '-leftx'"},
+      {"0 padadd\n10 padaxis lefty 32768",
+       "line 2: an axis value is a whole number from -32768 to 32767, not '32768'"},
+      {"10 paddown a", "line 1: paddown needs a gamepad: padadd attaches one"},
+      {"0 padadd\n5 padremove\n10 padaxis leftx 0",
+       "line 3: padaxis needs a gamepad: padadd attaches one"},
+      {"0 padremove", "line 1: padremove needs a gamepad: padadd attaches one"},
+      {"0 padadd\n0 padadd", "line 2: a gamepad is attached already"},
   };
   for (const auto& [text, message] : cases) {
     std::string error;
@@ -70,6 +83,33 @@ TEST(RunnerTest, TimelineReadsEveryKindOfEvent) {
   EXPECT_EQ(events[5].a, -1);
   EXPECT_EQ(events[7].timeMs, 4000);
   EXPECT_EQ(events[8].kind, InputEvent::kClose);
+
+  // Keys by SDL's names in capitals, as the kit's scan codes.
+  const std::pair<const char*, int> keys[] = {
+      {"F1", 0x3B}, {"TAB", 0x0F}, {"A", 0x1E}, {"S", 0x1F}, {"Z", 0x2C},
+      {"F2", 0x3C}, {"PAGEDOWN", 0xD1}, {"RETURN", 0x1C}, {"RCTRL", 0x9D}};
+  for (const auto& [name, code] : keys) {
+    ASSERT_TRUE(ParseInputTimeline(std::string("0 keydown ") + name, &events, &error)) << error;
+    EXPECT_EQ(events[0].a, code) << name;
+  }
+
+  // Gamepad buttons and axes by SDL's names, in SDL's numbering.
+  ASSERT_TRUE(ParseInputTimeline(
+      "0 padadd\n1 paddown a\n2 padup dpright\n3 paddown back\n4 padaxis righttrigger -32768\n"
+      "5 padremove\n6 padadd\n",
+      &events, &error))
+      << error;
+  ASSERT_EQ(events.size(), 7u);
+  EXPECT_EQ(events[0].kind, InputEvent::kPadAdd);
+  EXPECT_EQ(events[1].kind, InputEvent::kPadDown);
+  EXPECT_EQ(1 << events[1].a, pad::kA);
+  EXPECT_EQ(events[2].kind, InputEvent::kPadUp);
+  EXPECT_EQ(1 << events[2].a, pad::kRight);
+  EXPECT_EQ(1 << events[3].a, pad::kBack);
+  EXPECT_EQ(events[4].kind, InputEvent::kPadAxis);
+  EXPECT_EQ(events[4].a, 5);
+  EXPECT_EQ(events[4].b, -32768);
+  EXPECT_EQ(events[5].kind, InputEvent::kPadRemove);
 }
 
 // Times, coordinates and notches take every value of the int range, and a run's bound
@@ -123,7 +163,7 @@ TEST(RunnerTest, BadOptionsExitWithCodeTwo) {
       {{"--clock", "2024-01-03T24:00"}, "--clock needs a date and time"},
       {{"--input", "missing.txt"}, "cannot read the input timeline"},
       {{"--input", "bad.txt"}, "bad.txt: line 2: down takes left or right"},
-      {{"--game", "no-such-folder"}, "cannot enter the game folder no-such-folder"},
+      {{"--game", "no-such-folder"}, "the game folder no-such-folder holds no data/ folder"},
       {{"--trace", "no/such/folder/t.txt"}, "cannot write the trace"},
   };
   for (const auto& [args, message] : cases) {

@@ -1,5 +1,6 @@
 // Script chaining: a "txt" command loads the next script, forgets the old page history and
 // asks the reading loop to restart; a missing file changes nothing but the message.
+#include <filesystem>
 #include <string>
 
 #include "engine/base/scene.h"
@@ -51,18 +52,28 @@ TEST_F(ChainingTest, ContinuesInTheNextScript) {
   EXPECT_STREQ(bgmFileName.c_str(), "data/BGM_0001.wav");
 }
 
-TEST_F(ChainingTest, MissingScriptChangesNothingButTheMessage) {
-  std::string trace = Run("[000_0009.txt]", 30);
-  EXPECT_TRUE(Contains(trace, "text back 0 30 default \"ファイルオープン失敗\"")) << trace;
-  EXPECT_EQ(lastFrames_, 0);
-  EXPECT_EQ(cellCount, 41);
-  EXPECT_EQ(ScriptBuffer[1].bytes[0], 'z');
-  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
-  EXPECT_EQ(pageRecord.pageStartHistory[2], 30);
-  EXPECT_EQ(pageRecord.pageCount, 2);
-  EXPECT_EQ(pageRecord.pageStartPos, 30);
-  EXPECT_EQ(restartPage, 0);
-  EXPECT_EQ(Pixel(textLayer, 105, 105), Grey(255));
+// Scripts that cannot be read, and scripts a saved game could not name: a name with
+// "..", a link that leads out of the game.
+TEST_F(ChainingTest, ScriptsItCannotOrMayNotReadChangeNothingButTheMessage) {
+  OutsideDir outside;
+  outside.Write("000_0003.txt", Sjis("xyz"));
+  game_.WriteScript("../up_02.txt", "xyz");
+  std::filesystem::create_symlink(outside.Path("000_0003.txt"), "data/000_0003.txt");
+  const char* const commands[] = {"[000_0009.txt]", "[../up_02.txt]", "[000_0003.txt]"};
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    std::string trace = Run(command, 30);
+    EXPECT_TRUE(Contains(trace, "text back 0 30 default \"ファイルオープン失敗\"")) << trace;
+    EXPECT_EQ(lastFrames_, 0);
+    EXPECT_EQ(cellCount, 41);
+    EXPECT_EQ(ScriptBuffer[1].bytes[0], 'z');
+    EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
+    EXPECT_EQ(pageRecord.pageStartHistory[2], 30);
+    EXPECT_EQ(pageRecord.pageCount, 2);
+    EXPECT_EQ(pageRecord.pageStartPos, 30);
+    EXPECT_EQ(restartPage, 0);
+    EXPECT_EQ(Pixel(textLayer, 105, 105), Grey(255));
+  }
 }
 
 }  // namespace

@@ -112,6 +112,16 @@ const MoveCase kMoveCases[] = {
      "1500 move 300 580\n1500 down left\n1520 up left\n1800 move 400 570\n1800 down left\n"
      "2200 up left\n2600 keydown DOWN\n",
      {"三", "三", "二", "一", "一"}},
+    {"ShouldersPageLikeTheArrowKeys", 4,
+     "0 padadd\n1500 paddown rightshoulder\n1520 padup rightshoulder\n"
+     "1800 paddown leftshoulder\n1820 padup leftshoulder\n"
+     "2100 paddown leftshoulder\n2120 padup leftshoulder\n",
+     {"三", "二", "三"}},
+    // Opened by the wheel: the first move only shows the focus, on one page back.
+    {"TheDpadMovesTheFocusAndAPressesIt", 4,
+     "0 padadd\n1500 paddown dpright\n1520 padup dpright\n1800 paddown dpright\n"
+     "1820 padup dpright\n2100 paddown a\n2120 padup a\n2400 paddown b\n",
+     {"三", "一"}},
     {"NoPageRecordedLaysOutFromCell0", 1,
      "1500 keydown RIGHT\n1520 keyup RIGHT\n2000 wheel -1\n", {"", ""}},
 };

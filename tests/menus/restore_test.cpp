@@ -1,6 +1,7 @@
 // Restoring a saved game: a game saved on the third page of the second script comes back
-// through the reading loop with its page record, scene and music; slot files with a
-// missing script, no music, names outside the game and huge numbers restore safely.
+// through the reading loop with its page record, scene and music; slot files without
+// music, with names outside the game and huge page counts restore safely; a slot that is
+// not sound changes nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -146,36 +147,56 @@ TEST_F(RestoreTest, SaveAndLoadThroughTheSystemMenu) {
   EXPECT_EQ(pendingLoadSlot, 0);
 }
 
+// A slot that is not sound is refused on the load screen: "読み込めませんでした" in its
+// place, no fade to black, and once the reader leaves the menu the story goes on from the
+// page it was on.
+TEST_F(RestoreTest, RefusedLoadThroughTheSystemMenuGoesOnWhereItWas) {
+  WriteGame();
+  options_ = StopAt(9000,
+                    "1500 move 30 300\n2500 move 50 110\n2500 down left\n2560 up left\n"
+                    "3500 move 400 100\n3500 down left\n3560 up left\n"
+                    "4200 move 300 330\n4200 down left\n4260 up left\n"
+                    "5500 down right\n5560 up right\n"
+                    "7000 move 400 300\n7000 down left\n7060 up left\n");
+  // Cell 5 lies inside the music command.
+  game_.Write("save_01.txt", Sjis("2024年 1月 3日  9時 5分\ndata/000_0001.txt\n \n \n \n \n \n"
+                                  "1\n5\n1\n0\n0\n"));
+  game_.Write("save_list_01.txt", "5\r\n0\r\n");
+  StartWith("[BGM_0001.wav]" + Page("か") + Page("き") + "く■");
+  Read();
+
+  ASSERT_TRUE(stopped_);
+  size_t refused = trace_.find(" 265 134 slot \"読み込めませんでした\"");
+  ASSERT_NE(refused, std::string::npos) << trace_;
+  EXPECT_NE(trace_.find(" main \"き\"", refused), std::string::npos) << "the story goes on";
+  EXPECT_EQ(trace_.find("sound-stop"), std::string::npos);
+  EXPECT_EQ(trace_.find(" main \"か\"", refused), std::string::npos) << "no page read again";
+  EXPECT_EQ(pageRecord.pageCount, 3);
+  EXPECT_EQ(pendingLoadSlot, 0);
+}
+
 // Hand-written slot files: what each restores into.
 struct RestoreCase {
   const char* name;
   std::string game;  // save_01.txt, UTF-8 with LF for CR LF
   std::string pageList;
-  const char* script;  // scriptFileName afterwards
   int32_t readPos;
   int32_t pageCount;
-  bool scriptMessage;  // "ファイルオープン失敗" on the back buffer
   const char* background;
   const char* music;
 };
 
 const RestoreCase kRestoreCases[] = {
     {"SavedBeforeAnyMusic", "d\ndata/000_0002.txt\n \n \n \n \n \n1\n29\n1\n1\n0\n", "29\n0\n",
-     "data/000_0002.txt", 29, 1, false, " ", " "},
+     29, 1, " ", " "},
     {"SavedAfterTheMusicStopped", "d\ndata/000_0002.txt\n\n \n \n \n \n1\n29\n1\n1\n0\n",
-     "29\n0\n", "data/000_0002.txt", 29, 1, false, " ", ""},
-    {"ScriptAboveTheGame", "d\n../000_0002.txt\n \n \n \n \n \n1\n29\n1\n1\n0\n", "29\n0\n",
-     "data/000_0001.txt", 2, 1, true, " ", " "},
-    {"ScriptThatIsGone", "d\ndata/000_0009.txt\n \n \n \n \n \n1\n29\n1\n1\n0\n", "29\n0\n",
-     "data/000_0001.txt", 2, 1, true, " ", " "},
+     "29\n0\n", 29, 1, " ", ""},
     {"NamesOutsideTheGame", "d\ndata/000_0002.txt\n/dev/zero\n/etc/passwd\n \n \n \n1\n29\n1\n1\n0\n",
-     "29\n0\n", "data/000_0002.txt", 29, 1, false, "", ""},
-    {"HugeNumbers", "d\ndata/000_0002.txt\n \n \n \n \n \n99999999999\n99999999\n1\n1\n0\n",
-     "29\n46\n99999999\n-5\n", "data/000_0002.txt", 95, 4, false, " ", " "},
-    {"NegativeNumbers", "d\ndata/000_0002.txt\n \n \n \n \n \n-3\n-8\n1\n1\n0\n", "29\n0\n",
-     "data/000_0002.txt", 1, 1, false, " ", " "},
+     "29\n0\n", 29, 1, "", ""},
+    {"PageCountBeyondTheHistory", "d\ndata/000_0002.txt\n \n \n \n \n \n99999999999\n77\n1\n1\n0\n",
+     "29\n46\n77\n0\n", 77, 4, " ", " "},
     {"ListOfOneLineForThreePages", "d\ndata/000_0002.txt\n \n \n \n \n \n3\n77\n1\n1\n0\n",
-     "1\n", "data/000_0002.txt", 77, 1, false, " ", " "},
+     "1\n", 77, 1, " ", " "},
 };
 
 class RestoreCaseTest : public RestoreTest, public testing::WithParamInterface<RestoreCase> {};
@@ -190,16 +211,13 @@ TEST_P(RestoreCaseTest, RestoresWithinTheGameAndTheArrays) {
   RestoreDirectly(1);
 
   std::string trace = TraceSinceRestore();
-  EXPECT_STREQ(scriptFileName.c_str(), c.script);
+  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0002.txt");
   EXPECT_EQ(readPos, c.readPos);
   EXPECT_EQ(pageRecord.pageCount, c.pageCount);
   for (int32_t i = 2; i <= pageRecord.pageCount; ++i) {
     EXPECT_GE(pageRecord.pageStartHistory[i], 1);
     EXPECT_LT(pageRecord.pageStartHistory[i], cellCount);
   }
-  EXPECT_EQ(trace.find("text back 0 30 default \"ファイルオープン失敗\"") != std::string::npos,
-            c.scriptMessage)
-      << trace;
   EXPECT_STREQ(backgroundFileName.c_str(), c.background);
   EXPECT_STREQ(bgmFileName.c_str(), c.music);
   EXPECT_EQ(IsSoundPlaying(bgmHandle), 0) << "silence";
@@ -210,8 +228,33 @@ TEST_P(RestoreCaseTest, RestoresWithinTheGameAndTheArrays) {
 INSTANTIATE_TEST_SUITE_P(Cases, RestoreCaseTest, testing::ValuesIn(kRestoreCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The restore in its order: the sounds fall and stop before the screen goes black, the
-// script is read before the page list, and the scene fades in last.
+// A slot that is not sound (every kind is in the load screen's table of hostile slots)
+// is refused by the restore too, before anything changes: no sound falls, nothing fades,
+// the script and the page record stay.
+TEST_F(RestoreTest, AnUnsoundSlotChangesNothing) {
+  WriteGame();
+  StartWith("あ■");
+  game_.Write("save_01.txt", Sjis("d\ndata/000_0002.txt\n \n \n \n \n \n1\n5\n1\n1\n0\n"));
+  game_.Write("save_list_01.txt", "5\r\n0\r\n");
+  EndKit();
+  ASSERT_EQ(StartHeadless(options_), 0);
+  traceFrom_ = HeadlessTrace().size();
+  int frames = HeadlessFrames();
+  const int32_t cells = cellCount;
+
+  RestoreSavedGame(1);
+
+  EXPECT_EQ(HeadlessFrames(), frames);
+  EXPECT_EQ(TraceSinceRestore().find("sound-"), std::string::npos);
+  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
+  EXPECT_EQ(cellCount, cells);
+  EXPECT_EQ(readPos, 1);
+  EXPECT_EQ(pageRecord.pageCount, 1);
+}
+
+// The restore in its order: the slot, its script and its page list are read and checked
+// first, then the sounds fall and stop before the screen goes black, and the scene fades
+// in last.
 TEST_F(RestoreTest, StepsComeInTheirOrder) {
   WriteGame();
   StartWith("あ■");
@@ -230,9 +273,9 @@ TEST_F(RestoreTest, StepsComeInTheirOrder) {
 
   std::string trace = TraceSinceRestore();
   std::vector<size_t> order = {
-      trace.find("file-open save_01.txt ok"), trace.find("sound-volume data/BGM_0001.wav 0"),
-      trace.find("sound-stop data/BGM_0001.wav"), trace.find("file-open data/000_0002.txt ok"),
-      trace.find("file-open save_list_01.txt ok"), trace.find("picture-load data/bg000012.jpg ok"),
+      trace.find("file-open save_01.txt ok"), trace.find("file-open data/000_0002.txt ok"),
+      trace.find("file-open save_list_01.txt ok"), trace.find("sound-volume data/BGM_0001.wav 0"),
+      trace.find("sound-stop data/BGM_0001.wav"), trace.find("picture-load data/bg000012.jpg ok"),
       trace.find("sound-play data/BGM_0001.wav 3"),
   };
   for (size_t i = 0; i < order.size(); ++i) {
@@ -244,8 +287,9 @@ TEST_F(RestoreTest, StepsComeInTheirOrder) {
   // Leaving the front buffer and 26 frames to black, one present after the script, 18 of
   // the scene's fade.
   EXPECT_EQ(HeadlessFrames() - frames, 1 + 26 + 1 + 18);
-  // 52 volume steps down and 26 up, 10 ms each, beside the frames.
-  EXPECT_GE(Milliseconds() - t0, 520 + 260 + 45 * 16);
+  // 52 volume steps down and 26 up, 10 ms each, beside the frames; an idle pump (1 ms)
+  // after each of the 26 frames to black.
+  EXPECT_NEAR(Milliseconds() - t0, Frames(1 + 26 + 1 + 18) + 520 + 260 + 26, kClockSlackMs);
   EXPECT_EQ(DrawTarget(), kBackBuffer);
   EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 400, 300), kBackground)) << "not dimmed";
 }

@@ -1,6 +1,6 @@
 // Saved-game files: the three files of a slot byte for byte, the free slot, the slot test
-// with its repairs, saves that cannot be written, and reading the lines back with their
-// limits and decimal conversion.
+// with its repairs, and reading the lines back with their limits and decimal conversion.
+// Saves cut short are save_faults_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,19 +34,6 @@ class SavedGameTest : public MenuTest {
     FillBox(picture, 0, 0, 1, 1, 200, 100, 50);
     FillBox(picture, 799, 599, 800, 600, 1, 2, 3);
     return picture;
-  }
-
-  void WriteOldSlot(int32_t slot) {
-    SlotFiles files = SlotFilesOf(slot);
-    game_.Write(files.game, "old game\r\n");
-    game_.Write(files.pageList, "old list\r\n");
-    game_.Write(files.thumbnail, "old picture");
-  }
-  void ExpectOldSlot(int32_t slot) {
-    SlotFiles files = SlotFilesOf(slot);
-    EXPECT_EQ(game_.Read(files.game), "old game\r\n");
-    EXPECT_EQ(game_.Read(files.pageList), "old list\r\n");
-    EXPECT_EQ(game_.Read(files.thumbnail), "old picture");
   }
 };
 
@@ -162,32 +149,6 @@ TEST_F(SavedGameTest, SlotTestListsRepairsAndKeepsGames) {
     EXPECT_EQ(game_.Read("save_01.txt"), c.gameAfter ? c.gameAfter : c.game ? c.game : "");
     EXPECT_EQ(game_.Read("save_list_01.txt"), c.listAfter ? c.listAfter : c.pageList);
   }
-}
-
-// A file of the slot that cannot be created (here: a folder stands where its temporary
-// file would go) leaves every file of the slot as it was and names itself on stderr.
-TEST_F(SavedGameTest, SaveThatCannotBeWrittenLeavesTheOldSlot) {
-  const char* blocked[] = {"save01.bmp", "save_list_01.txt", "save_01.txt"};
-  int32_t picture = Picture();
-  SetGame("data/000_0001.txt", {1});
-  for (const char* file : blocked) {
-    SCOPED_TRACE(file);
-    WriteOldSlot(1);
-    std::string blocker = std::string(file) + ".tmp";
-    game_.Write(blocker + "/x", "");
-    testing::internal::CaptureStderr();
-
-    EXPECT_FALSE(WriteOccupiedSlot(1, CaptureSavedGame({2024, 1, 3, 9, 5, 0}), picture));
-
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find(std::string("cannot write ") + file + ": Is a directory"),
-              std::string::npos)
-        << err;
-    ExpectOldSlot(1);
-    std::remove((blocker + "/x").c_str());
-    std::remove(blocker.c_str());
-  }
-  EXPECT_EQ(CountTraceLines(TraceSinceStart(), "file-write"), 0);
 }
 
 TEST_F(SavedGameTest, LinesReadBackWithTheirLimits) {

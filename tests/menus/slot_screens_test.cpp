@@ -1,14 +1,21 @@
 // The save and load screens on the headless device: what a click on each place asks, what
 // a yes writes, the listing after a save or a failed save, the right button, the load
-// screen's free slots, its slot-2 question after the release and its chosen slot.
+// screen's free slots, its slot-2 question after the release and its chosen slot, and
+// hostile slots, refused before anything changes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/base/reading_state.h"
+#include "engine/base/script.h"
+#include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "menus/slot_screens.h"
+#include "platform/file_writer.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {
@@ -157,8 +164,7 @@ TEST_F(SlotScreenTest, RightButtonLeavesOnlyWhenHeldAlone) {
 
   SaveScreen();
 
-  EXPECT_GE(Milliseconds(), 2000);
-  EXPECT_LT(Milliseconds(), 2010);
+  EXPECT_EQ(Milliseconds(), 2000) << "left at the release of the left button";
   EXPECT_TRUE(Questions().empty());
 }
 
@@ -181,16 +187,25 @@ TEST_F(SlotScreenTest, DeleteFreesTheSlotAndKeepsTheThumbnail) {
   EXPECT_NE(trace.find(" 265 291 slot \"NO DATA\"", asked), std::string::npos) << "listed again";
 }
 
+// A full disk: every write fails.
+ssize_t DiskFull(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
 TEST_F(SlotScreenTest, SaveThatFailsSaysSoInTheSlotUntilTheScreenCloses) {
   Open(Click(1500, 400, 100) + Yes(1900) + RightClick(3500));
   WriteFreeSlots();
-  game_.Write("save_01.txt.tmp/blocker", "");
+  kit::FileCalls full = kit::kSystemFileCalls;
+  full.write = DiskFull;
+  kit::SetFileCalls(&full);
   testing::internal::CaptureStderr();
 
   SaveScreen();
 
+  kit::SetFileCalls(nullptr);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("cannot write save_01.txt"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot write save_01: No space left on device"), std::string::npos) << err;
   EXPECT_EQ(game_.Read("save_01.txt").substr(0, 9), "NO DATA\r\n");
   std::string trace = TraceSinceStart();
   EXPECT_NE(trace.find(" 265 134 slot \"保存できませんでした\""), std::string::npos) << trace;
@@ -222,7 +237,7 @@ TEST_F(SlotScreenTest, FreeSlotsOnTheLoadScreenDoNothing) {
 
   EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(pendingLoadSlot, 0);
-  EXPECT_GE(Milliseconds(), 2500);
+  EXPECT_EQ(Milliseconds(), 2500) << "left by the right click";
 }
 
 struct LoadChoiceCase {
@@ -241,7 +256,9 @@ class LoadChoiceTest : public SlotScreenTest, public testing::WithParamInterface
 
 TEST_P(LoadChoiceTest, YesLeavesTheSlotForTheReadingLoop) {
   const LoadChoiceCase& c = GetParam();
-  Open("1500 move 400 " + std::to_string(c.y) + "\n1500 down left\n1800 up left\n" + Yes(2400));
+  // The yes is held until 3400.
+  Open("1500 move 400 " + std::to_string(c.y) + "\n1500 down left\n1800 up left\n" +
+       "2400 move 300 330\n2400 down left\n3400 up left\n");
   for (int32_t slot = 1; slot <= 3; ++slot) WriteSavedGame(slot, kDate);
 
   LoadScreen();
@@ -252,6 +269,9 @@ TEST_P(LoadChoiceTest, YesLeavesTheSlotForTheReadingLoop) {
   int askedAt = std::stoi(QuestionTimes()[0]);
   EXPECT_EQ(askedAt >= 1800, c.afterRelease) << askedAt;
   EXPECT_EQ(pendingLoadSlot, c.slot);
+  // Slots 1 and 3 wait for the button's release after the yes; slot 2 has waited before
+  // its question and returns at once.
+  EXPECT_EQ(Milliseconds() >= 3400, !c.afterRelease) << Milliseconds();
   pendingLoadSlot = 0;
 }
 
@@ -276,5 +296,118 @@ TEST_F(SlotScreenTest, LoadScreenDeletesAndDrawsInItsOwnColours) {
   EXPECT_NE(trace.find(" 265 439 slot \"" + kDate + "\"", first), std::string::npos);
   EXPECT_EQ(trace.find(" 265 134 default "), std::string::npos);
 }
+
+// ---- Hostile slots ----------------------------------------------------------------------
+
+// The saved script: あ1 い2 [bg000012.jpg]3-16 う17 {18 か19 な20 }21 え22 ■23 お24.
+const char kSavedScript[] = "あい[bg000012.jpg]う{かな}え■お";
+
+enum class Outcome {
+  kListedFree,  // shown as "NO DATA": nothing to choose
+  kRefused,     // "読み込めませんでした" after the yes; nothing changes
+  kLoaded,      // chosen for the restore (its thumbnail is not drawn)
+};
+
+struct HostileSlotCase {
+  const char* name;
+  std::string script;              // line 2
+  int32_t pageStart;               // line 9
+  std::vector<int32_t> pageList;   // line 8 is its length; the file adds the 0
+  std::string thumbnail;           // empty: a true one
+  Outcome outcome;
+};
+
+// A BMP header claiming 8000x8000 pixels of 24 bits, and nothing after it.
+std::string BmpBomb() {
+  std::string head(54, '\0');
+  const uint32_t fields[][2] = {{2, 54 + 8000u * 8000 * 3}, {10, 54}, {14, 40}, {18, 8000},
+                                {22, 8000}, {26, 1 | 24 << 16}};
+  for (const auto& [at, value] : fields) {
+    for (int i = 0; i < 4; ++i) head[at + i] = static_cast<char>(value >> (8 * i));
+  }
+  return "BM" + head.substr(2);
+}
+
+const HostileSlotCase kHostileSlots[] = {
+    {"Sound", "data/000_0002.txt", 17, {1, 17}, "", Outcome::kLoaded},
+    {"AtTheEndMark", "data/000_0002.txt", 23, {23}, "", Outcome::kLoaded},
+    {"PositionPastTheEnd", "data/000_0002.txt", 25, {25}, "", Outcome::kRefused},
+    {"PositionFarPastTheEnd", "data/000_0002.txt", 99999999, {17}, "", Outcome::kRefused},
+    {"PositionAfterTheEndMark", "data/000_0002.txt", 24, {24}, "", Outcome::kRefused},
+    {"PositionZero", "data/000_0002.txt", 0, {}, "", Outcome::kRefused},
+    {"PositionInsideACommand", "data/000_0002.txt", 5, {5}, "", Outcome::kRefused},
+    {"PositionInsideRuby", "data/000_0002.txt", 19, {19}, "", Outcome::kRefused},
+    {"APageOfTheListInsideACommand", "data/000_0002.txt", 17, {1, 9, 17}, "", Outcome::kRefused},
+    {"ScriptAboveTheGame", "data/../data/000_0002.txt", 1, {1}, "", Outcome::kListedFree},
+    {"ScriptOutsideByItsName", "../000_0002.txt", 1, {1}, "", Outcome::kListedFree},
+    {"TheConfig", "config.txt", 1, {1}, "", Outcome::kListedFree},
+    {"ASaveFile", "save_01.txt", 1, {1}, "", Outcome::kListedFree},
+    {"APicture", "data/bg000012.jpg", 1, {1}, "", Outcome::kListedFree},
+    {"ANameTooLongToSave", "data/0000000002.txt", 1, {1}, "", Outcome::kListedFree},
+    {"ALinkLeadingOut", "data/000_0003.txt", 1, {1}, "", Outcome::kListedFree},
+    {"ALinkToTheConfig", "data/000_0005.txt", 1, {1}, "", Outcome::kListedFree},
+    {"AFifo", "data/000_0004.txt", 1, {1}, "", Outcome::kListedFree},
+    {"ThumbnailBomb", "data/000_0002.txt", 17, {17}, BmpBomb(), Outcome::kLoaded},
+    {"ThumbnailNotABmp", "data/000_0002.txt", 17, {17}, "\xFF\xD8\xFF", Outcome::kLoaded},
+};
+
+class HostileSlotTest : public SlotScreenTest, public testing::WithParamInterface<HostileSlotCase> {
+ protected:
+  void WriteHostileSlot(const HostileSlotCase& c) {
+    game_.WriteScript("000_0002.txt", kSavedScript);
+    game_.WriteScript("0000000002.txt", kSavedScript);
+    game_.WriteScript("bg000012.jpg", kSavedScript);
+    game_.WriteScript("../000_0002.txt", kSavedScript);
+    outside_.Write("000_0003.txt", Sjis(kSavedScript));
+    std::filesystem::create_symlink(outside_.Path("000_0003.txt"), "data/000_0003.txt");
+    std::filesystem::create_symlink("../config.txt", "data/000_0005.txt");
+    mkfifo("data/000_0004.txt", 0644);
+    std::string list;
+    for (int32_t start : c.pageList) list += std::to_string(start) + "\n";
+    game_.Write("save_01.txt", Sjis("2024年 1月 3日  9時 5分\n" + c.script + "\n \n \n \n \n \n" +
+                                    std::to_string(c.pageList.size()) + "\n" +
+                                    std::to_string(c.pageStart) + "\n1\n0\n0\n"));
+    game_.Write("save_list_01.txt", Sjis(list + "0\n"));
+    if (c.thumbnail.empty()) {
+      SetDrawTarget(menuBackup);
+      SavePictureFile(0, 0, 800, 600, "save01.bmp", 0);
+      SetDrawTarget(kBackBuffer);
+    } else {
+      game_.Write("save01.bmp", c.thumbnail);
+    }
+  }
+
+  OutsideDir outside_;
+};
+
+TEST_P(HostileSlotTest, IsRefusedBeforeAnythingChanges) {
+  const HostileSlotCase& c = GetParam();
+  Open(Click(1500, 400, 100) + Yes(1900) + RightClick(3500));
+  WriteFreeSlots();
+  WriteHostileSlot(c);
+  const int32_t cells = cellCount;
+
+  LoadScreen();
+
+  std::string trace = TraceSinceStart();
+  bool listedFree = trace.find(" 265 134 slot \"NO DATA\"") != std::string::npos;
+  bool refused = trace.find(" 265 134 slot \"読み込めませんでした\"") != std::string::npos;
+  EXPECT_EQ(listedFree, c.outcome == Outcome::kListedFree) << trace;
+  EXPECT_EQ(Questions().size(), c.outcome == Outcome::kListedFree ? 0u : 1u);
+  EXPECT_EQ(refused, c.outcome == Outcome::kRefused) << trace;
+  EXPECT_EQ(pendingLoadSlot, c.outcome == Outcome::kLoaded ? 1 : 0);
+  // Only a thumbnail of its true form is drawn, and only for a listed game.
+  EXPECT_EQ(trace.find("picture-load save01.bmp ok") != std::string::npos,
+            c.thumbnail.empty() && c.outcome != Outcome::kListedFree);
+  // The running game is untouched: the same script, still in its buffer.
+  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
+  EXPECT_EQ(cellCount, cells);
+  EXPECT_EQ(CountTraceLines(trace, "sound-"), 0);
+  pendingLoadSlot = 0;
+  ForgetHeldGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSlotTest, testing::ValuesIn(kHostileSlots),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and the menu opened by the waits of the reading loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/base/config.h"
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
@@ -22,38 +24,58 @@ auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
   return os << c.name;
 }
 
-// The menu opens at 1000 and has faded in by about 1560. Each case clicks, then clicks at
-// (400, 300) at 3000 to close the menu if it is still open.
+// Each case clicks, then clicks at (400, 300) at 3000 to close the menu if it is still
+// open.
 constexpr const char* kCloseLater = "3000 move 400 300\n3000 down left\n3050 up left\n";
+
+// The menu's clock. Opening presents the captured screen and fades in over 32 frames;
+// every frame of the fade in and of the open menu is followed by an idle pump (1 ms), and
+// so is every frame of the fade back but the last of its 26 + 1. A pass of the open menu
+// looks at the button after its frame, so a click is seen at the end of the first pass
+// that ends at or after it.
+constexpr double kPass = Frames(1) + 1;
+constexpr double kFadedIn = kOpenAt + Frames(1 + 32) + 32;
+constexpr double kFadeBack = 26 * kPass + Frames(1);
+
+// When the open menu (or the menu again, from faded) sees a press made at t.
+double SeenAt(double t, double from = kFadedIn) {
+  return from + std::ceil((t - from) / kPass) * kPass;
+}
 
 struct EntryCase {
   const char* name;
   const char* clicks;
-  bool closedByTheClick;  // else by the click at 3000
-  const char* config;     // config.txt after closing
+  double closesAt;     // the fade back begins
+  const char* config;  // config.txt after closing
 };
 
+// The slot screens' waits pump every millisecond, so their right click is seen at once.
+const double kClick2000 = SeenAt(2000), kClick3000 = SeenAt(3000), kSlotScreenLeft = 2990;
+
 const EntryCase kEntryCases[] = {
-    {"RightOfTheStripCloses", "2000 move 230 500\n2000 down left\n", true, "4\r\n0\r\n"},
-    {"InNoEntryStaysOpen", "2000 move 229 500\n2000 down left\n2050 up left\n", false,
+    {"RightOfTheStripCloses", "2000 move 230 500\n2000 down left\n", kClick2000, "4\r\n0\r\n"},
+    {"InNoEntryStaysOpen", "2000 move 229 500\n2000 down left\n2050 up left\n", kClick3000,
      "4\r\n0\r\n"},
-    {"Speed1", "2000 move 23 335\n2000 down left\n2050 up left\n", false, "1\r\n0\r\n"},
-    {"Speed2", "2000 move 80 375\n2000 down left\n2050 up left\n", false, "2\r\n0\r\n"},
-    {"Speed3", "2000 move 100 350\n2000 down left\n2050 up left\n", false, "3\r\n0\r\n"},
-    {"Speed8", "2000 move 151 360\n2000 down left\n2050 up left\n", false, "8\r\n0\r\n"},
-    {"Speed30", "2000 move 208 335\n2000 down left\n2050 up left\n", false, "30\r\n0\r\n"},
-    {"ClickWaitOff", "2000 move 215 297\n2000 down left\n2050 up left\n", false, "4\r\n1\r\n"},
+    {"Speed1", "2000 move 23 335\n2000 down left\n2050 up left\n", kClick3000, "1\r\n0\r\n"},
+    {"Speed2", "2000 move 80 375\n2000 down left\n2050 up left\n", kClick3000, "2\r\n0\r\n"},
+    {"Speed3", "2000 move 100 350\n2000 down left\n2050 up left\n", kClick3000, "3\r\n0\r\n"},
+    {"Speed8", "2000 move 151 360\n2000 down left\n2050 up left\n", kClick3000, "8\r\n0\r\n"},
+    {"Speed30", "2000 move 208 335\n2000 down left\n2050 up left\n", kClick3000,
+     "30\r\n0\r\n"},
+    {"ClickWaitOff", "2000 move 215 297\n2000 down left\n2050 up left\n", kClick3000,
+     "4\r\n1\r\n"},
     {"ClickWaitOffThenOn",
      "2000 move 200 270\n2000 down left\n2050 up left\n2100 move 122 257\n2100 down left\n"
      "2150 up left\n",
-     false, "4\r\n0\r\n"},
+     kClick3000, "4\r\n0\r\n"},
     {"PressedOutsideDraggedOntoSpeed2", "2000 move 229 500\n2000 down left\n2100 move 60 340\n",
-     false, "2\r\n0\r\n"},
-    // The save and load screens open, and the right button leaves them just before 3000.
-    {"SaveCloses", "2000 move 23 140\n2000 down left\n2050 up left\n2990 down right\n", false,
-     "4\r\n0\r\n"},
-    {"LoadCloses", "2000 move 93 126\n2000 down left\n2050 up left\n2990 down right\n", false,
-     "4\r\n0\r\n"},
+     kClick3000, "2\r\n0\r\n"},
+    // The save and load screens open, and the right button leaves them just before 3000;
+    // the menu then closes at once.
+    {"SaveCloses", "2000 move 23 140\n2000 down left\n2050 up left\n2990 down right\n",
+     kSlotScreenLeft, "4\r\n0\r\n"},
+    {"LoadCloses", "2000 move 93 126\n2000 down left\n2050 up left\n2990 down right\n",
+     kSlotScreenLeft, "4\r\n0\r\n"},
 };
 
 class EntryTest : public MenuTest, public testing::WithParamInterface<EntryCase> {};
@@ -63,10 +85,7 @@ TEST_P(EntryTest, TheEntriesActInTheirRectangles) {
   game_.Write("config.txt", "4\r\n0\r\n");
   Start(std::string(c.clicks) + kCloseLater);
   SystemMenu();
-  // Closing: 26 + 1 frames of fading back after the click that closes.
-  int closedAt = c.closedByTheClick ? 2000 : 3000;
-  EXPECT_GE(Milliseconds(), closedAt + 27 * 16);
-  EXPECT_LE(Milliseconds(), closedAt + 29 * 17);
+  EXPECT_NEAR(Milliseconds(), c.closesAt + kFadeBack, kClockSlackMs);
   EXPECT_EQ(game_.Read("config.txt"), c.config);
   EXPECT_EQ(menuBackup, -1) << "released";
 }
@@ -82,7 +101,9 @@ TEST_F(MenuTest, OpeningAndClosingFadeAndLeaveTheScreenAsItWas) {
   // the other frames are the capture's and the 26 + 1 of the fade back.
   int stripFrames = CountTraceLines(TraceSinceStart(), "draw back 0 0 data/system/system_left.png");
   EXPECT_EQ(FlipsSinceStart() - stripFrames, 1 + 27);
-  EXPECT_GT(stripFrames, 32);
+  int passes = static_cast<int>(std::lround((kClick3000 - kFadedIn) / kPass));
+  EXPECT_EQ(stripFrames, 32 + passes);
+  EXPECT_NEAR(Milliseconds(), kClick3000 + kFadeBack, kClockSlackMs);
   EXPECT_TRUE(ScreenPixels() == before);
   EXPECT_EQ(DrawTarget(), kBackBuffer);
 }
@@ -154,18 +175,26 @@ TEST_F(MenuTest, TheButtonHeldOnOpeningActsAtOnce) {
   Start("900 move 30 350\n900 down left\n1700 move 400 300\n1750 up left\n");
   SystemMenu();
   EXPECT_EQ(textSpeed, 1);
-  EXPECT_LT(Milliseconds(), 1700 + 30 * 17) << "the drag right of the strip closed it";
+  EXPECT_NEAR(Milliseconds(), SeenAt(1700) + kFadeBack, kClockSlackMs)
+      << "the drag right of the strip closed it";
 }
 
-TEST_F(MenuTest, ThePictureViewShowsTheBareSceneUntilAnyInput) {
+// The close button is left to the menu's caller: it ends neither the view nor the menu.
+TEST_F(MenuTest, ThePictureViewShowsTheBareSceneUntilAnyInputButNotTheCloseButton) {
   std::string shot = game_.path() + "/view.png";
-  Start("2000 move 30 220\n2000 down left\n2050 up left\n3000 keydown SPACE\n3050 keyup SPACE\n"
-        "4000 move 400 300\n4000 down left\n4050 up left\n",
+  Start("2000 move 30 220\n2000 down left\n2050 up left\n2500 close\n"
+        "3000 keydown SPACE\n3050 keyup SPACE\n4000 move 400 300\n4000 down left\n"
+        "4050 up left\n",
         "あ■\n", {{2900, shot}});
   FillBox(sceneScreen, 0, 0, 800, 600, 20, 90, 160);
   SystemMenu();
-  EXPECT_GE(Milliseconds(), 4000) << "the view came back to the open menu";
+  // The view fades in over 33 frames at the entry's click, waits for the key at 3000 and
+  // fades back over 33; then the menu's passes run on until the click at 4000.
+  double viewLeft = 3000 + Frames(33);
+  EXPECT_NEAR(Milliseconds(), SeenAt(4000, viewLeft) + kFadeBack, kClockSlackMs)
+      << "the view came back to the open menu";
   EXPECT_EQ(PixelAt(LoadPicture(shot.c_str(), 0), 400, 300), 0xFF145AA0u);
+  EXPECT_EQ(CloseRequested(kNoReset), 1) << "still there for the caller";
 }
 
 // Quitting ends the program with code 0 and keeps nothing changed in this opening.
@@ -189,7 +218,8 @@ TEST_F(MenuTest, QuitAfterYesEndsWithoutWritingTheConfig) {
 TEST_F(MenuTest, NoWithTheButtonStillHeldClosesTheMenu) {
   Start("2000 move 40 470\n2000 down left\n2050 up left\n2600 move 500 330\n2600 down left\n");
   SystemMenu();
-  EXPECT_LT(Milliseconds(), 2600 + (9 + 27 + 3) * 17);
+  // Answered at 2600, the dialog fades out over 9 frames; the next pass of the menu closes.
+  EXPECT_NEAR(Milliseconds(), 2600 + Frames(9) + kPass + kFadeBack, kClockSlackMs);
   EXPECT_EQ(CountTraceLines(TraceSinceStart(), "file-write config.txt"), 1);
 }
 
@@ -283,6 +313,35 @@ TEST_F(ReadingTest, TheMenuOpensAgainWhileThePointerStaysInTheStrip) {
   StartWith("一▲二■\n", "1\r\n0\r\n");
   Read();
   EXPECT_EQ(CountTraceLines(trace_, "file-write config.txt"), 2) << trace_;
+}
+
+// ---- One reset ----------------------------------------------------------------------------
+
+// A run stopped inside the system menu and one stopped inside the backlog leave their
+// screens' state set; the next run starts from the first values and plays like a fresh one.
+TEST(MenuReset, ARunAfterRunsEndedInTheMenuAndTheBacklogPlaysLikeAFreshOne) {
+  GameDir game;
+  game.WriteSystemPictures();
+  game.Write("config.txt", "1\r\n0\r\n");
+  game.WriteScript("000_0001.txt", "一二三▲四五△六■\n");
+  auto run = [](int untilMs, const std::string& timeline) {
+    HeadlessOptions options;
+    options.untilMs = untilMs;
+    options.autoplayMs = timeline.empty() ? 700 : 0;
+    options.inputTimeline = timeline;
+    return RunHeadless(options);
+  };
+  HeadlessRun fresh = run(6000, "");
+
+  ASSERT_EQ(run(2500, "1500 move 30 300\n").code, 3);
+  ASSERT_NE(menuBackup, -1) << "stopped with the menu open";
+  ASSERT_EQ(run(2500, "1500 keydown RIGHT\n").code, 3);
+  HeadlessRun again = run(6000, "");
+
+  EXPECT_EQ(again.code, fresh.code);
+  EXPECT_EQ(again.frames, fresh.frames);
+  EXPECT_EQ(again.trace, fresh.trace);
+  EXPECT_EQ(menuBackup, -1);
 }
 
 }  // namespace

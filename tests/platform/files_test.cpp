@@ -1,16 +1,27 @@
 // The kit's files: the line reader's limits, reads past the end, sizes of missing files,
 // and the write API that replaces a file only when it is closed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/file_writer.h"
 #include "platform/kit.h"
-#include "platform/streams.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
+
+// What the game folder holds besides data/.
+std::vector<std::string> FilesBesideData() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().filename() != "data") names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
 
 struct ReadLineCase {
   const char* name;
@@ -103,7 +114,7 @@ TEST(FilesTest, WrittenFileReplacesTheOldOneOnlyWhenClosed) {
   EXPECT_EQ(dir.Read("config.txt"), "old\r\n");  // still the old file while writing
   EXPECT_EQ(CloseWriteFile(handle), 0);
   EXPECT_EQ(dir.Read("config.txt"), std::string("3\r\n%d not a format\r\n\0\x01", 22));
-  EXPECT_EQ(FileSize("config.txt.tmp"), -1);  // no temporary file left behind
+  EXPECT_EQ(FilesBesideData(), std::vector<std::string>{"config.txt"}) << "nothing left behind";
   EXPECT_EQ(CloseWriteFile(handle), -1);      // closed once only
 }
 
@@ -125,8 +136,35 @@ TEST(FilesTest, FilesLeftOpenAtEndKitAreDroppedNotHalfWritten) {
   EndKit();
   UseWindowDevice();
   EXPECT_EQ(dir.Read("save_01.txt"), "kept\r\n");
-  EXPECT_EQ(FileSize("save_01.txt.tmp"), -1);
+  EXPECT_EQ(FilesBesideData(), std::vector<std::string>{"save_01.txt"});
   EXPECT_EQ(ReadByte(reading), 0xFF);  // read handles are gone too
+}
+
+TEST(FilesTest, FilesInsideAFolderAreRegularFilesWhoseRealLocationIsThere) {
+  GameDir dir;
+  dir.Write("data/000_0001.txt", "x");
+  dir.Write("config.txt", "1\r\n0\r\n");
+  OutsideDir outside;
+  outside.Write("000_0009.txt", "x");
+  std::filesystem::create_symlink("000_0001.txt", "data/inside.txt");
+  std::filesystem::create_symlink("../config.txt", "data/config.txt");
+  std::filesystem::create_symlink(outside.Path("000_0009.txt"), "data/outside.txt");
+  std::filesystem::create_directory_symlink(dir.path() + "/data", "linked");
+  ASSERT_EQ(mkfifo("data/fifo.txt", 0644), 0);
+  std::string absolute = dir.path() + "/data/000_0001.txt";
+  const std::pair<std::string, int> cases[] = {
+      {"data/000_0001.txt", 1}, {"data/inside.txt", 1},     {"data/../data/000_0001.txt", 1},
+      {absolute, 1},            {"linked/000_0001.txt", 1}, {"data/config.txt", 0},
+      {"data/outside.txt", 0},  {outside.Path("000_0009.txt"), 0},
+      {"config.txt", 0},        {"data", 0},                {"data/missing.txt", 0},
+      {"data/fifo.txt", 0},     {"", 0},
+  };
+  for (const auto& [path, inside] : cases) {
+    EXPECT_EQ(IsFileInside(path.c_str(), "data"), inside) << path;
+  }
+  // A data folder that is itself a link holds what lies in the folder it leads to.
+  EXPECT_EQ(IsFileInside("linked/000_0001.txt", "linked"), 1);
+  EXPECT_EQ(IsFileInside("data/000_0001.txt", "."), 1);
 }
 
 }  // namespace

@@ -168,13 +168,14 @@ TEST_F(HeadlessKitTest, AutoplayClicksAtTheCentreAndCombinesWithTheTimeline) {
   }
 }
 
-TEST_F(HeadlessKitTest, WaitAnyInputWaitsForAReleaseAndThenAPress) {
+TEST_F(HeadlessKitTest, WaitAnyInputWaitsForAReleaseAndThenAPressOrTheCloseButton) {
   Start(
       "0 keydown RETURN\n"
       "100 keyup RETURN\n"
       "300 down right\n"
       "400 up right\n"
-      "900 close\n");
+      "900 close\n"
+      "1200 down left\n");
   PumpMessages();
   ASSERT_EQ(IsKeyDown(scan::kReturn), 1);
   EXPECT_EQ(WaitAnyInput(), 0);
@@ -183,6 +184,10 @@ TEST_F(HeadlessKitTest, WaitAnyInputWaitsForAReleaseAndThenAPress) {
   // Nothing more comes but the close button: the wait gives up instead of hanging.
   EXPECT_EQ(WaitAnyInput(), -1);
   EXPECT_EQ(Milliseconds(), 900);
+  EXPECT_EQ(CloseRequested(0), 1);
+  // The wait that leaves the close button to its caller goes on until the next input.
+  EXPECT_EQ(WaitAnyInputOnly(), 0);
+  EXPECT_EQ(Milliseconds(), 1200);
   EXPECT_EQ(CloseRequested(0), 1);
 }
 

@@ -2,7 +2,8 @@
 // done at once and with draws held back gives the same trace, the same shots, the same
 // saved games and the same last screen, through fades, wipes, screen effects that read
 // the screen back, the system menu's captures, a save with its thumbnail, the backlog,
-// the bare picture, a restore, shots at awkward instants and the empty pages after the end.
+// the bare picture, a restore, skip's mark over the window, shots at awkward instants
+// and the empty pages after the end.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,12 +87,17 @@ const char kMenuTimeline[] =
 
 TEST(HeldDrawsTest, RunsLookAsWithEveryDrawDone) {
   const Scenario scenarios[] = {
-      // Shots before the first frame, in the first fade, in a wipe, over an overlay, in
-      // the chain to the next script; after the last one draws wait across frames, to
-      // the end of the story and its empty pages.
-      {"the story on autoplay", 300, "", 110000, {0, 40, 90, 4705, 13860, 17520, 39700}},
+      // Ten shots: before the first frame, at the first text drawn straight to the front,
+      // at the first background's draw, in the first fade, in a wipe and a millisecond
+      // later, over an overlay, in the chain to the next script; after the last one draws
+      // wait across frames, to the end of the story and its empty pages.
+      {"the story on autoplay", 300, "", 110000,
+       {0, 16, 40, 90, 101, 4705, 4706, 13860, 17520, 39700}},
       // The menu's captures and the thumbnail read what waited across many frames.
       {"menus, a save and a restore", 0, kMenuTimeline, 38000, {4800}},
+      // Skip's mark is laid over each present and taken off again: the screen under it
+      // must be whole by then, as the shots over it and the last screen show.
+      {"skip held, with its mark", 0, "2000 keydown TAB\n10000 keyup TAB\n", 12000, {2100, 4705, 9000}},
   };
   for (const Scenario& scenario : scenarios) {
     SCOPED_TRACE(scenario.name);
@@ -99,7 +105,7 @@ TEST(HeldDrawsTest, RunsLookAsWithEveryDrawDone) {
     EXPECT_EQ(held.trace, every.trace);
     EXPECT_TRUE(held.files == every.files);
     EXPECT_TRUE(held.lastScreen == every.lastScreen);
-    EXPECT_EQ(every.files.count("shot-" + std::to_string(scenario.shots.back()) + ".png"), 1u);
+    for (int ms : scenario.shots) EXPECT_EQ(every.files.count("shot-" + std::to_string(ms) + ".png"), 1u) << ms;
   }
 }
 

@@ -136,14 +136,29 @@ TEST_F(HostileFilesTest, BadPicturesFailToLoad) {
   EXPECT_NE(HeadlessTrace().find("picture-load data/bad.png fail"), std::string::npos);
 }
 
-// A truncated picture whose header is whole decodes what the decoder can make of it or
-// fails; either way nothing else happens.
-TEST_F(HostileFilesTest, TruncatedJpegLoadsOrFailsCleanly) {
+// A truncated picture whose header is whole decodes what the decoder can make of it: the
+// picture of the header's size, whose first rows are those of the whole file.
+TEST_F(HostileFilesTest, TruncatedJpegDecodesItsFirstHalf) {
   std::string jpeg = DemoFile("bg000001.jpg");
+  dir_.Write("data/whole.jpg", jpeg);
   dir_.Write("data/cut.jpg", jpeg.substr(0, jpeg.size() / 2));
-  int pic = LoadPicture("data/cut.jpg", 0);
-  if (pic != -1) DrawPicture(0, 0, pic, 0);
-  DeletePicture(pic);
+  int whole = LoadPicture("data/whole.jpg", 0);
+  int cut = LoadPicture("data/cut.jpg", 0);
+  ASSERT_NE(whole, -1);
+  ASSERT_NE(cut, -1);
+  int width = 0, height = 0;
+  GetPictureSize(cut, &width, &height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  for (int y : {0, 50, 100}) {
+    for (int x : {0, 399, 799}) {
+      uint32_t a = 0, b = 1;
+      GetPixel(whole, x, y, &a);
+      GetPixel(cut, x, y, &b);
+      EXPECT_EQ(a, b) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(DrawPicture(0, 0, cut, kOpaque), 0);
 }
 
 TEST_F(HostileFilesTest, BadSoundsFailToLoad) {

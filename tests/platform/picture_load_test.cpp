@@ -85,15 +85,38 @@ TEST_F(PictureLoadTest, PicturesDecodedAtFirstUseAreTheSame) {
   }
 }
 
-// What the picture fuzz target found: each file loads and draws or fails, and returns.
+// Every pixel of a picture.
+std::vector<uint32_t> PixelsOf(int pic) {
+  int width = 0, height = 0;
+  GetPictureSize(pic, &width, &height);
+  std::vector<uint32_t> pixels(size_t(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) GetPixel(pic, x, y, &pixels[size_t(y) * width + x]);
+  }
+  return pixels;
+}
+
+// What the picture fuzz target found: each file loads within the size limits and draws,
+// or fails, and returns; from memory (as the fuzz target loads it) exactly as from its
+// file.
 TEST_F(PictureLoadTest, FuzzFindingsLoadOrFailCleanly) {
   for (const auto& [name, bytes] : FuzzFindings("picture")) {
     SCOPED_TRACE(name);
     dir_.Write("data/found.png", bytes);
     int pic = LoadPicture("data/found.png", 0);
+    int fromMemory = LoadPictureFromMemory(bytes.data(), int(bytes.size()));
+    ASSERT_EQ(pic == -1, fromMemory == -1);
+    if (pic == -1) continue;
+    int width = 0, height = 0;
+    GetPictureSize(pic, &width, &height);
+    EXPECT_TRUE(width >= 1 && width <= 8192 && height >= 1 && height <= 8192)
+        << width << "x" << height;
+    EXPECT_LE(int64_t(width) * height, 16000000);
+    EXPECT_TRUE(PixelsOf(pic) == PixelsOf(fromMemory));
     SetDrawTarget(kBackBuffer);
-    DrawPicture(0, 0, pic, 1);
+    EXPECT_EQ(DrawPicture(0, 0, pic, kTransparent), 0);
     DeletePicture(pic);
+    DeletePicture(fromMemory);
   }
 }
 
@@ -139,6 +162,47 @@ TEST_F(PictureLoadTest, AChangedFileIsNeverServedStale) {
   EXPECT_EQ(PixelOf(other), 0xFFFF0000u);
   DrawPicture(0, 0, other, 0);
   EXPECT_NE(HeadlessTrace().find("draw back 0 0 data/q.png"), std::string::npos);
+}
+
+// A saved game's thumbnail is drawn only when it is a BMP of its one exact form; anything
+// else is refused from its header, before a decoder sees it.
+TEST_F(PictureLoadTest, PlainBmpLoadsOnlyInItsExactForm) {
+  int screen = MakeSurface(800, 600, 0);
+  SetDrawTarget(screen);
+  DrawBox(0, 0, 800, 600, MakeColor(10, 20, 30), 1);
+  ASSERT_EQ(SavePictureFile(0, 0, 800, 600, "plain.bmp", 0), 0);
+  ASSERT_EQ(SavePictureFile(0, 0, 10, 10, "small.bmp", 0), 0);
+  SetDrawTarget(kBackBuffer);
+  std::string plain = dir_.Read("plain.bmp");
+  ASSERT_EQ(plain.size(), 1440054u);
+  auto patched = [&](size_t at, const std::string& bytes) {
+    return plain.substr(0, at) + bytes + plain.substr(at + bytes.size());
+  };
+  const std::pair<const char*, std::string> refused[] = {
+      {"a byte more", plain + "x"},
+      {"a byte less", plain.substr(0, plain.size() - 1)},
+      {"32 bits", patched(28, std::string("\x20\0", 2))},
+      {"rows top-down", patched(22, std::string("\xA8\xFD\xFF\xFF", 4))},
+      {"801 wide", patched(18, std::string("\x21\x03", 2))},
+      {"compressed", patched(30, std::string("\x01", 1))},
+      {"pixels elsewhere", patched(10, std::string("\x3A", 1))},
+      {"10x10", dir_.Read("small.bmp")},
+      {"a PNG", PngOf(MakeColor(1, 2, 3), 1000, 1000)},
+      {"empty", ""},
+  };
+  for (const auto& [name, bytes] : refused) {
+    dir_.Write("save01.bmp", bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadPlainBmp("save01.bmp", 800, 600), -1) << name;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a plain 800x600 24-bit BMP"),
+              std::string::npos)
+        << name;
+  }
+  dir_.Write("save01.bmp", plain);
+  int pic = LoadPlainBmp("save01.bmp", 800, 600);
+  ASSERT_NE(pic, -1);
+  EXPECT_EQ(PixelOf(pic), 0xFF0A141Eu);
+  EXPECT_EQ(LoadPlainBmp("missing.bmp", 800, 600), -1);
 }
 
 }  // namespace

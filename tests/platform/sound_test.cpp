@@ -1,7 +1,7 @@
 // Sounds on the headless device: measured at load, decoded when first played, and played
 // on the virtual clock (a waiting play lets the length pass, a background play lasts its
 // length, a loop lasts until stopped), with their trace lines; the decoded sounds kept
-// for loading again, and the volume's gain curve.
+// for loading again, loading from memory, and the volume's gain curve.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,6 +78,27 @@ TEST_F(SoundTest, LoadingTellsTheLengthOrFails) {
   EXPECT_NE(trace.find("t=0 sound-load data/tone.wav ok\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("sound-load data/missing.wav fail\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("sound-load data/broken.wav fail\n"), std::string::npos) << trace;
+}
+
+// The bytes of a sound in memory go through the same check and decoders as its file; a
+// WAV that claims more data than it holds is read only as far as it goes.
+TEST_F(SoundTest, SoundsLoadFromMemoryAsFromTheirFiles) {
+  std::string wav = MakeWav(300);
+  int fromMemory = LoadSoundFromMemory(wav.data(), int(wav.size()));
+  ASSERT_NE(fromMemory, -1);
+  EXPECT_EQ(SoundLengthMs(fromMemory), 300);
+  int t0 = Milliseconds();
+  PlaySound(fromMemory, kPlayWait, 1);
+  EXPECT_EQ(Milliseconds() - t0, 300) << "decoded whole from the memory";
+  std::string cut = MakeWav(300).substr(0, wav.size() / 2);
+  int half = LoadSoundFromMemory(cut.data(), int(cut.size()));
+  ASSERT_NE(half, -1);
+  t0 = Milliseconds();
+  PlaySound(half, kPlayWait, 1);
+  EXPECT_NEAR(Milliseconds() - t0, 150, 1);
+  const char broken[] = "RIFF....WAVEjunk";
+  EXPECT_EQ(LoadSoundFromMemory(broken, sizeof broken - 1), -1);
+  EXPECT_EQ(LoadSoundFromMemory(nullptr, 10), -1);
 }
 
 TEST_F(SoundTest, WaitingPlayLetsTheLengthPass) {

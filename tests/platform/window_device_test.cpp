@@ -1,7 +1,9 @@
 // The SDL window device on SDL's dummy video driver: what it presents (through a renderer
 // and through the window's surface), that it uploads only what changed and nothing while
 // hidden, the pointer through a scaled window, every key and button ending WaitAnyInput
-// while F11 only switches fullscreen, and display.txt remembering the window.
+// while F11 only switches fullscreen, quick presses latched, a gamepad plugged in,
+// display.txt remembering the window, and the choice of the way of presenting by its
+// measured costs.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -196,6 +198,63 @@ TEST_P(SurfacePathTest, AnyKeyOrButtonEndsAWaitForAnyInputButTheFullscreenKeysDo
   EXPECT_EQ(SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN, 0u);
 }
 
+// A key and a button pressed and released before the next pump read as held once, then
+// as released; losing the focus lets even such a press go.
+TEST_P(SurfacePathTest, QuickPressesReadHeldOnceThenReleased) {
+  ASSERT_EQ(InitKit(), 0);
+  Push(SDL_KEYDOWN, SDL_SCANCODE_A);
+  Push(SDL_KEYUP, SDL_SCANCODE_A);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  PumpMessages();
+  EXPECT_EQ(IsKeyDown(0x1E), 1);
+  EXPECT_EQ(MouseButtons(), kMouseLeft);
+  PumpMessages();
+  EXPECT_EQ(IsKeyDown(0x1E), 0);
+  EXPECT_EQ(MouseButtons(), 0);
+
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  focus.window.windowID = SDL_GetWindowID(Window());
+  SDL_PushEvent(&focus);
+  PumpMessages();
+  EXPECT_EQ(MouseButtons(), 0);
+}
+
+// A gamepad plugged in while the player runs: its buttons and left stick through SDL's game
+// controller layer, and nothing held once it is unplugged.
+TEST_P(SurfacePathTest, AGamepadPluggedInAtAnyTimeIsHeard) {
+  // The dummy driver's window never has the focus, without which SDL drops gamepad events.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  ASSERT_EQ(InitKit(), 0);
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);  // the test's hand on the gamepad
+  ASSERT_NE(joystick, nullptr);
+  PumpMessages();  // the gamepad is announced and opened
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+  PumpMessages();
+  EXPECT_EQ(PadButtons(), pad::kA | pad::kStickUp);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
+  PumpMessages();
+  EXPECT_EQ(PadButtons(), pad::kStart | pad::kStickUp);
+  SDL_JoystickClose(joystick);
+  SDL_JoystickDetachVirtual(index);
+  PumpMessages();
+  EXPECT_EQ(PadButtons(), 0);
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+}
+
 TEST_P(SurfacePathTest, RemembersFullscreenAndTheWindowSizeInDisplayTxt) {
   ASSERT_EQ(InitKit(), 0);
   SDL_SetWindowSize(Window(), 1000, 700);
@@ -209,6 +268,35 @@ TEST_P(SurfacePathTest, RemembersFullscreenAndTheWindowSizeInDisplayTxt) {
   EXPECT_NE(text.str().find("window 1000 700\n"), std::string::npos) << text.str();
   ASSERT_EQ(InitKit(), 0);  // opens as it was left
   EXPECT_NE(SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+// The way of presenting chosen from the measured CPU cost of each: the renderer unless it
+// costs at least 1.5 ms a present and at least twice the surface's; a way that could not
+// be measured (a negative cost) is never chosen while the other could.
+struct CostCase {
+  const char* name;
+  double rendererMs, surfaceMs;
+  kit::PresentPath chosen;
+};
+
+const CostCase kCostCases[] = {
+    {"NoRenderer", -1, 0.5, kit::PresentPath::kSurface},
+    {"NoSurface", 10, -1, kit::PresentPath::kRenderer},
+    {"NeitherMeasured", -1, -1, kit::PresentPath::kSurface},
+    {"CheapRendererIsKept", 1.4, 0.1, kit::PresentPath::kRenderer},
+    {"AtTheLimitAndTwiceTheSurface", 1.5, 0.75, kit::PresentPath::kSurface},
+    {"AtTheLimitButLessThanTwice", 1.5, 0.76, kit::PresentPath::kRenderer},
+    {"CostlyButTheSurfaceToo", 10, 6, kit::PresentPath::kRenderer},
+    {"CostlyAndFarAboveTheSurface", 10, 4, kit::PresentPath::kSurface},
+};
+
+TEST(ChooseByCostsTest, TakesTheRendererUnlessItCostsClearlyMore) {
+  for (const CostCase& c : kCostCases) {
+    kit::PresentCosts costs;
+    costs.rendererMs = c.rendererMs;
+    costs.surfaceMs = c.surfaceMs;
+    EXPECT_EQ(kit::ChooseByCosts(costs), c.chosen) << c.name;
+  }
 }
 
 }  // namespace

@@ -67,6 +67,28 @@ std::string GameDir::Read(const std::string& relativePath) const {
   return bytes.str();
 }
 
+OutsideDir::OutsideDir() {
+  std::string pattern = (fs::temp_directory_path() / "hz-outside-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+OutsideDir::~OutsideDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+void OutsideDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(Path(name), std::ios::binary) << bytes;
+}
+
+std::string OutsideDir::Read(const std::string& name) const {
+  std::ifstream in(Path(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 namespace {
 
 struct PlaceholderPicture {

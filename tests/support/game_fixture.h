@@ -36,11 +36,28 @@ class GameDir {
   std::string oldCwd_;
 };
 
+// A temporary folder outside the game folder, for what planted links lead to; removed at
+// the end.
+class OutsideDir {
+ public:
+  OutsideDir();
+  ~OutsideDir();
+  OutsideDir(const OutsideDir&) = delete;
+  OutsideDir& operator=(const OutsideDir&) = delete;
+
+  std::string Path(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;  // empty when missing
+
+ private:
+  std::string path_;
+};
+
 // The headless clock: a present is one 60 Hz frame; an idle pump (one that follows another
 // pump with nothing drawn, loaded or played between) and every ms of a Delay is 1 ms. So
 // Frames(n) + ms is how long a step takes; Milliseconds() counts whole ms, so a measured
 // time lies within kClockSlackMs of it, whatever fraction of a ms it started at.
-inline double Frames(int presents) { return presents * 1000.0 / 60; }
+constexpr double Frames(int presents) { return presents * 1000.0 / 60; }
 constexpr double kClockSlackMs = 2;
 
 struct HeadlessRun {

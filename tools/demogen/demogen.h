@@ -27,6 +27,9 @@ void MakeSounds(const std::string& dataDir);
 // Lays the text of the game's scripts (dataDir/*.txt) out as the reading loop does and
 // writes a sheet of the pages.
 void WriteLayoutReport(const std::string& dataDir, const std::string& reportPath);
+// The desktop icons (48, 128 and 256 px PNG) cut from the title picture, written as
+// iconDir/horozukimi-<size>.png.
+void MakeIcons(const std::string& titlePicture, const std::string& iconDir);
 // Sheets that show the interface pictures as the engine composes them: a page of sample
 // text with the glyph pictures and the text back, the open menu, the dialog, the backlog.
 void WriteSheets(const std::string& dataDir, const std::string& sheetDir);

@@ -1,19 +1,19 @@
 // The interface pictures of data/system/: the frame, the text-back strip pieces, the
 // vertical glyph pictures, the two strip-effect masks, the system menu strip and its
 // marker, the save and load screens, the yes/no dialog and the backlog buttons. Every
-// button is drawn on the exact rectangle the engine tests for it; the slot panels of the
-// save and load screens lie inside their areas.
+// button is drawn on the exact rectangle the engine tests for it, taken from the menus'
+// own table (menus/menu_layout.h); the slot panels of the save and load screens lie inside
+// their areas.
 #include <algorithm>
 #include <cmath>
 
 #include "demogen/canvas.h"
 #include "demogen/demogen.h"
+#include "menus/menu_layout.h"
 
 namespace {
 
-struct Box {
-  int x1, y1, x2, y2;  // inclusive, as the engine tests them
-};
+using Box = ScreenArea;  // inclusive, as the engine tests them
 
 const Rgb kWhite{1, 1, 1};
 const Rgb kBlack{0, 0, 0};
@@ -180,16 +180,11 @@ void MakeFillBlack(const std::string& dir) {
 
 // ---- System menu --------------------------------------------------------------------
 
-constexpr Box kLoad{23, 96, 93, 126}, kSave{23, 140, 93, 161}, kBacklog{23, 175, 144, 196},
-    kView{23, 209, 155, 240}, kTitle{23, 415, 85, 442}, kQuit{23, 455, 70, 485},
-    kWaitOn{122, 257, 147, 297}, kWaitOff{190, 257, 215, 297};
 // Where the marker picture lands on each setting box. The engine's marker positions sit 1
 // to 4 pixels off the box centres, and for the click-wait "off" box the picture starts left
 // of the box, so the marker is a small lamp that fits inside every box: it lands at
 // (kLampX, kLampY) of the picture, and each box shows an empty socket there, with its label
 // above it.
-constexpr int kSpeedMarkerX[6] = {26, 58, 90, 123, 154, 186}, kSpeedMarkerY = 346;
-constexpr int kWaitMarkerX[2] = {123, 186}, kWaitMarkerY = 263;
 constexpr float kLampX = 12.5f, kLampY = 20.5f, kLampRadius = 4.2f;
 
 // The label of a setting box: centred over the lamp, in the box above it.
@@ -208,9 +203,6 @@ void SettingButton(Canvas& c, Box box, const std::string& label, int size, int m
   Ring(c, x, y, kLampRadius, 1.0f, gold, 0.6f);
 }
 
-constexpr Box kSpeeds[6] = {{23, 335, 48, 375},   {55, 335, 80, 375},   {87, 335, 112, 375},
-                            {119, 335, 144, 375}, {151, 335, 176, 375}, {183, 335, 208, 375}};
-
 void MakeSystemLeft(const Settings& s, const std::string& dir) {
   Canvas c(800, 600);
   Rgb panel = s.Colour("colour.panel"), gold = s.Colour("colour.gold"),
@@ -221,26 +213,26 @@ void MakeSystemLeft(const Settings& s, const std::string& dir) {
   PaintLabel(c, s.Text("menu.caption"), 20, 56, 30, 210, 62, text, 1, kBlack);
   for (int y : {84, 250, 402})
     for (int x = 20; x < 206; ++x) PaintOver(c, x, y, gold, 0.35f);
-  Button(c, kLoad, s.Text("menu.load"), 18, plate, gold, text);
-  Button(c, kSave, s.Text("menu.save"), 16, plate, gold, text);
-  Button(c, kBacklog, s.Text("menu.backlog"), 16, plate, gold, text);
-  Button(c, kView, s.Text("menu.view"), 18, plate, gold, text);
+  Button(c, kMenuLoad, s.Text("menu.load"), 18, plate, gold, text);
+  Button(c, kMenuSave, s.Text("menu.save"), 16, plate, gold, text);
+  Button(c, kMenuBacklog, s.Text("menu.backlog"), 16, plate, gold, text);
+  Button(c, kMenuView, s.Text("menu.view"), 18, plate, gold, text);
   PaintLabel(c, s.Text("menu.clickwait"), 14, 20, 262, 118, 292, text, 1, kBlack);
-  SettingButton(c, kWaitOn, s.Text("menu.on"), 14, kWaitMarkerX[0], kWaitMarkerY, plate, gold,
-                text);
-  SettingButton(c, kWaitOff, s.Text("menu.off"), 14, kWaitMarkerX[1], kWaitMarkerY, plate, gold,
-                text);
+  SettingButton(c, kMenuClickWaitBoxes[0], s.Text("menu.on"), 14, kClickWaitMarkerX[0],
+                kClickWaitMarkerY, plate, gold, text);
+  SettingButton(c, kMenuClickWaitBoxes[1], s.Text("menu.off"), 14, kClickWaitMarkerX[1],
+                kClickWaitMarkerY, plate, gold, text);
   PaintLabel(c, "/", 16, 150, 262, 187, 292, gold, 0, kBlack);
   PaintLabel(c, s.Text("menu.speed"), 14, 23, 308, 110, 330, text, 1, kBlack);
-  const char* speeds[6] = {"1", "2", "3", "4", "8", "30"};
-  for (int i = 0; i < 6; ++i) {
-    SettingButton(c, kSpeeds[i], speeds[i], i == 5 ? 13 : 16, kSpeedMarkerX[i], kSpeedMarkerY,
-                  plate, gold, text);
+  for (int i = 0; i < kMenuSpeedCount; ++i) {
+    std::string speed = std::to_string(kMenuSpeeds[i]);
+    SettingButton(c, kMenuSpeedBoxes[i], speed, speed.size() > 1 ? 13 : 16, kSpeedMarkerX[i],
+                  kSpeedMarkerY, plate, gold, text);
   }
   PaintLabel(c, s.Text("menu.slow"), 11, 23, 378, 60, 392, text, 0, kBlack);
   PaintLabel(c, s.Text("menu.fast"), 11, 170, 378, 212, 392, text, 0, kBlack);
-  Button(c, kTitle, s.Text("menu.title"), 14, plate, gold, text);
-  Button(c, kQuit, s.Text("menu.quit"), 16, plate, gold, text);
+  Button(c, kMenuTitle, s.Text("menu.title"), 14, plate, gold, text);
+  Button(c, kMenuQuit, s.Text("menu.quit"), 16, plate, gold, text);
   SavePng(c, dir + "/system_left.png");
 }
 
@@ -257,20 +249,17 @@ void MakeSpeedMarker(const Settings& s, const std::string& dir) {
 
 // ---- Save and load screens ----------------------------------------------------------
 
-// The engine draws each slot's thumbnail (133x100) at (569, kThumbY), its text at
-// (265, kSlotTextY) and its "Delete" label at (514, kSlotTextY); a click anywhere in the
-// slot's area (kSlotAreas) acts on it. Those places are not evenly spread over the areas,
-// so each panel is drawn around its thumbnail with even margins, inside its area, and the
-// slot's heading and rule follow its text.
-constexpr int kThumbY[3] = {84, 237, 380};
-constexpr int kSlotTextY[3] = {134, 291, 439};
-constexpr int kThumbX = 569, kThumbW = 133, kThumbH = 100;
+// The engine draws each slot's thumbnail at (kThumbnailX, thumbnailY), its text at
+// (kSlotTextX, textY) and its "Delete" label at (kDeleteLabelX, textY); a click anywhere in
+// the slot's area acts on it. Those places are not evenly spread over the areas, so each
+// panel is drawn around its thumbnail with even margins, inside its area, and the slot's
+// heading and rule follow its text.
 constexpr int kPanelMargin = 7;
-constexpr int kDeleteLabelX = 514;
-constexpr Box kReturn{565, 530, 713, 573};
 
 Box SlotPanel(int i) {
-  return {230, kThumbY[i] - kPanelMargin, 750, kThumbY[i] + kThumbH - 1 + kPanelMargin};
+  int thumbY = kSlotPlaces[i].thumbnailY;
+  return {kSlotAreaLeft, thumbY - kPanelMargin, kSlotAreaRight,
+          thumbY + kThumbnailHeight - 1 + kPanelMargin};
 }
 
 void MakeSlotScreen(const Settings& s, const std::string& dir, const std::string& kind) {
@@ -285,34 +274,56 @@ void MakeSlotScreen(const Settings& s, const std::string& dir, const std::string
   PaintLabel(c, s.Text(kind + ".note"), 15, 20, 246, 205, 270, accent, 0, kBlack);
   for (int i = 0; i < 3; ++i) {
     Box b = SlotPanel(i);
-    int textY = kSlotTextY[i];
+    int textY = kSlotPlaces[i].textY;
     RoundRect(c, b.x1, b.y1, b.x2, b.y2, 10, Mix(top, kBlack, 0.35f), 0.75f);
     RoundFrame(c, b.x1, b.y1, b.x2, b.y2, 10, 2, accent, 0.9f);
     PaintLabel(c, s.Text(kind + ".slot") + std::to_string(i + 1), 16, b.x1 + 18, textY - 42,
                b.x1 + 118, textY - 20, accent, 1, kBlack);
     // The rule under the date ends short of the "Delete" label.
     for (int x = b.x1 + 24; x < kDeleteLabelX - 14; ++x) PaintOver(c, x, textY + 24, accent, 0.35f);
-    int tx = kThumbX, ty = kThumbY[i];
-    RoundRect(c, tx - 3, ty - 3, tx + kThumbW + 2, ty + kThumbH + 2, 3, Mix(bottom, kBlack, 0.6f), 1);
-    RoundFrame(c, tx - 3, ty - 3, tx + kThumbW + 2, ty + kThumbH + 2, 3, 1, accent, 0.8f);
+    int tx = kThumbnailX, ty = kSlotPlaces[i].thumbnailY;
+    int tx2 = tx + kThumbnailWidth + 2, ty2 = ty + kThumbnailHeight + 2;
+    RoundRect(c, tx - 3, ty - 3, tx2, ty2, 3, Mix(bottom, kBlack, 0.6f), 1);
+    RoundFrame(c, tx - 3, ty - 3, tx2, ty2, 3, 1, accent, 0.8f);
   }
-  Button(c, kReturn, s.Text("slot.return"), 20, Mix(top, kBlack, 0.3f), accent, text, 1);
+  Button(c, kSlotReturn, s.Text("slot.return"), 20, Mix(top, kBlack, 0.3f), accent, text, 1);
   SavePng(c, dir + "/" + kind + "_menu.png");
 }
 
 // ---- Dialog and backlog -------------------------------------------------------------
 
+// An answer's area on the screen, in the dialog picture's own coordinates.
+Box InDialog(ScreenArea area) {
+  return {area.x1 - kDialogX, area.y1 - kDialogY, area.x2 - kDialogX, area.y2 - kDialogY};
+}
+
 void MakeDialog(const Settings& s, const std::string& dir) {
-  Canvas c(530, 150);
+  Canvas c(kDialogWidth, kDialogHeight);
   Rgb panel = s.Colour("colour.panel"), gold = s.Colour("colour.gold"),
       plate = s.Colour("colour.button"), text = s.Colour("colour.label");
   RoundRect(c, 1, 1, 528, 148, 16, panel, 0.92f);
   RoundFrame(c, 1, 1, 528, 148, 16, 1.5f, gold, 0.8f);
   RoundFrame(c, 6, 6, 523, 143, 12, 0.8f, gold, 0.3f);
   Crescent(c, 60, 42, 16, gold, 0.9f);
-  Button(c, {74, 90, 234, 125}, s.Text("dialog.yes"), 20, plate, gold, text);
-  Button(c, {274, 90, 434, 125}, s.Text("dialog.no"), 20, plate, gold, text);
+  Button(c, InDialog(kDialogYes), s.Text("dialog.yes"), 20, plate, gold, text);
+  Button(c, InDialog(kDialogNo), s.Text("dialog.no"), 20, plate, gold, text);
   SavePng(c, dir + "/yes_no_dialog.png");
+}
+
+// A backlog button's label and its size, by the pages it moves.
+struct BacklogLabel {
+  std::string text;
+  int size;
+};
+
+BacklogLabel LabelOf(const Settings& s, int pages) {
+  switch (pages) {
+    case 5: return {"≪", 14};
+    case 1: return {s.Text("backlog.newer"), 14};
+    case -1: return {s.Text("backlog.older"), 15};
+    case -5: return {"≫", 14};
+    default: return {s.Text("backlog.close"), 16};
+  }
 }
 
 void MakeBacklogBack(const Settings& s, const std::string& dir) {
@@ -330,11 +341,10 @@ void MakeBacklogBack(const Settings& s, const std::string& dir) {
   for (int i = 0; i < 2; ++i)
     PaintLabel(c, heading[i], 22, 14, 40 + 30 * i, 56, 68 + 30 * i, gold, 1, kBlack);
   for (int y = 110; y < 200; ++y) PaintOver(c, 35, y, gold, 0.4f);
-  Button(c, {236, 570, 254, 593}, "≪", 14, plate, gold, text);
-  Button(c, {270, 568, 365, 588}, s.Text("backlog.newer"), 14, plate, gold, text);
-  Button(c, {385, 560, 441, 591}, s.Text("backlog.older"), 15, plate, gold, text);
-  Button(c, {462, 572, 483, 595}, "≫", 14, plate, gold, text);
-  Button(c, {532, 568, 620, 595}, s.Text("backlog.close"), 16, plate, gold, text);
+  for (const BacklogButton& b : kBacklogButtons) {
+    BacklogLabel label = LabelOf(s, b.pages);
+    Button(c, b.area, label.text, label.size, plate, gold, text);
+  }
   SavePng(c, dir + "/his_2_back.png");
 }
 

@@ -1,5 +1,6 @@
 // demogen: makes the pictures and sounds of the demo game. Usage: demogen <demo sources>
-// <data folder> <Gothic face> [<sheet folder>]. Paints the interface and scene pictures and
+// <data folder> <Gothic face> [<sheet folder>], or demogen icons <title picture> <icon
+// folder> for the desktop icons of the installed game. Paints the interface and scene pictures and
 // synthesises the sounds, all from fixed seeds, so every run writes the same files; the
 // build then converts and checks the story with horozukimi-tool. With a sheet folder it
 // also writes a glyph preview and a layout sheet of the pages of the scripts already in the
@@ -47,6 +48,13 @@ Rgb Settings::Colour(const std::string& key) const {
 }
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "icons") {
+    if (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) != (IMG_INIT_PNG | IMG_INIT_JPG))
+      Fail("SDL_image cannot read JPEG and write PNG");
+    MakeIcons(argv[2], argv[3]);
+    IMG_Quit();
+    return 0;
+  }
   if (argc < 4) {
     std::fprintf(stderr, "usage: demogen <demo sources> <data folder> <face> [<sheets>]\n");
     return 2;

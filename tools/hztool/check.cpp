@@ -16,13 +16,13 @@
 #include "commands/command_table.h"
 #include "engine/base/resources.h"
 #include "engine/base/script.h"
+#include "hztool/cp932_faults.h"
 #include "hztool/game_folder.h"
 #include "platform/kit.h"
 #include "platform/tools.h"
 
 namespace {
 
-constexpr int32_t kRubyCells = 4;  // "{", two cells of reading and the closing cell
 constexpr int kBackgroundWidth = 800, kBackgroundHeight = 600;
 constexpr int kByteFindingsShown = 10;  // bytes that are not CP932, reported one by one
 const char kStartScript[] = "000_0001.txt";
@@ -36,16 +36,11 @@ bool IsLineEnd(const CharCell& c) { return c.IsCrLf() || IsLoneLf(c); }
 bool IsAscii(const CharCell& c, char ascii) { return c.Is(ascii, 0); }
 bool IsTwoBytes(const CharCell& c) { return IsScriptLeadByte(c.bytes[0]); }
 
-std::string Hex(const CharCell& c) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (int i = 0; i < (IsTwoBytes(c) ? 2 : 1); ++i) {
-    if (i > 0) text += ' ';
-    text += kDigits[c.bytes[i] >> 4];
-    text += kDigits[c.bytes[i] & 0xF];
-  }
-  return text;
+// The cell's bytes: one, or two when its first byte is a lead byte.
+std::string Bytes(const CharCell& c) {
+  return std::string(reinterpret_cast<const char*>(c.bytes), IsTwoBytes(c) ? 2 : 1);
 }
+std::string Hex(const CharCell& c) { return HexBytes(Bytes(c)); }
 
 // A cell as the writer reads it: its character, ↵ for a line end, its bytes when it is
 // not CP932.
@@ -250,11 +245,9 @@ class ScriptCheck {
       const CharCell& c = Cell(i);
       Cp932Form form = Cp932FormOf(c.bytes[0], c.bytes[1]);
       if (i == last && cutCharacter) {
-        Error(i, "the script ends inside a character: its last byte " + Hex(c).substr(0, 2) +
-                     " begins a two-byte character");
+        Error(i, CutCharacterMessage(c.bytes[0]));
       } else if (c.bytes[0] == 0x0D && !c.IsCrLf()) {
-        Error(i, "CR without LF: the player reads it and the next byte as one character; "
-                 "end lines with CR LF");
+        Error(i, std::string(kCrWithoutLfMessage) + "; end lines with CR LF");
       } else if (IsLoneLf(c)) {
         if (!lfSeen) {
           Warn(i, "lines end with LF alone, which the player reads as a character and not as "
@@ -287,8 +280,7 @@ class ScriptCheck {
     size_t shown = std::min(invalid.size(), size_t(kByteFindingsShown));
     for (size_t k = 0; k < shown; ++k) {
       const CharCell& c = Cell(invalid[k]);
-      Error(invalid[k], std::string(IsTwoBytes(c) ? "bytes " : "byte ") + Hex(c) +
-                            (IsTwoBytes(c) ? " are" : " is") + " not a CP932 character",
+      Error(invalid[k], NotCp932Message(Bytes(c)),
             Cells(lineStarts_[PlaceOf(invalid[k]).line - 1], kScriptCells));
     }
     if (invalid.size() > shown) {

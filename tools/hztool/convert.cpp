@@ -3,22 +3,12 @@
 #include "hztool/convert.h"
 
 #include "engine/base/script.h"
+#include "hztool/cp932_faults.h"
 #include "platform/tools.h"
 
 namespace {
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-std::string HexBytes(const std::string& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (unsigned char b : bytes) {
-    if (!text.empty()) text += ' ';
-    text += kDigits[b >> 4];
-    text += kDigits[b & 0xF];
-  }
-  return text;
-}
 
 // Where a converter is in its input: line and column counted in characters.
 struct Cursor {
@@ -98,15 +88,11 @@ bool DecodeScript(const std::string& cp932, const std::string& file, std::string
       continue;
     }
     if (first == '\r') {
-      at.Report(Severity::kError, "CR without LF: the player reads it and the next byte as one "
-                                  "character");
+      at.Report(Severity::kError, kCrWithoutLfMessage);
     } else if (length == 2 && bytes.size() == 1) {
-      at.Report(Severity::kError, "the script ends inside a character: its last byte " +
-                                      HexBytes(bytes) + " begins a two-byte character");
+      at.Report(Severity::kError, CutCharacterMessage(first));
     } else if (Cp932FormOf(first, second) == Cp932Form::kInvalid) {
-      at.Report(Severity::kError, std::string(length == 2 ? "bytes " : "byte ") +
-                                      HexBytes(bytes) + (length == 2 ? " are" : " is") +
-                                      " not a CP932 character");
+      at.Report(Severity::kError, NotCp932Message(bytes));
     } else {
       std::string character = Cp932CellToUtf8(first, second);
       if (Cp932FormOf(first, second) == Cp932Form::kSecond) {

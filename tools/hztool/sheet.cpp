@@ -14,6 +14,7 @@
 #include "engine/base/script.h"
 #include "engine/top/startup.h"
 #include "hztool/game_folder.h"
+#include "platform/folders.h"
 #include "platform/headless.h"
 #include "platform/runner_files.h"
 #include "platform/kit.h"
@@ -119,9 +120,11 @@ void Observe(ReadingEvent event) {
   }
 }
 
-// Plays the game in the working folder; returns the program's code, 0 when the story was
-// over, 3 when --until stopped it.
-int PlayWatched(const SheetOptions& options) {
+// Plays the game in the working folder, writing config.txt where the player would (never
+// into an installed game); returns the program's code, 0 when the story was over, 3 when
+// --until stopped it.
+int PlayWatched(const SheetOptions& options, const GameFolders& folders) {
+  UseGameFolders(folders);
   HeadlessOptions headless;
   headless.autoplayMs = options.autoplayMs;
   headless.untilMs = options.untilMs;
@@ -139,6 +142,7 @@ int PlayWatched(const SheetOptions& options) {
   }
   readingObserver = nullptr;
   UseWindowDevice();
+  UseGameFolders(GameFolders{});
   return code;
 }
 
@@ -154,7 +158,7 @@ struct SheetGrid {
 
 void DrawTile(const Tile& tile, int x, int y) {
   int picture = MakePictureFromPixels(tile.width, tile.height, tile.pixels);
-  DrawPicture(x, y, picture, 0);
+  DrawPicture(x, y, picture, kOpaque);
   DeletePicture(picture);
   DrawText(x, y + tile.height + 3, MakeColor(220, 220, 220), "%s", tile.label.c_str());
 }
@@ -163,7 +167,7 @@ bool WriteOneSheet(const std::vector<Tile>& tiles, size_t first, const SheetGrid
                    const std::string& path) {
   int sheet = MakeSurface(grid.Width(), grid.Height(), 0);
   SetDrawTarget(sheet);
-  SetBlendMode(1, 255);
+  SetBlendMode(kBlendAlpha, 255);
   DrawBox(0, 0, grid.Width(), grid.Height(), MakeColor(32, 32, 36), 1);
   for (size_t k = first; k < tiles.size() && k < first + kColumns * kRows; ++k) {
     int cell = int(k - first);
@@ -217,16 +221,18 @@ bool MakeSheet(const SheetOptions& options, SheetResult* result, std::string* er
       *error = "no data folder in " + options.gameDir;
       return false;
     }
-    if (FileSize("data/000_0001.txt") < 0) {
-      *error = "no start script data/000_0001.txt in " + options.gameDir;
+    if (FileSize(kTitleScript) < 0) {
+      *error = std::string("no start script ") + kTitleScript + " in " + options.gameDir;
       return false;
     }
     if (!CanCreateFile(out)) {
       *error = "cannot write " + options.out;
       return false;
     }
+    GameFolders folders;
+    if (!ChooseGameFolders(".", "", &folders, error)) return false;
     watch = &watched;
-    code = PlayWatched(options);
+    code = PlayWatched(options, folders);
     watch = nullptr;
   }
   if (code != 0 && code != 3) {

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <set>
 
+#include "hz_version.h"
 #include "hztool/check.h"
 #include "hztool/convert.h"
 #include "hztool/sheet.h"
@@ -34,6 +35,8 @@ const char kUsage[] =
     "      continued in FILE-2.png, ... --until MS stops the run at MS virtual ms.\n"
     "  help, --help\n"
     "      Shows this text.\n"
+    "  --version\n"
+    "      Shows the version.\n"
     "\n"
     "Exit codes: 0 success; 1 errors in the scripts (check) or a script that cannot be\n"
     "converted (encode, decode); 2 a bad command line or a file that cannot be read or\n"
@@ -164,6 +167,10 @@ int ToolMain(const std::vector<std::string>& args, std::ostream& out, std::ostre
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       out << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      out << "horozukimi-tool " HZ_VERSION_TEXT "\n";
       return 0;
     }
   }

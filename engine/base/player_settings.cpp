@@ -1,0 +1,133 @@
+// The player's own settings file, "player.txt": read at start-up when it exists, written
+// when the settings page closes with a change. Reader and writer share one table of the
+// settings, so the two cannot drift apart. Lines the player does not know (comments,
+// settings of a later player) are kept and written back after the settings; a setting
+// with a value it cannot take is ignored, and written back with the value in force.
+#include "engine/base/player_settings.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/kit.h"
+
+PlayerSettings playerSettings;
+const char* const kPlayerSettingsFile = "player.txt";
+
+namespace {
+
+struct SettingField {
+  const char* name;
+  int32_t PlayerSettings::*value;
+  int32_t least, most;
+};
+
+// The settings in the order they are written.
+const SettingField kFields[] = {
+    {"click_finishes_page", &PlayerSettings::clickFinishesPage, 0, 1},
+    {"auto_ms_per_character", &PlayerSettings::autoMsPerCharacter, 0, kMostAutoMsPerCharacter},
+    {"skip_unread", &PlayerSettings::skipUnread, 0, 1},
+    {"music_volume", &PlayerSettings::musicVolume, 0, 100},
+    {"voice_volume", &PlayerSettings::voiceVolume, 0, 100},
+};
+
+// The file is read only this far, and only so many other lines of it are kept, each of
+// at most kMostLineBytes bytes, so that the file stays small whatever was put into it.
+constexpr int kMostFileBytes = 64 * 1024;
+constexpr size_t kMostKeptLines = 64;
+constexpr size_t kMostLineBytes = 255;
+
+std::vector<std::string> keptLines;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A whole decimal number of at most 9 digits, nothing else.
+bool ParseNumber(const std::string& text, int32_t* value) {
+  if (text.empty() || text.size() > 9) return false;
+  int32_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  *value = v;
+  return true;
+}
+
+const SettingField* FindField(const std::string& name) {
+  for (const SettingField& field : kFields) {
+    if (name == field.name) return &field;
+  }
+  return nullptr;
+}
+
+// Text bytes only: a line with a control byte (other than a tab) is not kept.
+bool Keepable(const std::string& line) {
+  if (line.empty() || line.size() > kMostLineBytes) return false;
+  for (unsigned char c : line) {
+    if (c < 0x20 && c != '\t') return false;
+  }
+  return true;
+}
+
+void TakeLine(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  size_t start = 0;
+  while (start < line.size() && IsBlank(line[start])) ++start;
+  size_t end = start;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  size_t valueStart = end;
+  while (valueStart < line.size() && IsBlank(line[valueStart])) ++valueStart;
+  size_t valueEnd = line.size();
+  while (valueEnd > valueStart && IsBlank(line[valueEnd - 1])) --valueEnd;
+  if (const SettingField* field = FindField(line.substr(start, end - start))) {
+    int32_t value = 0;
+    if (ParseNumber(line.substr(valueStart, valueEnd - valueStart), &value) &&
+        value >= field->least && value <= field->most) {
+      playerSettings.*field->value = value;
+    }
+    return;
+  }
+  if (Keepable(line) && keptLines.size() < kMostKeptLines) keptLines.push_back(line);
+}
+
+// The file's bytes, at most kMostFileBytes of them; false when it cannot be opened.
+bool ReadFileBytes(std::string* bytes) {
+  int size = FileSize(kPlayerSettingsFile);
+  if (size < 0) return false;
+  int handle = OpenOwnFile(kPlayerSettingsFile);
+  if (handle == 0) return false;
+  if (size > kMostFileBytes) size = kMostFileBytes;
+  bytes->reserve(static_cast<size_t>(size));
+  for (int i = 0; i < size; ++i) bytes->push_back(static_cast<char>(ReadByte(handle)));
+  CloseFile(handle);
+  return true;
+}
+
+}  // namespace
+
+void ResetPlayerSettings() {
+  playerSettings = PlayerSettings{0, 60, 0, 100, 100};
+  keptLines.clear();
+}
+
+// Lines end at LF, with or without CR before it.
+void ReadPlayerSettings() {
+  std::string bytes;
+  if (!ReadFileBytes(&bytes)) return;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    TakeLine(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+bool WritePlayerSettings() {
+  int handle = CreateWriteFile(kPlayerSettingsFile);
+  if (handle == -1) return false;
+  for (const SettingField& field : kFields) {
+    WriteFileText(handle, "%s %d\r\n", field.name, static_cast<int>(playerSettings.*field.value));
+  }
+  for (const std::string& line : keptLines) WriteFileText(handle, "%s\r\n", line.c_str());
+  return CloseOwnWriteFile(handle) == 0;
+}

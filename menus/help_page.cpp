@@ -1,0 +1,129 @@
+// The help page: every key and gamepad button of the reader, the menu and its screens,
+// and the backlog, listed in Japanese over a darkened, blurred copy of the screen until
+// any input. F1 or the gamepad's Back button open it while text is drawn, in the waits
+// and in the system menu. The page is one table of lines in two columns: a new key is
+// one more row. Its button (or F2, or the gamepad's Y) opens the settings page instead.
+#include "engine/base/pacing.h"
+#include "engine/base/screen_keys.h"
+#include "menus/menus.h"
+#include "platform/kit.h"
+
+namespace {
+
+// One line of the page: a heading (keys null) or what the keys do.
+struct HelpLine {
+  int32_t column;      // 0 left, 1 right
+  const char* action;
+  const char* keys;
+};
+
+const HelpLine kHelpLines[] = {
+    {0, "読む", nullptr},
+    {0, "進む", "左クリック Enter Space Ctrl ←"},
+    {0, "", "ホイール手前 ［A］"},
+    {0, "文字を隠す", "右クリック ↑ ［B］"},
+    {0, "一気に表示", "Shift（押している間）"},
+    {0, "メニュー", "画面の左端 Esc ［START］"},
+    {0, "バックログ", "ホイール奥 → ［X］"},
+    {0, "この一覧", "F1 ［BACK］"},
+    {0, "全画面", "F11 Alt+Enter"},
+    {0, "オート", "A ［Y］"},
+    {0, "スキップ", "S"},
+    {0, "", "Tab ［RT］（押している間）"},
+    {0, "設定", "F2 ［Y］（この一覧で）"},
+    {1, "メニューと画面", nullptr},
+    {1, "選ぶ", "↑↓←→ ［十字キー］［左スティック］"},
+    {1, "決める", "Enter Space ［A］"},
+    {1, "戻る", "Esc 右クリック ［B］"},
+    {1, "閉じる", "Esc ［START］"},
+    {1, "バックログ", nullptr},
+    {1, "前のページ", "→ ホイール奥 ［RB］"},
+    {1, "次のページ", "← ホイール手前 ［LB］"},
+    {1, "選ぶ", "［十字キー］［左スティック］"},
+    {1, "閉じる", "↑ ↓ Esc 右クリック ［B］"},
+};
+
+const char kTitle[] = "キーとボタン";
+const char kFooter[] = "［ ］はゲームパッドのボタン　何か押すと戻ります";
+const char kSettingsButton[] = "設定を開く";
+
+// The button that opens the settings page from here, bottom right.
+constexpr int32_t kButtonX1 = 600, kButtonY1 = 548, kButtonX2 = 770, kButtonY2 = 584;
+
+constexpr int32_t kColumnX[2] = {30, 415};
+constexpr int32_t kKeysDx = 105;   // the keys, right of the action
+constexpr int32_t kFirstLineY = 100, kLineStep = 26, kHeadingGap = 14;
+
+uint32_t Gold() { return MakeColor(255, 233, 168); }
+uint32_t White() { return MakeColor(244, 241, 230); }
+
+// The screen darkened and blurred, the lines over it.
+void DrawPage(int32_t page, int32_t backup) {
+  SetDrawTarget(page);
+  SetBlendMode(kBlendAlpha, 255);
+  SetDrawBrightness(70, 70, 90);
+  DrawPicture(0, 0, backup, kOpaque);
+  SetDrawBrightness(255, 255, 255);
+  ApplyFilter(page, kFilterBlur, 16, 1400);
+  int32_t titleFont = CreateFont(nullptr, 26, 6, 35, -1, -1, 0, -1);
+  int32_t lineFont = CreateFont(nullptr, 15, 6, 34, -1, -1, 0, -1);
+  NameFont(titleFont, "help-title");
+  NameFont(lineFont, "help");
+  DrawTextWithFont(kColumnX[0], 36, Gold(), titleFont, "%s", kTitle);
+  int32_t y[2] = {kFirstLineY, kFirstLineY};
+  for (const HelpLine& line : kHelpLines) {
+    int32_t x = kColumnX[line.column];
+    int32_t& at = y[line.column];
+    if (line.keys == nullptr) {
+      if (at > kFirstLineY) at += kHeadingGap;
+      DrawTextWithFont(x, at, Gold(), lineFont, "%s", line.action);
+    } else {
+      DrawTextWithFont(x + 12, at, White(), lineFont, "%s", line.action);
+      DrawTextWithFont(x + kKeysDx, at, White(), lineFont, "%s", line.keys);
+    }
+    at += kLineStep;
+  }
+  DrawTextWithFont(kColumnX[0], 560, Gold(), lineFont, "%s", kFooter);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawBox(kButtonX1, kButtonY1, kButtonX2, kButtonY2, Gold(), 0);
+  DrawTextWithFont(kButtonX1 + 14, kButtonY1 + 6, Gold(), titleFont, "%s", kSettingsButton);
+  DeleteFont(titleFont);
+  DeleteFont(lineFont);
+}
+
+void FadeIn(int32_t picture) {
+  SetDrawTarget(kBackBuffer);
+  for (int32_t a = 0; a <= 180; a += 30) DrawFadeStep(picture, a, kOpaque);
+  DrawFadeStep(picture, 255, kOpaque);
+}
+
+// The input that ended the wait asks for the settings page: F2, the gamepad's Y, or a
+// click on the button.
+bool SettingsAsked() {
+  if (IsKeyDown(scan::kF2) || (PadButtons() & pad::kY) != 0) return true;
+  return (MouseButtons() & kMouseLeft) != 0 &&
+         MouseInRect(kButtonX1, kButtonY1, kButtonX2, kButtonY2) == 1;
+}
+
+}  // namespace
+
+// The page goes before the settings page opens, so that the settings lie over the screen
+// the reader left.
+void ShowHelpPage() {
+  int32_t backup = MakeSurface(800, 600, 0);
+  int32_t page = MakeSurface(800, 600, 0);
+  SetDrawTarget(kFrontBuffer);
+  CaptureDrawTarget(0, 0, 800, 600, backup, 0);
+  DrawPage(page, backup);
+  FadeIn(page);
+  WaitAnyInput();
+  bool settings = SettingsAsked();
+  bool byKeys = settings && (MouseButtons() & kMouseLeft) == 0;
+  ForgetHeldKeys();  // the key that closes the page does nothing more
+  FadeIn(backup);
+  DeletePicture(page);
+  DeletePicture(backup);
+  if (!settings) return;
+  OpenNextScreenByKeys(byKeys);
+  SettingsPage();
+}

@@ -1,0 +1,229 @@
+// The settings page of what the system menu's pictures do not hold: the click that
+// finishes the page, auto mode's pace, skip of unread pages, and the music and voice
+// levels. Opened by F2 from the waits and while text is drawn; it lies over a blurred copy
+// of the screen and gives the screen back as it was when it closes. The settings are kept
+// in player.txt (engine/base/player_settings.h), written when the page closes with a
+// change; config.txt and the saved games are never touched here.
+//
+// Mouse: a click on a choice picks it, a click on 閉じる, outside the panel or the right
+// button closes. Keys and the gamepad, as on the other screens: the arrows, the D-pad or
+// the stick move the focus (a frame, shown once they are used) over the choices, and on a
+// setting's row moving it left or right chooses; Return, Space or A on 閉じる, Escape, B
+// or F2 close. The window's close button closes the page and is left for the caller.
+#include "engine/base/pacing.h"
+#include "engine/base/player_settings.h"
+#include "engine/base/program_end.h"
+#include "engine/base/screen_keys.h"
+#include "engine/base/sound_channels.h"
+#include "menus/menus.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int32_t kPanelX1 = 100, kPanelY1 = 100, kPanelX2 = 700, kPanelY2 = 500;
+constexpr int32_t kLabelX = 130, kChoiceX = 340, kChoiceWidth = 64;
+constexpr int32_t kFirstRowY = 170, kRowStep = 50, kRowHeight = 36;
+
+struct Choice {
+  const char* label;
+  int32_t value;
+};
+
+struct SettingRow {
+  const char* label;
+  int32_t PlayerSettings::*setting;
+  Choice choices[5];
+  int32_t count;
+};
+
+const SettingRow kRows[] = {
+    {"クリックで全文表示", &PlayerSettings::clickFinishesPage,
+     {{"しない", 0}, {"する", 1}}, 2},
+    {"オートの速さ", &PlayerSettings::autoMsPerCharacter,
+     {{"遅い", 120}, {"普通", 60}, {"速い", 30}}, 3},
+    {"未読もスキップ", &PlayerSettings::skipUnread, {{"しない", 0}, {"する", 1}}, 2},
+    {"音楽の音量", &PlayerSettings::musicVolume,
+     {{"0", 0}, {"25", 25}, {"50", 50}, {"75", 75}, {"100", 100}}, 5},
+    {"音声の音量", &PlayerSettings::voiceVolume,
+     {{"0", 0}, {"25", 25}, {"50", 50}, {"75", 75}, {"100", 100}}, 5},
+};
+constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];
+constexpr int32_t kCloseRow = kRowCount;  // the 閉じる button takes the focus after the rows
+constexpr int32_t kCloseX1 = 340, kCloseX2 = 460;
+
+int32_t RowY(int32_t row) { return kFirstRowY + row * kRowStep; }
+int32_t ChoiceX(int32_t i) { return kChoiceX + i * kChoiceWidth; }
+
+// The page's surfaces and what the reader did, for one opening.
+struct Page {
+  int32_t backup = -1;    // the screen as it was
+  int32_t backdrop = -1;  // the same, blurred
+  int32_t panel = -1;     // the panel as it is drawn now
+  int32_t font = -1;
+  ScreenFocus focus;      // over the choices, then 閉じる
+  bool changed = false;
+};
+
+// The choice a setting's value shows: the one equal to it, else the nearest below.
+int32_t ChosenIndex(const SettingRow& row) {
+  int32_t value = playerSettings.*row.setting;
+  int32_t chosen = 0;
+  for (int32_t i = 0; i < row.count; ++i) {
+    if (row.choices[i].value == value) return i;
+    if (row.choices[i].value <= value && row.choices[i].value >= row.choices[chosen].value)
+      chosen = i;
+  }
+  return chosen;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+uint32_t White() { return MakeColor(255, 255, 255); }
+
+void DrawRow(const Page& page, int32_t r) {
+  const SettingRow& row = kRows[r];
+  int32_t y = RowY(r);
+  DrawTextWithFont(kLabelX, y + 8, White(), page.font, "%s", row.label);
+  int32_t chosen = ChosenIndex(row);
+  for (int32_t i = 0; i < row.count; ++i) {
+    uint32_t colour = i == chosen ? MakeColor(255, 214, 90) : MakeColor(140, 140, 140);
+    DrawTextWithFont(ChoiceX(i) + 4, y + 8, colour, page.font, "%s", row.choices[i].label);
+  }
+}
+
+// The panel anew on its transparent surface: a dark plate, the rows and 閉じる.
+void DrawPanel(const Page& page) {
+  SetDrawTarget(page.panel);
+  ClearDrawTarget();
+  SetBlendMode(kBlendAlpha, 200);
+  DrawBox(kPanelX1, kPanelY1, kPanelX2, kPanelY2, MakeColor(16, 16, 32), 1);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawTextWithFont(kPanelX1 + 24, kPanelY1 + 20, White(), page.font, "%s", "設定");
+  for (int32_t r = 0; r < kRowCount; ++r) DrawRow(page, r);
+  DrawTextWithFont(kCloseX1 + 30, RowY(kCloseRow) + 8, White(), page.font, "%s", "閉じる");
+}
+
+// The focused choice or 閉じる, as the focus stands.
+void DrawFocus(const ScreenFocus& focus) {
+  int32_t y = RowY(focus.row);
+  if (focus.row == kCloseRow) {
+    DrawFocusFrame(kCloseX1, y, kCloseX2, y + kRowHeight, MakeColor(255, 233, 168));
+  } else {
+    int32_t x = ChoiceX(focus.column);
+    DrawFocusFrame(x, y, x + kChoiceWidth - 2, y + kRowHeight, MakeColor(255, 233, 168));
+  }
+}
+
+void DrawFrame(const Page& page, int32_t alpha) {
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, alpha);
+  DrawPicture(0, 0, page.backdrop, kOpaque);
+  DrawPicture(0, 0, page.panel, kTransparent);
+  if (alpha == 255 && page.focus.shown) DrawFocus(page.focus);
+  PumpAndFlip();
+}
+
+// ---- Opening and closing ----------------------------------------------------------------
+
+void Open(Page& page) {
+  page.backup = MakeSurface(800, 600, 0);
+  page.backdrop = MakeSurface(800, 600, 0);
+  page.panel = MakeSurface(800, 600, 1);
+  page.font = CreateFont(nullptr, 20, 6, 35, -1, -1, 0, -1);
+  NameFont(page.font, "settings");
+  StartFocus(&page.focus, 0, ChosenIndex(kRows[0]));
+  SetDrawTarget(kFrontBuffer);
+  CaptureDrawTarget(0, 0, 800, 600, page.backup, 0);
+  CaptureDrawTarget(0, 0, 800, 600, page.backdrop, 0);
+  ApplyFilter(page.backdrop, kFilterBlur, 32, 1500);
+  DrawPanel(page);
+  for (int32_t a = 1; a <= 225; a += 32) DrawFrame(page, a);
+  DrawFrame(page, 255);
+}
+
+void Close(Page& page) {
+  SetDrawTarget(kBackBuffer);
+  for (int32_t a = 0; a <= 175; a += 25) DrawFadeStep(page.backup, a, kOpaque);
+  DrawFadeStep(page.backup, 255, kOpaque);
+  DeletePicture(page.backup);
+  DeletePicture(page.backdrop);
+  DeletePicture(page.panel);
+  DeleteFont(page.font);
+  if (page.changed) WritePlayerSettings();
+}
+
+// ---- The reader's input -----------------------------------------------------------------
+
+void SetValue(Page& page, int32_t r, int32_t i) {
+  const SettingRow& row = kRows[r];
+  if (i < 0 || i >= row.count || playerSettings.*row.setting == row.choices[i].value) return;
+  playerSettings.*row.setting = row.choices[i].value;
+  page.changed = true;
+  ApplyReaderLevels();
+  DrawPanel(page);
+}
+
+// A click picks the choice under the pointer; on 閉じる or outside the panel it closes.
+bool Click(Page& page) {
+  if (MouseInRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2) != 1) return true;
+  for (int32_t r = 0; r < kRowCount; ++r) {
+    for (int32_t i = 0; i < kRows[r].count; ++i) {
+      int32_t x = ChoiceX(i), y = RowY(r);
+      if (MouseInRect(x, y, x + kChoiceWidth - 1, y + kRowHeight) != 1) continue;
+      page.focus.row = r;
+      page.focus.column = i;
+      SetValue(page, r, i);
+      return false;
+    }
+  }
+  int32_t y = RowY(kCloseRow);
+  return MouseInRect(kCloseX1, y, kCloseX2, y + kRowHeight) == 1;
+}
+
+// The focus moves over the choices: on a setting's row it stands on the value chosen, and
+// moving it left or right chooses. Return, Space or A on 閉じる closes; Escape, B or F2
+// closes from anywhere.
+bool ReadKeys(Page& page) {
+  int32_t lengths[kRowCount + 1];
+  for (int32_t r = 0; r < kRowCount; ++r) lengths[r] = kRows[r].count;
+  lengths[kCloseRow] = 1;
+  int32_t row = page.focus.row;
+  uint32_t presses = ReadFocusKeys(&page.focus, lengths, kRowCount + 1);
+  if (presses & kKeyBack) return true;
+  if (page.focus.row != row && page.focus.row != kCloseRow) {
+    page.focus.column = ChosenIndex(kRows[page.focus.row]);
+  } else if (page.focus.row != kCloseRow) {
+    SetValue(page, page.focus.row, page.focus.column);
+  }
+  return page.focus.row == kCloseRow && (presses & kKeyPress) != 0;
+}
+
+// A press held when the page opened (F2, the click on the help page) acts only once let
+// go and pressed again. The window's close button closes the page for its caller to act.
+void RunPage(Page& page) {
+  bool clickWas = (MouseButtons() & kMouseLeft) != 0;
+  bool f2Was = IsKeyDown(scan::kF2) != 0;
+  for (;;) {
+    DrawFrame(page, 255);
+    if (PumpMessages() == -1) EndProgram();
+    if (CloseRequested(kNoReset) == 1) return;
+    bool click = (MouseButtons() & kMouseLeft) != 0;
+    bool f2 = IsKeyDown(scan::kF2) != 0;
+    bool clicked = click && !clickWas, f2Pressed = f2 && !f2Was;
+    clickWas = click;
+    f2Was = f2;
+    if (f2Pressed || (MouseButtons() & kMouseRight) != 0) return;
+    if (clicked && Click(page)) return;
+    if (ReadKeys(page)) return;
+  }
+}
+
+}  // namespace
+
+// Leaves the back buffer as draw target and blend (1, 255).
+void SettingsPage() {
+  Page page;
+  Open(page);
+  RunPage(page);
+  Close(page);
+}

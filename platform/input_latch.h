@@ -1,0 +1,94 @@
+// The held state of a set of inputs (the keys, the mouse buttons, the gamepad buttons) as
+// the engine reads it, with the latch that keeps quick presses from being lost. The
+// engine looks at held inputs between pumps and counts their changes; a press whose
+// release arrives in the same pump would never be seen. Such a press reads as held until
+// the engine has read it once (or, if nothing reads it, for kLatchMostMs), and as released
+// from the next pump on, so the engine sees both the press and the release. A press that
+// is still held reads as it is. The devices set the state while they pump (frame.cpp
+// starts each pump); the kit's input procedures read it.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+
+namespace kit {
+
+// How long a latched press that nothing reads stays held: a key tapped during a fade is
+// not kept for a wait that comes much later.
+constexpr int kLatchMostMs = 200;
+
+template <size_t N>
+class LatchedInputs {
+ public:
+  // Starts a pump at nowMs: a latched press that was read, or waited kLatchMostMs, now
+  // reads as released.
+  void BeginPump(int nowMs) {
+    pumpMs_ = nowMs;
+    pressedInPump_.reset();
+    if (latched_.none()) return;
+    for (size_t i = 0; i < N; ++i) {
+      if (latched_[i] && (read_[i] || nowMs - latchedAt_[i] >= kLatchMostMs)) {
+        latched_[i] = held_[i] = false;
+      }
+    }
+  }
+
+  // The device's report that input i went down or up.
+  void Set(size_t i, bool down) {
+    if (i >= N) return;
+    if (down) {
+      held_[i] = pressedInPump_[i] = true;
+      latched_[i] = false;
+    } else if (pressedInPump_[i] && held_[i]) {
+      latched_[i] = true;
+      read_[i] = false;
+      latchedAt_[i] = pumpMs_;
+    } else {
+      held_[i] = latched_[i] = false;
+    }
+  }
+
+  // Whether input i reads as held; reading it lets a latched press go at the next pump.
+  bool Read(size_t i) {
+    if (i >= N) return false;
+    if (latched_[i]) read_[i] = true;
+    return held_[i];
+  }
+  // The held inputs among the first 32 whose bits are in mask, read as by Read.
+  uint32_t ReadBits(uint32_t mask) {
+    uint32_t bits = 0;
+    for (size_t i = 0; i < N && i < 32; ++i) {
+      if ((mask >> i & 1) && Read(i)) bits |= uint32_t{1} << i;
+    }
+    return bits;
+  }
+  // The inputs among the first 32 that are down now, latched presses left out.
+  uint32_t DownBits() const {
+    uint32_t bits = 0;
+    for (size_t i = 0; i < N && i < 32; ++i) {
+      if (held_[i] && !latched_[i]) bits |= uint32_t{1} << i;
+    }
+    return bits;
+  }
+  bool Held(size_t i) const { return i < N && held_[i]; }
+  bool Any() const { return held_.any(); }
+  void MarkAllRead() { read_ |= latched_; }
+  // Everything up at once, latches too (the window lost the focus, a gamepad went away).
+  void ReleaseAll() {
+    held_.reset();
+    latched_.reset();
+    pressedInPump_.reset();
+  }
+
+ private:
+  std::bitset<N> held_;           // what the engine reads
+  std::bitset<N> pressedInPump_;  // went down in the current pump
+  std::bitset<N> latched_;        // released, but held until read
+  std::bitset<N> read_;           // latched and read since
+  std::array<int, N> latchedAt_{};
+  int pumpMs_ = 0;
+};
+
+}  // namespace kit

@@ -1,0 +1,307 @@
+// Every input heard: a press and release that arrive between two pumps still reach the
+// waits and the screens (the kit's latch); whole walks through the menu, the save and
+// load screens, the dialog and the backlog with the keyboard alone and with a gamepad
+// alone, checked by the files and the trace; the focus shown and moved by keys; and a
+// mouse-only walk whose screens are pixel for pixel those of the player before keys and
+// gamepads came in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/config.h"
+#include "engine/base/screen_keys.h"
+#include "engine/top/waits.h"
+#include "menus/dialog.h"
+#include "menus/menus.h"
+#include "menus/slot_screens.h"
+#include "tests/menus/menu_fixture.h"
+
+namespace {
+
+template <typename Case>
+auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
+  return os << c.name;
+}
+
+// ---- The latch ------------------------------------------------------------------------
+
+// A press and its release in the same millisecond: the pump that brings one brings both.
+struct LatchCase {
+  const char* name;
+  const char* timeline;  // the screen under test opens at 1000
+  bool (*heard)();       // runs the screen; true when the press was acted on
+};
+
+const LatchCase kLatchCases[] = {
+    {"ClickWaitByButton", "1100 down left\n1100 up left\n",
+     [] { ClickWait(); return Milliseconds() < 1300; }},
+    {"ClickWaitBySpace", "1100 keydown SPACE\n1100 keyup SPACE\n",
+     [] { ClickWait(); return Milliseconds() < 1300; }},
+    {"ClickWaitByPadA", "0 padadd\n1100 paddown a\n1100 padup a\n",
+     [] { ClickWait(); return Milliseconds() < 1300; }},
+    // Both changes of the page wait are counted: the press, then the release.
+    {"PageWaitByButton", "1100 down left\n1100 up left\n",
+     [] { PageWait(); return Milliseconds() < 1300; }},
+    {"PageWaitByReturn", "1100 keydown RETURN\n1100 keyup RETURN\n",
+     [] { PageWait(); return Milliseconds() < 1300; }},
+    {"MenuEntry",
+     "2000 move 55 335\n2000 down left\n2000 up left\n"
+     "3000 move 400 300\n3000 down left\n3060 up left\n",
+     [] { SystemMenu(); return textSpeed == 2; }},
+    {"Slot",
+     "1500 move 400 100\n1500 down left\n1500 up left\n"
+     "3000 move 300 330\n3000 down left\n3060 up left\n4500 down right\n4560 up right\n",
+     [] {
+       menuBackup = MakeSurface(800, 600, 1);
+       SaveScreen();
+       DeletePicture(menuBackup);
+       menuBackup = -1;
+       return FileSize("save01.bmp") > 0;
+     }},
+    {"Dialog", "1500 move 300 330\n1500 down left\n1500 up left\n",
+     [] { return AskConfirmation("?") == 1; }},
+};
+
+class LatchTest : public MenuTest, public testing::WithParamInterface<LatchCase> {};
+
+TEST_P(LatchTest, APressAndReleaseWithinOnePumpIsHeard) {
+  Start(GetParam().timeline);
+  EXPECT_TRUE(GetParam().heard());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LatchTest, testing::ValuesIn(kLatchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Walks with the keyboard alone and with a gamepad alone -------------------------------
+
+// What the reader does at each step, and the key or gamepad button that does it.
+struct Step {
+  int ms;
+  const char* key;
+  const char* button;
+};
+
+// From the click wait of the first page: the menu; down to セーブ; slot 1; いいえ, then はい;
+// back to the menu; up to ロード; slot 1, はい; the backlog after the restore, and out of it;
+// the menu again, up (round) to 終了, はい.
+const Step kWalk[] = {
+    {1000, "ESCAPE", "start"},  {2000, "DOWN", "dpdown"},   {2500, "RETURN", "a"},
+    {4000, "RETURN", "a"},      {5500, "RIGHT", "dpright"}, {6000, "SPACE", "a"},
+    {7500, "NUMPADENTER", "a"}, {9000, "RETURN", "a"},      {11000, "ESCAPE", "b"},
+    {12000, "UP", "dpup"},      {12500, "RETURN", "a"},     {14000, "RETURN", "a"},
+    {15500, "RETURN", "a"},     {20000, "RIGHT", "x"},      {22000, "ESCAPE", "b"},
+    {24000, "ESCAPE", "start"}, {25500, "UP", "dpup"},      {26000, "RETURN", "a"},
+    {27500, "RETURN", "a"},
+};
+
+std::string WalkTimeline(bool gamepad) {
+  std::string timeline = gamepad ? "0 padadd\n" : "";
+  for (const Step& step : kWalk) {
+    std::string down = gamepad ? " paddown " : " keydown ";
+    std::string up = gamepad ? " padup " : " keyup ";
+    const char* name = gamepad ? step.button : step.key;
+    timeline += std::to_string(step.ms) + down + name + "\n";
+    timeline += std::to_string(step.ms + 60) + up + name + "\n";
+  }
+  return timeline;
+}
+
+const char kWalkScript[] = "あいう▲えお△\nかきく▲\nけこ■\n";
+
+// The lines of the trace that show each step, in the order they must come.
+const char* const kWalkTrace[] = {
+    "\"データ1に保存しますか？\"",   // slot 1: asked, answered いいえ
+    "\"データ1に保存しますか？\"",   // asked again, はい
+    "file-write save01.bmp",
+    "file-write save_01.txt",
+    "\"データ1を読み込みますか？\"",
+    "file-open save_01.txt ok",     // the restore
+    "data/system/his_2_back.png",   // the backlog
+    "\"　　終了しますか？\"",
+    "end 0 ",
+};
+
+class WalkTest : public testing::TestWithParam<bool> {};
+
+TEST_P(WalkTest, SavesLoadsBrowsesAndQuitsWithoutTheMouse) {
+  GameDir game;
+  game.WriteSystemPictures();
+  game.WriteScript("000_0001.txt", kWalkScript);
+  HeadlessOptions options;
+  options.inputTimeline = WalkTimeline(GetParam());
+  options.untilMs = 40000;
+  options.clock = "2024-01-03T09:05";
+  HeadlessRun run = RunHeadless(options);
+  EXPECT_EQ(run.code, 0);
+  size_t at = 0;
+  for (const char* line : kWalkTrace) {
+    at = run.trace.find(line, at);
+    ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line;
+  }
+  EXPECT_EQ(CountTraceLines(run.trace, "保存しますか"), 2) << "one いいえ, one はい";
+  EXPECT_EQ(CountTraceLines(run.trace, "file-write save01.bmp"), 1);
+  EXPECT_EQ(game.Read("save_01.txt").substr(0, 10), Sjis("2024年 1月", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, WalkTest, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gamepad" : "Keyboard"; });
+
+// ---- The focus ------------------------------------------------------------------------
+
+// Keys pressed one after another from t, 300 ms apart, each held 60 ms.
+std::string Keys(int t, const std::vector<const char*>& names) {
+  std::string timeline;
+  for (const char* name : names) {
+    timeline += std::to_string(t) + " keydown " + name + "\n";
+    timeline += std::to_string(t + 60) + " keyup " + name + "\n";
+    t += 300;
+  }
+  return timeline;
+}
+
+struct MenuKeysCase {
+  const char* name;
+  bool openedByKeys;
+  std::vector<const char*> keys;  // from 2000 on, then Escape closes the menu
+  const char* config;             // config.txt after closing; it held 4 and 0
+};
+
+const MenuKeysCase kMenuKeysCases[] = {
+    {"DownToTheClickWaitRowAtItsSetting", true, {"DOWN", "DOWN", "DOWN", "DOWN", "RIGHT", "SPACE"},
+     "4\r\n1\r\n"},
+    {"DownToTheSpeedRowAtItsSetting", true,
+     {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT", "RETURN"}, "8\r\n0\r\n"},
+    {"LeftStopsAtTheStartOfARow", true,
+     {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "LEFT", "LEFT", "LEFT", "LEFT", "LEFT", "RETURN"},
+     "1\r\n0\r\n"},
+    {"UpGoesRoundFromTheTop", true, {"UP", "UP", "UP", "LEFT", "RETURN"}, "3\r\n0\r\n"},
+    {"OpenedByTheMouseTheFirstKeyOnlyShowsTheFocus", false,
+     {"DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "RIGHT", "RETURN"}, "4\r\n1\r\n"},
+};
+
+class MenuKeysTest : public MenuTest, public testing::WithParamInterface<MenuKeysCase> {};
+
+TEST_P(MenuKeysTest, TheFocusGoesOverTheEntriesInReadingOrder) {
+  const MenuKeysCase& c = GetParam();
+  game_.Write("config.txt", "4\r\n0\r\n");
+  std::vector<const char*> keys = c.keys;
+  keys.push_back("ESCAPE");
+  Start(Keys(2000, keys));
+  OpenNextScreenByKeys(c.openedByKeys);
+  SystemMenu();
+  EXPECT_EQ(game_.Read("config.txt"), c.config);
+  EXPECT_LT(Milliseconds(), 2000 + 300 * static_cast<int>(keys.size()) + 600) << "closed by Escape";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuKeysTest, testing::ValuesIn(kMenuKeysCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// F1 at a click wait shows the help page; a click takes it away and does nothing more; the
+// next click passes the wait.
+TEST_F(MenuTest, F1ShowsTheHelpPageUntilAnyInput) {
+  Start("1100 keydown F1\n1160 keyup F1\n1600 down left\n1660 up left\n"
+        "2500 down left\n2560 up left\n");
+  ClickWait();
+  EXPECT_GE(Milliseconds(), 2500);
+  EXPECT_LT(Milliseconds(), 2700);
+  std::string trace = TraceSinceStart();
+  EXPECT_NE(trace.find("\"キーとボタン\""), std::string::npos);
+  EXPECT_NE(trace.find("\"左クリック Enter Space Ctrl ←\""), std::string::npos);
+}
+
+bool FramedAt(const std::string& png, int x, int y) {
+  int picture = LoadPicture(png.c_str(), 0);
+  uint32_t argb = 0;
+  GetPixel(picture, x, y, &argb);
+  DeletePicture(picture);
+  return argb == 0xFFFFE9A8u;  // the dialog's gold
+}
+
+// Opened by a key, the dialog frames はい; Right moves the frame to いいえ; moving the mouse
+// takes it away; Escape answers いいえ; the screen comes back without a trace of it.
+TEST_F(MenuTest, TheFocusFrameLiesOverTheScreenOnly) {
+  std::string at = game_.path() + "/";
+  Start("1500 keydown RIGHT\n1560 keyup RIGHT\n2000 move 10 10\n"
+        "2500 keydown ESCAPE\n2560 keyup ESCAPE\n",
+        "あ■\n", {{1400, at + "yes.png"}, {1900, at + "no.png"}, {2400, at + "moved.png"}});
+  SetDrawTarget(kBackBuffer);
+  std::vector<uint32_t> before = ScreenPixels();
+  OpenNextScreenByKeys();
+  EXPECT_EQ(AskConfirmation("?"), 0);
+  EXPECT_TRUE(ScreenPixels() == before);
+  EndKit();
+  const int yesX = 208, noX = 408, frameY = 313;  // two pixels out from the areas' corners
+  EXPECT_TRUE(FramedAt(at + "yes.png", yesX, frameY));
+  EXPECT_FALSE(FramedAt(at + "yes.png", noX, frameY));
+  EXPECT_FALSE(FramedAt(at + "no.png", yesX, frameY));
+  EXPECT_TRUE(FramedAt(at + "no.png", noX, frameY));
+  EXPECT_FALSE(FramedAt(at + "moved.png", yesX, frameY));
+  EXPECT_FALSE(FramedAt(at + "moved.png", noX, frameY));
+}
+
+// ---- A mouse-only walk looks as it always did ---------------------------------------------
+
+std::string Click(int t, int x, int y, const char* button = "left") {
+  std::string at = std::to_string(t), up = std::to_string(t + 60);
+  return at + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" + at + " down " +
+         button + "\n" + up + " up " + button + "\n";
+}
+
+// The menu from the left edge; セーブ, slot 1, はい; out with the right button; the backlog by
+// the wheel and out; the menu again, ロード, slot 1, いいえ, out.
+std::string MouseWalk() {
+  return "1000 move 30 300\n" + Click(2500, 50, 150) + Click(4000, 400, 100) +
+         Click(5500, 300, 330) + Click(7500, 300, 330, "right") + "9000 wheel 1\n" +
+         Click(10500, 400, 300, "right") + "12000 move 30 300\n" + Click(13000, 50, 110) +
+         Click(14500, 400, 100) + Click(16000, 450, 330) + Click(17000, 450, 330, "right");
+}
+
+// A screen of the walk and the digest of its screenshot (the PNG writer is deterministic:
+// the same pixels give the same bytes), as the player drew it before keys and gamepads came
+// in.
+struct Shot {
+  int ms;
+  const char* screen;
+  uint64_t digest;
+};
+
+// The trace of the walk before keys and gamepads came in.
+constexpr uint64_t kMouseWalkTrace = 0x4df1e92cf52ff2ceull;
+
+const Shot kMouseShots[] = {
+    {2000, "menu", 0x92d6714f551a8cdeull},
+    {3500, "save", 0x7a877166f6d78e2full},
+    {5000, "dialog", 0x1ed3e17f347160ebull},
+    {7000, "saved", 0x3746231cb2f5d026ull},
+    {10000, "backlog", 0x545b6a0d96a1676cull},
+    {14000, "load", 0x501985ed624436caull},
+    {15500, "load-dialog", 0x5dc52487be4fdcf1ull},
+};
+
+// FNV-1a over the bytes of a text or a file.
+uint64_t Digest(const std::string& bytes) {
+  uint64_t digest = 14695981039346656037ull;
+  for (unsigned char c : bytes) digest = (digest ^ c) * 1099511628211ull;
+  return digest;
+}
+
+TEST(MouseWalkTest, TheScreensArePixelForPixelThoseOfBefore) {
+  GameDir game;
+  game.WriteSystemPictures();
+  game.WriteScript("000_0001.txt", kWalkScript);
+  HeadlessOptions options;
+  options.inputTimeline = MouseWalk();
+  options.untilMs = 19000;
+  options.clock = "2024-01-03T09:05";
+  for (const Shot& shot : kMouseShots) {
+    options.shots.push_back({shot.ms, game.path() + "/" + shot.screen + ".png"});
+  }
+  HeadlessRun run = RunHeadless(options);
+  EXPECT_EQ(Digest(run.trace), kMouseWalkTrace) << "the same trace, and as many frames";
+  for (const Shot& shot : kMouseShots) {
+    EXPECT_EQ(Digest(game.Read(std::string(shot.screen) + ".png")), shot.digest) << shot.screen;
+  }
+}
+
+}  // namespace
