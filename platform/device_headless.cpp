@@ -219,9 +219,13 @@ class HeadlessDevice : public Device {
 
   void Idle() override { Advance(kThirdsPerMs); }
 
+  // While shots are pending the frame is kept, with every draw that waits done.
   void Present(const Surface& screen, const ScreenChanges&) override {
     TakeShotsBefore(session.clock);
-    if (!session.shots.empty()) session.lastFrame = CopyOf(screen);
+    if (!session.shots.empty()) {
+      FinishPendingDraws(&screen);
+      session.lastFrame = CopyOf(screen);
+    }
     ++session.frames;
     Advance(kFrameThirds);
   }

@@ -14,6 +14,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -158,6 +159,10 @@ class SdlDevice : public Device {
 };
 
 bool SdlDevice::Open(const DeviceSettings& settings) {
+  // The player reads keys, never typed text: the input method X opens with the video needs
+  // no compose table, which X would otherwise parse for the locale (thousands of lines, a
+  // fifth of the time to the first frame). A table the reader chose is left alone.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "horozukimi: cannot start the video: %s\n", SDL_GetError());
     return false;
@@ -444,6 +449,7 @@ void SdlDevice::WaitForEventOrLaterRefresh() {
 // themselves sets the beat.
 void SdlDevice::Present(const Surface& screen, const ScreenChanges& changed) {
   if (!output_ || screen.pixels.empty()) return;
+  FinishPendingDraws(&screen);
   double startMs = NowMs();
   unshown_.Add(changed, screen.width, screen.height);
   bool show = visible_ && (showAll_ || !unshown_.Empty());

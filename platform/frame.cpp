@@ -128,9 +128,11 @@ PixelRect OverlayRect() {
 }
 
 // Lays the overlay over the screen for one present, then gives the screen its own pixels
-// back, so that nothing but the window ever holds the overlay.
+// back, so that nothing but the window ever holds the overlay. The draws that wait on the
+// screen happen first: the pixels kept and given back are the screen's whole.
 void PresentWithOverlay(const Surface& overlay) {
   Surface& screen = Screen();
+  FinishPendingDraws(&screen);
   CopyRect r{frame.overlayX, frame.overlayY, 0, 0, overlay.width, overlay.height};
   if (!ClipCopy(&r, screen.width, screen.height, overlay.width, overlay.height)) {
     frame.device->Present(screen, frame.changes);
@@ -197,7 +199,7 @@ void EnableUserClose(int enable) { frame.settings.userClose = enable != 0; }
 int InitKit() {
   if (frame.device) EndKit();
   std::string error;
-  if (!kit::FindDefaultFace(&error)) {
+  if (!kit::FindDefaultFace(&error, !kit::HeadlessSelected())) {
     std::fprintf(stderr, "horozukimi: %s\n", error.c_str());
     return -1;
   }
@@ -208,6 +210,8 @@ int InitKit() {
   }
   frame.device = std::move(device);
   frame.overlay = -1;
+  // The window shows its first frame before it needs the pictures the start loads.
+  kit::DecodePicturesWhenUsed(!kit::HeadlessSelected());
   Input() = kit::InputState{};
   frame.workSincePump = true;
   kit::CreateScreen(frame.settings.width, frame.settings.height);
@@ -225,6 +229,7 @@ void EndKit() {
   kit::ReleaseAllFonts();
   kit::CloseAllFiles();
   kit::ForgetDecodedPictures();
+  kit::DecodePicturesWhenUsed(false);
   // The device goes before the surfaces: the headless device writes its pending
   // screenshots as it closes.
   frame.device->Close();

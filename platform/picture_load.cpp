@@ -2,9 +2,12 @@
 // (never by the file name) and decoded by SDL_image's loader for that one format. The
 // width and height are read from the header before anything is decoded, and a picture
 // wider or taller than 8192 pixels or larger than 16 million pixels is refused. Decoded
-// rows become the kit's premultiplied pixels in one pass. The pictures loaded last are
-// kept (within a budget), so loading a picture again does not decode it again as long
-// as its file's bytes are the same. A refused or undecodable picture fails to load with
+// rows become the kit's premultiplied pixels in one pass. In the player's window a picture
+// is decoded at its first use (DecodePicturesWhenUsed): one that then cannot be decoded
+// is no picture, as if its load had failed. The pictures released last are
+// kept (within a budget) as they were decoded, so loading a picture again does not decode
+// it again as long as its file's bytes are the same; a picture is never copied for that,
+// and one changed in place (a capture or a filter) is not kept. A refused or undecodable picture fails to load with
 // one line on stderr; the engine goes on without it.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -209,11 +212,19 @@ void RowXrgb(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
   const auto* p = reinterpret_cast<const uint32_t*>(s);
   for (int x = 0; x < w; ++x) d[x] = p[x] | 0xFF000000u;
 }
-void RowArgb(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
+// The premultiplying converters are built for the widest vectors the machine has: most of
+// the decoding time of an interface picture was spent here.
+#if defined(__x86_64__) && !defined(__clang__)
+#define HZ_WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define HZ_WIDEST_VECTORS
+#endif
+
+HZ_WIDEST_VECTORS void RowArgb(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
   const auto* p = reinterpret_cast<const uint32_t*>(s);
   for (int x = 0; x < w; ++x) d[x] = CoveragePixel(p[x], p[x] >> 24);
 }
-void RowAbgr(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
+HZ_WIDEST_VECTORS void RowAbgr(const uint8_t* s, uint32_t* d, int w, const uint32_t*) {
   const auto* p = reinterpret_cast<const uint32_t*>(s);
   for (int x = 0; x < w; ++x) {
     uint32_t v = p[x];
@@ -302,7 +313,7 @@ std::unique_ptr<Surface> DecodePicture(SDL_RWops* rw, std::string* why) {
   return pic;
 }
 
-// ---- The pictures loaded last ---------------------------------------------------------
+// ---- The pictures released last ------------------------------------------------------
 
 struct CachedPicture {
   std::string path;
@@ -313,28 +324,39 @@ struct CachedPicture {
 std::list<CachedPicture> cache;  // the most recent first
 size_t cacheBytes = 0;
 
-size_t BytesOf(const Surface& s) { return s.pixels.size() * sizeof(uint32_t); }
+size_t BytesOf(const Surface& s) { return s.pixels.size() * sizeof(uint32_t) + s.encoded.size(); }
 
-std::unique_ptr<Surface> CopyOf(const Surface& s) { return std::make_unique<Surface>(s); }
-
-std::unique_ptr<Surface> FindCached(const std::string& path, uint64_t digest) {
+// A kept picture of the file as it is now, taken out of the cache; null when none.
+std::unique_ptr<Surface> TakeCached(const std::string& path, uint64_t digest) {
   for (auto it = cache.begin(); it != cache.end(); ++it) {
     if (it->path == path && it->digest == digest) {
-      cache.splice(cache.begin(), cache, it);
-      return CopyOf(*it->picture);
+      std::unique_ptr<Surface> picture = std::move(it->picture);
+      cacheBytes -= BytesOf(*picture);
+      cache.erase(it);
+      return picture;
     }
   }
   return nullptr;
 }
 
-void Remember(const std::string& path, uint64_t digest, const Surface& picture) {
-  if (BytesOf(picture) > kCacheBytes) return;
-  cache.push_front({path, digest, CopyOf(picture)});
-  cacheBytes += BytesOf(picture);
-  while (cacheBytes > kCacheBytes) {
-    cacheBytes -= BytesOf(*cache.back().picture);
-    cache.pop_back();
+bool decodeWhenUsed = false;
+
+// A picture whose decoding waits for its first use: its header checked, its size known,
+// its file's bytes kept.
+std::unique_ptr<Surface> WaitingPicture(SDL_RWops* rw, std::string* why) {
+  PictureHeader header;
+  *why = ReadHeader(rw, &header);
+  if (!why->empty()) return nullptr;
+  auto pic = std::make_unique<Surface>();
+  pic->width = int(header.width);
+  pic->height = int(header.height);
+  pic->encoded.resize(size_t(SDL_RWsize(rw)));
+  if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 ||
+      SDL_RWread(rw, pic->encoded.data(), 1, pic->encoded.size()) != pic->encoded.size()) {
+    *why = "cannot be read";
+    return nullptr;
   }
+  return pic;
 }
 
 // Whether a stream is a BMP of exactly one form: the given size, 24 bits per pixel, rows
@@ -357,9 +379,9 @@ std::string CheckPlainBmp(SDL_RWops* rw, int width, int height) {
 // What a picture file must be before it is decoded; empty: any picture.
 using FormCheck = std::function<std::string(SDL_RWops*)>;
 
-// The picture of a file: from the pictures loaded last when its bytes are the same,
-// decoded otherwise. Null for a missing file (silently) and for a refused or undecodable
-// one (with its line on stderr).
+// The picture of a file: one kept when its bytes are the same, decoded otherwise (or
+// made to wait for its first use). Null for a missing file (silently) and for a refused
+// or undecodable one (with its line on stderr).
 std::unique_ptr<Surface> PictureOfFile(const std::string& path, const FormCheck& form) {
   Stream rw = OpenFileStream(path);
   if (!rw) return nullptr;
@@ -367,11 +389,9 @@ std::unique_ptr<Surface> PictureOfFile(const std::string& path, const FormCheck&
   std::unique_ptr<Surface> pic;
   if (why.empty()) {
     uint64_t digest = StreamDigest(rw.get());
-    pic = FindCached(path, digest);
-    if (!pic) {
-      pic = DecodePicture(rw.get(), &why);
-      if (pic) Remember(path, digest, *pic);
-    }
+    pic = TakeCached(path, digest);
+    if (!pic) pic = decodeWhenUsed ? WaitingPicture(rw.get(), &why) : DecodePicture(rw.get(), &why);
+    if (pic) pic->fileDigest = digest;
   }
   if (!pic) std::fprintf(stderr, "horozukimi: %s: %s\n", path.c_str(), why.c_str());
   return pic;
@@ -392,9 +412,44 @@ int LoadPictureOfForm(const char* path, const FormCheck& form) {
 
 }  // namespace
 
+void KeepReleasedPicture(std::unique_ptr<Surface> picture) {
+  if (!picture || picture->path.empty() || picture->fileDigest == 0) return;
+  if (BytesOf(*picture) > kCacheBytes) return;
+  cacheBytes += BytesOf(*picture);
+  std::string path = picture->path;
+  uint64_t digest = picture->fileDigest;
+  cache.push_front({path, digest, std::move(picture)});
+  while (cacheBytes > kCacheBytes) {
+    cacheBytes -= BytesOf(*cache.back().picture);
+    cache.pop_back();
+  }
+}
+
 void ForgetDecodedPictures() {
   cache.clear();
   cacheBytes = 0;
+}
+
+void DecodePicturesWhenUsed(bool on) { decodeWhenUsed = on; }
+
+bool DecodeWaitingPicture(Surface* picture) {
+  std::string why;
+  // The same kind of stream as the file's: the decoders meet the same reads past the end
+  // and the same patches of a header as when the picture is decoded at its load.
+  auto bytes = std::make_shared<const std::string>(std::move(picture->encoded));
+  picture->encoded.clear();
+  std::unique_ptr<Surface> decoded = NoThrow(std::unique_ptr<Surface>(), [&] {
+    Stream rw = OpenMemoryStream(std::move(bytes));
+    return rw ? DecodePicture(rw.get(), &why) : nullptr;
+  });
+  if (!decoded) {
+    std::fprintf(stderr, "horozukimi: %s: %s\n", picture->path.c_str(),
+                 why.empty() ? "cannot be decoded" : why.c_str());
+    return false;
+  }
+  picture->pixels = std::move(decoded->pixels);
+  picture->hasAlpha = decoded->hasAlpha;
+  return true;
 }
 
 }  // namespace kit

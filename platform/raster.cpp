@@ -6,7 +6,9 @@
 // Drawing calls end with AfterDraw (frame.cpp) and the rectangle they changed, which notes
 // the work for the idle-pump rule, remembers what changed on the screen for the next
 // present, and presents at once while the front buffer is the target. Calls that change a
-// picture other than the target (captures, filters) only note the work.
+// picture other than the target (captures, filters) only note the work. Draws of pictures
+// and clears may wait until their pixels are needed (raster_pending.cpp): the lookups of
+// surfaces for anything else let them happen first.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -45,6 +47,35 @@ DrawState& State() {
 
 bool IsScreenHandle(int handle) { return handle == kBackBuffer || handle == kFrontBuffer; }
 
+// The surface in a handle's slot, as it is.
+Surface* Slot(int handle) {
+  SurfaceTable& table = Table();
+  if (handle <= 0 || handle >= int(table.slots.size())) return nullptr;
+  return table.slots[handle].get();
+}
+
+void FreeSlot(int handle) {
+  Table().slots[handle].reset();
+  Table().freeSlots.push_back(handle);
+}
+
+// The lookups as they are, with draws possibly still waiting on the surfaces: for sizes,
+// checks and the draws that may wait themselves. A picture that waits to be decoded is
+// decoded now; when it cannot be, its handle goes, as if its load had failed.
+Surface* Entry(int handle) {
+  Surface* surface = Slot(handle);
+  if (surface && !surface->encoded.empty() && !DecodeWaitingPicture(surface)) {
+    FreeSlot(handle);
+    return nullptr;
+  }
+  return surface;
+}
+
+Surface* SourceEntry(int handle) {
+  if (IsScreenHandle(handle)) return Screen().width > 0 ? &Screen() : nullptr;
+  return Entry(handle);
+}
+
 }  // namespace
 
 // ---- The handle table -----------------------------------------------------------------
@@ -62,27 +93,31 @@ int AddSurface(std::unique_ptr<Surface> surface) {
 }
 
 Surface* FindSurface(int handle) {
-  SurfaceTable& table = Table();
-  if (handle <= 0 || handle >= int(table.slots.size())) return nullptr;
-  return table.slots[handle].get();
+  Surface* surface = Entry(handle);
+  if (surface) FinishPendingDraws(surface);
+  return surface;
 }
 
 void ReleaseSurface(int handle) {
-  if (!FindSurface(handle)) return;
-  Table().slots[handle].reset();
-  Table().freeSlots.push_back(handle);
+  Surface* surface = Slot(handle);
+  if (!surface) return;
+  FinishPendingDraws(surface);
+  KeepReleasedPicture(std::move(Table().slots[handle]));
+  FreeSlot(handle);
   // A released draw target leaves the back buffer as target.
   if (State().target == handle) State().target = kBackBuffer;
 }
 
 void ReleaseAllSurfaces() {
+  FinishPendingDraws();
   Table() = SurfaceTable();
   State().target = kFrontBuffer;
 }
 
 Surface* SourceSurface(int handle) {
-  if (IsScreenHandle(handle)) return Screen().width > 0 ? &Screen() : nullptr;
-  return FindSurface(handle);
+  Surface* surface = SourceEntry(handle);
+  if (surface) FinishPendingDraws(surface);
+  return surface;
 }
 
 // ---- Screen and draw state ------------------------------------------------------------
@@ -93,6 +128,7 @@ Surface& Screen() {
 }
 
 void CreateScreen(int width, int height) {
+  FinishPendingDraws();
   Surface& screen = Screen();
   screen.width = std::max(width, 0);
   screen.height = std::max(height, 0);
@@ -104,6 +140,11 @@ void CreateScreen(int width, int height) {
 int CurrentTarget() { return State().target; }
 
 Surface* TargetSurface() { return SourceSurface(State().target); }
+
+Surface* DrawableTargetAsIs() {
+  Surface* target = SourceEntry(State().target);
+  return target && target->drawable ? target : nullptr;
+}
 
 Surface* DrawableTarget() {
   Surface* target = TargetSurface();
@@ -139,11 +180,9 @@ namespace {
 
 bool IsValidTarget(int target) {
   if (target == kBackBuffer || target == kFrontBuffer) return true;
-  Surface* s = kit::FindSurface(target);
+  Surface* s = kit::Entry(target);
   return s && s->drawable;
 }
-
-uint32_t PixelFill(const Surface& s) { return s.hasAlpha ? 0u : 0xFF000000u; }
 
 std::unique_ptr<Surface> NewSurface(int width, int height, bool alpha, bool drawable) {
   auto s = std::make_unique<Surface>();
@@ -151,15 +190,8 @@ std::unique_ptr<Surface> NewSurface(int width, int height, bool alpha, bool draw
   s->height = height;
   s->hasAlpha = alpha;
   s->drawable = drawable;
-  s->pixels.assign(size_t(width) * height, alpha ? 0u : 0xFF000000u);
+  if (!alpha) s->pixels.assign(size_t(width) * height, 0xFF000000u);
   return s;
-}
-
-// The source rows of a draw; a copy when the source is the target itself.
-const Surface& DistinctSource(const Surface& source, const Surface& target, Surface* copy) {
-  if (&source != &target) return source;
-  *copy = source;
-  return *copy;
 }
 
 }  // namespace
@@ -184,6 +216,7 @@ int CaptureDrawTarget(int x1, int y1, int x2, int y2, int pic, int ignored) {
   if (!from || !to || from == to) return -1;
   kit::CopyRect r{0, 0, x1, y1, x2 - x1, y2 - y1};
   if (!kit::ClipCopy(&r, to->width, to->height, from->width, from->height)) return 0;
+  to->fileDigest = 0;
   uint32_t forceAlpha = to->hasAlpha ? 0u : 0xFF000000u;
   for (int row = 0; row < r.h; ++row) {
     const uint32_t* src = from->Row(r.sy + row) + r.sx;
@@ -195,9 +228,10 @@ int CaptureDrawTarget(int x1, int y1, int x2, int y2, int pic, int ignored) {
 }
 
 int ClearDrawTarget() {
-  Surface* target = DrawableTarget();
+  Surface* target = kit::DrawableTargetAsIs();
   if (!target) return -1;
-  std::fill(target->pixels.begin(), target->pixels.end(), PixelFill(*target));
+  kit::CopyRect whole{0, 0, 0, 0, target->width, target->height};
+  kit::DrawOrHoldBack({target, nullptr, whole, kit::SourceKind::kOpaque, {}, false, nullptr});
   kit::AfterDraw();
   return 0;
 }
@@ -233,13 +267,13 @@ int DeletePicture(int handle) {
     kit::ReleaseSound(handle);
     return 0;
   }
-  if (!kit::FindSurface(handle)) return -1;
+  if (!kit::Slot(handle)) return -1;
   kit::ReleaseSurface(handle);
   return 0;
 }
 
 int GetPictureSize(int pic, int* width, int* height) {
-  Surface* s = kit::SourceSurface(pic);
+  Surface* s = kit::SourceEntry(pic);
   if (!s) return -1;
   if (width) *width = s->width;
   if (height) *height = s->height;
@@ -304,22 +338,6 @@ int DrawBox(int x1, int y1, int x2, int y2, uint32_t colour, int filled) {
 
 namespace {
 
-// Copies the source rectangle of a draw into the target row by row through the blend.
-void BlendRect(Surface* target, const Surface& source, const kit::CopyRect& r, int trans,
-               bool mirrored) {
-  kit::SourceKind kind = kit::KindFor(source, trans);
-  kit::BlendFactors f = kit::CurrentBlend(*target);
-  std::vector<uint32_t> flipped(mirrored ? size_t(r.w) : 0);
-  for (int row = 0; row < r.h; ++row) {
-    const uint32_t* src = source.Row(r.sy + row) + r.sx;
-    if (mirrored) {
-      std::reverse_copy(src, src + r.w, flipped.begin());
-      src = flipped.data();
-    }
-    kit::BlendSpan(target->Row(r.y + row) + r.x, src, r.w, kind, f);
-  }
-}
-
 // Clips a draw of the source rectangle (sx, sy, w, h) at (x, y). A mirrored draw puts the
 // source's right end at the left, so a cut on one side comes off the other side's source.
 bool ClipDraw(kit::CopyRect* r, const Surface& target, const Surface& source, bool mirrored) {
@@ -339,16 +357,15 @@ bool ClipDraw(kit::CopyRect* r, const Surface& target, const Surface& source, bo
 
 int DrawPictureRect(int x, int y, int sx, int sy, int width, int height, int pic, int trans,
                     int mirrored) {
-  Surface* target = DrawableTarget();
-  Surface* found = kit::SourceSurface(pic);
-  if (!target || !found) return -1;
-  kit::TraceDraw(*found, x, y);
-  Surface copy;
-  const Surface& source = DistinctSource(*found, *target, &copy);
+  Surface* target = kit::DrawableTargetAsIs();
+  Surface* source = kit::SourceEntry(pic);
+  if (!target || !source) return -1;
+  kit::TraceDraw(*source, x, y);
   kit::CopyRect r{x, y, sx, sy, width, height};
   kit::PixelRect drawn;
-  if (ClipDraw(&r, *target, source, mirrored != 0)) {
-    BlendRect(target, source, r, trans, mirrored != 0);
+  if (ClipDraw(&r, *target, *source, mirrored != 0)) {
+    kit::DrawOrHoldBack({target, source, r, kit::KindFor(*source, trans),
+                         kit::CurrentBlend(*target), mirrored != 0, nullptr});
     drawn = kit::PixelRect{r.x, r.y, r.w, r.h};
   }
   kit::AfterDraw(drawn);
@@ -356,7 +373,7 @@ int DrawPictureRect(int x, int y, int sx, int sy, int width, int height, int pic
 }
 
 int DrawPicture(int x, int y, int pic, int trans) {
-  Surface* found = kit::SourceSurface(pic);
+  Surface* found = kit::SourceEntry(pic);
   if (!found) return -1;
   return DrawPictureRect(x, y, 0, 0, found->width, found->height, pic, trans, 0);
 }

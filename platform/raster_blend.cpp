@@ -148,25 +148,47 @@ inline int64_t FactorLanes(const BlendFactors& f) {
   return int64_t(uint64_t(f.alpha) << 48 | uint64_t(f.red) << 32 | uint64_t(f.green) << 16 | f.blue);
 }
 
+// The factors of a draw in every lane, made once per span.
+struct Avx2Factors {
+  __m256i factors, keep, fixAlpha;
+};
+
+__attribute__((target("avx2"))) inline Avx2Factors MakeAvx2Factors(const BlendFactors& f) {
+  return {_mm256_set1_epi64x(FactorLanes(f)), _mm256_set1_epi16(short(255 - f.alpha)),
+          _mm256_set1_epi32(f.targetAlpha ? 0 : int(0xFF000000u))};
+}
+
+// Eight stored source pixels over eight destination pixels.
+template <SourceKind kKind>
+__attribute__((target("avx2"))) inline __m256i Over8Avx2(__m256i src, __m256i d,
+                                                         const Avx2Factors& k) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i s = ResolveAvx2(src, kKind);
+  // unpack and pack work within 128-bit halves, so the pixel order survives.
+  __m256i lo = OverAvx2<kKind>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), k.factors, k.keep);
+  __m256i hi = OverAvx2<kKind>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), k.factors, k.keep);
+  return _mm256_or_si256(_mm256_packus_epi16(lo, hi), k.fixAlpha);
+}
+
+// The last pixels of a span (fewer than eight) go through the same vector step, loaded
+// and stored under a mask, which touches no memory past the span.
 template <SourceKind kKind>
 __attribute__((target("avx2"))) void BlendAvx2(uint32_t* dst, const uint32_t* src, int n,
                                                const BlendFactors& f) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i factors = _mm256_set1_epi64x(FactorLanes(f));
-  const __m256i keep = _mm256_set1_epi16(short(255 - f.alpha));
-  const __m256i fixAlpha = _mm256_set1_epi32(f.targetAlpha ? 0 : int(0xFF000000u));
+  const Avx2Factors k = MakeAvx2Factors(f);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    __m256i s =
-        ResolveAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), kKind);
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-    // unpack and pack work within 128-bit halves, so the pixel order survives.
-    __m256i lo = OverAvx2<kKind>(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), factors, keep);
-    __m256i hi = OverAvx2<kKind>(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), factors, keep);
-    __m256i out = _mm256_or_si256(_mm256_packus_epi16(lo, hi), fixAlpha);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Over8Avx2<kKind>(s, d, k));
   }
-  BlendSpanScalar(dst + i, src + i, n - i, kKind, f);
+  if (i < n) {
+    __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), lanes);
+    __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+    __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, Over8Avx2<kKind>(s, d, k));
+  }
 }
 
 // ---- AVX-512BW: sixteen pixels per step -----------------------------------------------
@@ -197,21 +219,41 @@ HZ_AVX512 inline __m512i OverAvx512(__m512i s, __m512i d, __m512i factors, __m51
   return _mm512_add_epi16(sk, Div255x32(_mm512_mullo_epi16(d, keep)));
 }
 
+struct Avx512Factors {
+  __m512i factors, keep, fixAlpha;
+};
+
+HZ_AVX512 inline Avx512Factors MakeAvx512Factors(const BlendFactors& f) {
+  return {_mm512_set1_epi64(FactorLanes(f)), _mm512_set1_epi16(short(255 - f.alpha)),
+          _mm512_set1_epi32(f.targetAlpha ? 0 : int(0xFF000000u))};
+}
+
+// Sixteen stored source pixels over sixteen destination pixels.
+template <SourceKind kKind>
+HZ_AVX512 inline __m512i Over16Avx512(__m512i src, __m512i d, const Avx512Factors& k) {
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i s = ResolveAvx512(src, kKind);
+  __m512i lo = OverAvx512<kKind>(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero), k.factors, k.keep);
+  __m512i hi = OverAvx512<kKind>(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero), k.factors, k.keep);
+  return _mm512_or_si512(_mm512_packus_epi16(lo, hi), k.fixAlpha);
+}
+
+// The last pixels of a span (fewer than sixteen, as in most rows of a glyph) go through
+// the same step under a mask.
 template <SourceKind kKind>
 HZ_AVX512 void BlendAvx512(uint32_t* dst, const uint32_t* src, int n, const BlendFactors& f) {
-  const __m512i zero = _mm512_setzero_si512();
-  const __m512i factors = _mm512_set1_epi64(FactorLanes(f));
-  const __m512i keep = _mm512_set1_epi16(short(255 - f.alpha));
-  const __m512i fixAlpha = _mm512_set1_epi32(f.targetAlpha ? 0 : int(0xFF000000u));
+  const Avx512Factors k = MakeAvx512Factors(f);
   int i = 0;
   for (; i + 16 <= n; i += 16) {
-    __m512i s = ResolveAvx512(_mm512_loadu_si512(src + i), kKind);
-    __m512i d = _mm512_loadu_si512(dst + i);
-    __m512i lo = OverAvx512<kKind>(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(d, zero), factors, keep);
-    __m512i hi = OverAvx512<kKind>(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(d, zero), factors, keep);
-    _mm512_storeu_si512(dst + i, _mm512_or_si512(_mm512_packus_epi16(lo, hi), fixAlpha));
+    __m512i out = Over16Avx512<kKind>(_mm512_loadu_si512(src + i), _mm512_loadu_si512(dst + i), k);
+    _mm512_storeu_si512(dst + i, out);
   }
-  BlendAvx2<kKind>(dst + i, src + i, n - i, f);
+  if (i < n) {
+    __mmask16 mask = __mmask16((1u << (n - i)) - 1);
+    __m512i s = _mm512_maskz_loadu_epi32(mask, src + i);
+    __m512i d = _mm512_maskz_loadu_epi32(mask, dst + i);
+    _mm512_mask_storeu_epi32(dst + i, mask, Over16Avx512<kKind>(s, d, k));
+  }
 }
 
 template <SourceKind kKind>

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/surface.h"
 
@@ -66,8 +67,33 @@ struct CopyRect {
 };
 bool ClipCopy(CopyRect* r, int targetW, int targetH, int sourceW, int sourceH);
 
-// Looks up a picture, a surface or the screen (kBackBuffer / kFrontBuffer) as a source.
+// Looks up a picture, a surface or the screen (kBackBuffer / kFrontBuffer) as a source,
+// with every draw that waits done.
 Surface* SourceSurface(int handle);
+
+// The draw target as it is, with draws possibly still waiting on it, for the draws that
+// may wait themselves; null when it cannot be drawn on.
+Surface* DrawableTargetAsIs();
+
+// ---- Draws held back (raster_pending.cpp) -----------------------------------------------
+// A draw of the clipped rectangle rect (raster.cpp's ClipCopy) of the source onto the
+// target, with the kind and factors of the moment it was asked for; no source: a clear
+// of the whole target. owned keeps a source without a handle (a glyph in one colour)
+// alive while the draw waits.
+struct PendingDraw {
+  Surface* target;
+  const Surface* source;
+  CopyRect rect;
+  SourceKind kind;
+  BlendFactors factors;
+  bool mirrored = false;
+  std::shared_ptr<const Surface> owned;
+};
+void RunDraw(const PendingDraw& draw);
+// Holds the draw back until its pixels are needed (or runs it, for tests that hold
+// nothing back).
+void DrawOrHoldBack(const PendingDraw& draw);
+
 
 // Traces "draw <target> <x> <y> <path>" when the picture came from a file.
 void TraceDraw(const Surface& source, int x, int y);

@@ -259,6 +259,7 @@ int ApplyFilter(int pic, int filter, int a, int b) {
   } else {
     return -1;
   }
+  s->fileDigest = 0;
   kit::NoteWork();
   // Filtering the screen itself changes all of it.
   if (s == &kit::Screen()) kit::NoteScreenDrawn(kit::PixelRect{0, 0, s->width, s->height});

@@ -3,8 +3,8 @@
 //
 // The face is the Japanese Gothic "ＭＳ ゴシック", found with fontconfig, else IPAGothic;
 // InitKit fails when neither is there (FindDefaultFace). Strings arrive as CP932; each
-// character is looked up in a table built once with iconv, and bytes that are not CP932
-// draw nothing. A glyph's coverage (and, for edged fonts, its coverage grown by one pixel
+// character is looked up in a table that iconv fills as characters are first met, and
+// bytes that are not CP932 draw nothing. A glyph's coverage (and, for edged fonts, its coverage grown by one pixel
 // for the black edge) is rendered once per font and character and blended like any other
 // premultiplied source, so text drawn into a transparent surface and then onto the screen
 // looks like text drawn onto the screen directly.
@@ -14,12 +14,18 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <iconv.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/frame.h"
@@ -33,6 +39,10 @@ namespace {
 
 constexpr const char* kPreferredFace = "ＭＳ ゴシック";
 constexpr const char* kFallbackFace = "IPAGothic";
+// Where the player remembers the face it found, beside config.txt; and the folder whose
+// time changes when fonts are installed or removed (fontconfig's cache of them).
+constexpr const char* kFaceMemoryFile = "font.txt";
+constexpr const char* kFontconfigCache = "/var/cache/fontconfig";
 constexpr int kEdgeFontType = 35;
 constexpr int kBoldThickness = 7;
 constexpr size_t kTextLimit = 4096;  // bytes of one formatted text, the rest is cut
@@ -54,37 +64,30 @@ char32_t ConvertWithIconv(iconv_t cd, const char* bytes, size_t size) {
   return out;
 }
 
-// Code point of every one- and two-byte CP932 sequence (index: first byte, or first byte
-// * 256 + second byte); 0 where the bytes are not CP932. Built once.
-const std::vector<char32_t>& Cp932Table() {
-  static const std::vector<char32_t> table = [] {
-    std::vector<char32_t> t(65536, 0);
-    iconv_t cd = iconv_open("UTF-32LE", "CP932");
-    if (cd == iconv_t(-1)) return t;
-    for (int b = 1; b < 256; ++b) {
-      char one = char(b);
-      if (!IsLeadByte(uint8_t(b))) t[b] = ConvertWithIconv(cd, &one, 1);
-    }
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!IsLeadByte(uint8_t(lead))) continue;
-      for (int trail = 0x40; trail <= 0xFC; ++trail) {
-        char two[2] = {char(lead), char(trail)};
-        if (IsTrailByte(uint8_t(trail))) t[lead * 256 + trail] = ConvertWithIconv(cd, two, 2);
-      }
-    }
-    iconv_close(cd);
-    return t;
-  }();
-  return table;
+// The code point of a one- or two-byte CP932 sequence (index: the byte, or the first byte
+// * 256 + the second), 0 where the bytes are not CP932. Each is converted with iconv the
+// first time it is asked for: a game uses a few thousand of the 24,000 sequences.
+char32_t Cp932CodePoint(int index) {
+  constexpr char32_t kNotConverted = 0xFFFFFFFF;
+  static std::vector<char32_t> table(65536, kNotConverted);
+  static iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  char32_t& codepoint = table[index];
+  if (codepoint == kNotConverted) {
+    char bytes[2] = {char(index >> 8), char(index & 0xFF)};
+    bool single = index < 256;
+    codepoint = cd == iconv_t(-1) ? 0 : ConvertWithIconv(cd, single ? bytes + 1 : bytes, single ? 1 : 2);
+  }
+  return codepoint;
 }
 
 // ---- Fonts ----------------------------------------------------------------------------
 
-// A coverage map as premultiplied pixels of one colour, kept until another colour is
-// drawn, so that a glyph is laid over the target a row at a time by the vector blend.
+// A coverage map as a picture of premultiplied pixels of one colour, kept until another
+// colour is drawn, so that a glyph is laid over the target like any picture. A draw that
+// waits keeps the picture it was asked with.
 struct Tinted {
   uint32_t rgb = 0;
-  std::vector<uint32_t> pixels;
+  std::shared_ptr<kit::Surface> picture;
 };
 
 struct Glyph {
@@ -94,8 +97,13 @@ struct Glyph {
   Tinted body, rim;               // coverage and edge in the colours last drawn
 };
 
+// A font is opened when its first glyph is drawn: a player opens five at start-up, each
+// of which reads the face's tables anew, and the first frame needs none of them.
 struct Font {
-  TTF_Font* ttf = nullptr;
+  std::string path;
+  int size = 0, style = 0;
+  TTF_Font* ttf = nullptr;   // once opened
+  bool tried = false;        // opening was tried; ttf stays null when it failed
   bool edged = false;
   std::string traceName;
   std::unordered_map<char32_t, Glyph> glyphs;
@@ -116,10 +124,8 @@ TextState& Text() {
   return state;
 }
 
-// The file of a face whose family is exactly `family`, or empty. Fontconfig is started for
-// the look-up and shut down after it: nothing of it is kept, only the file's path.
-std::string FindFaceFile(const std::string& family) {
-  if (!FcInit()) return "";
+// The file of fontconfig's face of exactly this family, or empty.
+std::string MatchFaceFile(const std::string& family) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -140,15 +146,84 @@ std::string FindFaceFile(const std::string& family) {
     }
     FcPatternDestroy(match);
   }
+  return file;
+}
+
+// The file of the first of the families that has a face, or empty. Fontconfig reads its
+// whole configuration when it starts, which costs more than the look-ups: it is started
+// once for all the families and shut down after them, and nothing of it is kept.
+std::string FindFaceFile(const std::vector<std::string>& families) {
+  if (!FcInit()) return "";
+  std::string file;
+  for (size_t i = 0; i < families.size() && file.empty(); ++i) file = MatchFaceFile(families[i]);
   FcFini();
   return file;
 }
 
-bool StartFonts(std::string* error) {
+// ---- The remembered face --------------------------------------------------------------
+
+// A regular file's size and modification time, or empty when there is no such file.
+std::string FileStamp(const std::string& path) {
+  struct stat info{};
+  if (path.empty() || stat(path.c_str(), &info) != 0) return "";
+  return std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+         std::to_string(info.st_mtim.tv_nsec);
+}
+
+// Whether a file begins as a TrueType or OpenType face or collection does. Opened without
+// waiting, so a FIFO named in a memory cannot hold the start.
+bool LooksLikeFace(const std::string& path) {
+  struct stat info{};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  char tag[4] = {};
+  bool read4 = read(fd, tag, sizeof tag) == ssize_t(sizeof tag);
+  close(fd);
+  std::string_view t(tag, sizeof tag);
+  return read4 && (t == std::string_view("\0\1\0\0", 4) || t == "OTTO" || t == "true" ||
+                   t == "ttcf");
+}
+
+// The face file remembered in memoryFile while the file and the fonts folder are stamped
+// as they were then and the file is still a face; else empty. The memory is three lines:
+// the path, its stamp, the fonts folder's stamp. Whatever else the file holds (a memory
+// cut short, edited or of another machine) sends the player to fontconfig.
+std::string RememberedFace(const std::string& memoryFile, const std::string& fontsFolder) {
+  kit::Stream in = kit::OpenFileStream(memoryFile);
+  if (!in) return "";
+  char text[4096];
+  size_t size = SDL_RWread(in.get(), text, 1, sizeof text);
+  std::istringstream lines(std::string(text, size));
+  std::string path, faceStamp, fontsStamp;
+  if (!std::getline(lines, path) || !std::getline(lines, faceStamp) ||
+      !std::getline(lines, fontsStamp) || path.find('\0') != std::string::npos)
+    return "";
+  bool unchanged = !faceStamp.empty() && faceStamp == FileStamp(path) &&
+                   fontsStamp == FileStamp(fontsFolder);
+  return unchanged && LooksLikeFace(path) ? path : "";
+}
+
+// Written through the kit's one writer into the writable folder, like every file of the
+// player; as the player's own file it leaves no line in the trace. A memory that cannot
+// be written is no memory: the next start asks fontconfig again.
+void RememberFace(const std::string& memoryFile, const std::string& fontsFolder,
+                  const std::string& path) {
+  int file = CreateWriteFile(memoryFile.c_str());
+  if (file < 0) return;
+  if (WriteFileText(file, "%s\n%s\n%s\n", path.c_str(), FileStamp(path).c_str(),
+                    FileStamp(fontsFolder).c_str()) < 0) {
+    DiscardWriteFile(file);
+    return;
+  }
+  CloseOwnWriteFile(file);
+}
+
+bool StartFonts(std::string* error, bool remember) {
   TextState& t = Text();
   if (t.facePath.empty()) {
-    t.facePath = FindFaceFile(kPreferredFace);
-    if (t.facePath.empty()) t.facePath = FindFaceFile(kFallbackFace);
+    auto lookUp = [] { return FindFaceFile({kPreferredFace, kFallbackFace}); };
+    t.facePath = remember ? kit::FindFace(kFaceMemoryFile, kFontconfigCache, lookUp) : lookUp();
   }
   if (t.facePath.empty()) {
     if (error) {
@@ -164,26 +239,36 @@ bool StartFonts(std::string* error) {
   return true;
 }
 
-std::unique_ptr<Font> OpenFont(const std::string& path, int size, int thickness, int type,
+std::unique_ptr<Font> MakeFont(const std::string& path, int size, int thickness, int type,
                                int italic) {
-  if (size <= 0 || !StartFonts(nullptr)) return nullptr;
-  TTF_Font* ttf = TTF_OpenFont(path.c_str(), size);
-  if (!ttf) return nullptr;
-  int style = (thickness >= kBoldThickness ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
-  TTF_SetFontStyle(ttf, style);
-  TTF_SetFontKerning(ttf, 0);
+  if (size <= 0 || !StartFonts(nullptr, false)) return nullptr;
   auto font = std::make_unique<Font>();
-  font->ttf = ttf;
+  font->path = path;
+  font->size = size;
+  font->style = (thickness >= kBoldThickness ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
   font->edged = type == kEdgeFontType;
   return font;
+}
+
+// The font's face, opened at its first use; null when it cannot be opened (nothing drawn).
+TTF_Font* Opened(Font& font) {
+  if (!font.tried) {
+    font.tried = true;
+    font.ttf = TTF_OpenFont(font.path.c_str(), font.size);
+    if (font.ttf) {
+      TTF_SetFontStyle(font.ttf, font.style);
+      TTF_SetFontKerning(font.ttf, 0);
+    }
+  }
+  return font.ttf;
 }
 
 Font* DefaultFont() {
   TextState& t = Text();
   auto key = std::make_pair(t.defaultSize, t.defaultType);
   auto& slot = t.defaults[key];
-  if (!slot && StartFonts(nullptr)) {
-    slot = OpenFont(t.facePath, t.defaultSize, 4, t.defaultType, 0);
+  if (!slot && StartFonts(nullptr, false)) {
+    slot = MakeFont(t.facePath, t.defaultSize, 4, t.defaultType, 0);
     if (slot) slot->traceName = "default";
   }
   return slot.get();
@@ -214,13 +299,15 @@ std::vector<uint8_t> GrowCoverage(const Glyph& g) {
   return edge;
 }
 
-Glyph RenderGlyph(const Font& font, char32_t ch) {
+Glyph RenderGlyph(Font& font, char32_t ch) {
   Glyph g;
+  TTF_Font* ttf = Opened(font);
+  if (!ttf) return g;
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(font.ttf, Uint32(ch), &minx, &maxx, &miny, &maxy, &advance) == 0) {
+  if (TTF_GlyphMetrics32(ttf, Uint32(ch), &minx, &maxx, &miny, &maxy, &advance) == 0) {
     g.advance = advance;
   }
-  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font.ttf, Uint32(ch), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(ttf, Uint32(ch), SDL_Color{255, 255, 255, 255});
   if (!rendered) return g;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);
@@ -248,27 +335,31 @@ Glyph& GlyphOf(Font* font, char32_t ch) {
   return font->glyphs.emplace(ch, RenderGlyph(*font, ch)).first->second;
 }
 
-const std::vector<uint32_t>& TintedPixels(Tinted* t, const std::vector<uint8_t>& coverage,
-                                          uint32_t colour) {
+// The w x h coverage map in the colour, as a picture.
+std::shared_ptr<kit::Surface> TintedPicture(Tinted* t, const std::vector<uint8_t>& coverage,
+                                            int w, int h, uint32_t colour) {
   uint32_t rgb = colour & 0xFFFFFFu;
-  if (t->pixels.size() != coverage.size() || t->rgb != rgb) {
+  if (!t->picture || t->rgb != rgb) {
+    auto picture = std::make_shared<kit::Surface>();
+    picture->width = w;
+    picture->height = h;
+    picture->hasAlpha = true;
+    picture->pixels.resize(coverage.size());
+    for (size_t i = 0; i < coverage.size(); ++i) picture->pixels[i] = kit::CoveragePixel(rgb, coverage[i]);
     t->rgb = rgb;
-    t->pixels.resize(coverage.size());
-    for (size_t i = 0; i < coverage.size(); ++i) t->pixels[i] = kit::CoveragePixel(rgb, coverage[i]);
+    t->picture = std::move(picture);
   }
-  return t->pixels;
+  return t->picture;
 }
 
-// Lays a w x h map of premultiplied pixels over the target with its top-left at (x, y).
-// Pixels of coverage 0 are 0 and leave the target as it is.
-void BlendPixels(kit::Surface* target, const std::vector<uint32_t>& pixels, int w, int h, int x,
-                 int y, const kit::BlendFactors& f) {
-  kit::CopyRect r{x, y, 0, 0, w, h};
-  if (!kit::ClipCopy(&r, target->width, target->height, w, h)) return;
-  for (int j = 0; j < r.h; ++j) {
-    kit::BlendSpan(target->Row(r.y + j) + r.x, pixels.data() + size_t(r.sy + j) * w + r.sx, r.w,
-                   kit::SourceKind::kAlpha, f);
-  }
+// Lays a tinted glyph over the target with its top-left at (x, y). Pixels of coverage 0
+// are 0 and leave the target as it is.
+void DrawTinted(kit::Surface* target, std::shared_ptr<kit::Surface> picture, int x, int y,
+                const kit::BlendFactors& f) {
+  kit::CopyRect r{x, y, 0, 0, picture->width, picture->height};
+  if (!kit::ClipCopy(&r, target->width, target->height, picture->width, picture->height)) return;
+  const kit::Surface* source = picture.get();
+  kit::DrawOrHoldBack({target, source, r, kit::SourceKind::kAlpha, f, false, std::move(picture)});
 }
 
 // Draws a CP932 string with its top-left at (x, y): first every edge (when asked), then
@@ -287,14 +378,13 @@ kit::PixelRect DrawString(kit::Surface* target, Font* font, int x, int y, const 
   if (edge) {
     for (auto& [gx, g] : placed) {
       if (g->edge.empty()) g->edge = GrowCoverage(*g);
-      BlendPixels(target, TintedPixels(&g->rim, g->edge, edgeColour), g->width + 2,
-                  g->height + 2, gx - 1, y - 1, f);
+      DrawTinted(target, TintedPicture(&g->rim, g->edge, g->width + 2, g->height + 2, edgeColour),
+                 gx - 1, y - 1, f);
     }
   }
   kit::PixelRect covered;
   for (auto& [gx, g] : placed) {
-    BlendPixels(target, TintedPixels(&g->body, g->coverage, colour), g->width, g->height, gx, y,
-                f);
+    DrawTinted(target, TintedPicture(&g->body, g->coverage, g->width, g->height, colour), gx, y, f);
     int x1 = covered.Empty() ? gx - 1 : std::min(covered.x, gx - 1);
     int x2 = std::max(covered.x + covered.w, gx + g->width + 1);
     int h = std::max(covered.h, g->height + 2);
@@ -311,8 +401,8 @@ void TraceText(int x, int y, const std::string& fontName, const std::string& cp9
 
 int DrawWithFont(int x, int y, Font* font, const std::string& text, uint32_t colour, bool edge,
                  uint32_t edgeColour) {
-  kit::Surface* target = kit::TargetSurface();
-  if (!font || !target || !target->drawable) return -1;
+  kit::Surface* target = kit::DrawableTargetAsIs();
+  if (!font || !target) return -1;
   TraceText(x, y, font->traceName.empty() ? "default" : font->traceName, text);
   kit::AfterDraw(DrawString(target, font, x, y, text, colour, edge, edgeColour));
   return 0;
@@ -333,18 +423,17 @@ __attribute__((format(printf, 1, 0))) std::string FormatText(const char* format,
 namespace kit {
 
 std::vector<DecodedChar> DecodeCp932(const std::string& bytes) {
-  const std::vector<char32_t>& table = Cp932Table();
   std::vector<DecodedChar> out;
   for (size_t i = 0; i < bytes.size();) {
     uint8_t b = uint8_t(bytes[i]);
     DecodedChar dc;
     if (IsLeadByte(b) && i + 1 < bytes.size() && IsTrailByte(uint8_t(bytes[i + 1]))) {
       dc.byteCount = 2;
-      dc.codepoint = table[b * 256 + uint8_t(bytes[i + 1])];
+      dc.codepoint = Cp932CodePoint(b * 256 + uint8_t(bytes[i + 1]));
     } else {
       // A lead byte without its second byte stands alone and is not CP932.
       dc.byteCount = 1;
-      dc.codepoint = IsLeadByte(b) ? 0 : table[b];
+      dc.codepoint = IsLeadByte(b) ? 0 : Cp932CodePoint(b);
     }
     dc.valid = dc.codepoint != 0 || b == 0;
     out.push_back(dc);
@@ -353,7 +442,16 @@ std::vector<DecodedChar> DecodeCp932(const std::string& bytes) {
   return out;
 }
 
-bool FindDefaultFace(std::string* error) { return StartFonts(error); }
+bool FindDefaultFace(std::string* error, bool remember) { return StartFonts(error, remember); }
+
+std::string FindFace(const std::string& memoryFile, const std::string& fontsFolder,
+                     const std::function<std::string()>& lookUp) {
+  std::string path = RememberedFace(memoryFile, fontsFolder);
+  if (!path.empty()) return path;
+  path = lookUp();
+  if (!path.empty()) RememberFace(memoryFile, fontsFolder, path);
+  return path;
+}
 
 void ReleaseAllFonts() {
   TextState& t = Text();
@@ -377,10 +475,10 @@ std::string TraceFontName(int font) {
 int CreateFont(const char* face, int size, int thickness, int type, int charSet, int edgeSize,
                int italic, int handle) {
   return kit::NoThrow(-1, [&] {
-    if (!StartFonts(nullptr)) return -1;
-    std::string path = face ? FindFaceFile(face) : "";
+    if (!StartFonts(nullptr, false)) return -1;
+    std::string path = face ? FindFaceFile({face}) : "";
     if (path.empty()) path = Text().facePath;
-    auto font = OpenFont(path, size, thickness, type, italic);
+    auto font = MakeFont(path, size, thickness, type, italic);
     if (!font) return -1;
     Text().fonts.push_back(std::move(font));
     return int(Text().fonts.size()) - 1;

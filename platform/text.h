@@ -2,6 +2,7 @@
 // text.cpp, Cp932ToUtf8 in trace.cpp) and the start and end of the fonts (text.cpp).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,14 @@ std::string Cp932ToUtf8(const std::string& cp932);  // undecodable bytes are dro
 
 // ---- Fonts ------------------------------------------------------------------------------
 // Finds the Japanese Gothic face and starts the font renderer. InitKit calls it and fails
-// when it returns false; error then says what is missing.
-bool FindDefaultFace(std::string* error);
+// when it returns false; error then says what is missing. remember: the player's window,
+// which remembers the face found (FindFace) so that its next start needs no fontconfig.
+bool FindDefaultFace(std::string* error, bool remember = false);
+// The face remembered in memoryFile while it is still there unchanged and the fonts
+// folder's time is as it was; otherwise what lookUp finds, which is then remembered.
+// Empty when lookUp finds nothing.
+std::string FindFace(const std::string& memoryFile, const std::string& fontsFolder,
+                     const std::function<std::string()>& lookUp);
 void ReleaseAllFonts();    // EndKit: every font and the glyph cache
 
 }  // namespace kit

@@ -9,6 +9,7 @@
 
 std::vector<uint32_t> ReducedScreen(int factor, int* width, int* height) {
   const kit::Surface& screen = kit::Screen();
+  kit::FinishPendingDraws(&screen);
   int w = factor > 0 ? screen.width / factor : 0;
   int h = factor > 0 ? screen.height / factor : 0;
   std::vector<uint32_t> pixels(size_t(w) * h);

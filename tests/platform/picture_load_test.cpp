@@ -1,7 +1,7 @@
 // Loading pictures: the public PNG conformance suite (every file decodes to its true
 // size and draws, or, for the deliberately corrupt x*.png files, fails cleanly), what the
-// fuzz target found, and the pictures kept for loading again, which never outlive a
-// change of their file.
+// fuzz target found, pictures decoded at their first use, and the pictures kept for
+// loading again, which never outlive a change of their file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/surface.h"
 #include "tests/support/game_fixture.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,31 @@ TEST_F(PictureLoadTest, PngSuiteLoadsAndDrawsOrFailsCleanly) {
     DrawPicture(0, 0, pic, 0);
     DrawPicture(400, 300, overlay, 1);
     DeletePicture(pic);
+  }
+}
+
+// In the player's window a picture is decoded at its first use: every picture of the
+// suite then has the pixels it has when decoded at its load, and one that cannot be
+// decoded is no picture from its first use on, as if its load had failed.
+TEST_F(PictureLoadTest, PicturesDecodedAtFirstUseAreTheSame) {
+  for (const auto& entry : fs::directory_iterator(fs::path(HZ_SOURCE_DIR) / "tests/data/pngsuite")) {
+    if (entry.path().extension() != ".png") continue;
+    std::string name = entry.path().filename().string();
+    kit::DecodePicturesWhenUsed(false);
+    int atLoad = LoadPicture(entry.path().c_str(), 0);
+    kit::DecodePicturesWhenUsed(true);
+    int atUse = LoadPicture(entry.path().c_str(), 0);
+    kit::DecodePicturesWhenUsed(false);
+    kit::Surface* decoded = kit::FindSurface(atLoad);
+    kit::Surface* waited = kit::FindSurface(atUse);
+    ASSERT_EQ(decoded == nullptr, waited == nullptr) << name;
+    EXPECT_EQ(kit::FindSurface(atUse) == nullptr, decoded == nullptr) << name << " used again";
+    if (decoded) {
+      EXPECT_TRUE(waited->pixels == decoded->pixels) << name;
+      EXPECT_EQ(waited->hasAlpha, decoded->hasAlpha) << name;
+    }
+    DeletePicture(atLoad);
+    DeletePicture(atUse);
   }
 }
 

@@ -34,7 +34,10 @@ class RasterTest : public ::testing::Test {
     s->pixels = std::move(pixels);
     return pic;
   }
-  static std::vector<uint32_t>& Pixels(int pic) { return kit::FindSurface(pic)->pixels; }
+  static std::vector<uint32_t>& Pixels(int pic) {
+    kit::FindSurface(pic)->Pixels();  // a new surface with alpha has none until asked
+    return kit::FindSurface(pic)->pixels;
+  }
 };
 
 // ---- Blend results ----------------------------------------------------------------------

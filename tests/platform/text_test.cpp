@@ -3,7 +3,10 @@
 // text with "%" and the trace lines of text and pictures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,9 @@
 #include "platform/kit.h"
 #include "platform/surface.h"
 #include "platform/text.h"
+#include "tests/support/game_fixture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -73,7 +79,10 @@ class TextTest : public ::testing::Test {
     }
     return s;
   }
-  static std::vector<uint32_t>& Pixels(int s) { return kit::FindSurface(s)->pixels; }
+  static std::vector<uint32_t>& Pixels(int s) {
+    kit::FindSurface(s)->Pixels();  // a new surface with alpha has none until asked
+    return kit::FindSurface(s)->pixels;
+  }
 };
 
 TEST_F(TextTest, TextThroughATransparentSurfaceLooksLikeTextDrawnDirectly) {
@@ -231,6 +240,87 @@ TEST(TextTraceTest, TextAndPictureDrawsAreTraced) {
   EXPECT_NE(trace.find("draw back 3 4 " + path + "\n"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("draw back 5 6"), std::string::npos) << trace;
   EXPECT_NE(trace.find("picture-load missing.png fail\n"), std::string::npos) << trace;
+}
+
+// ---- The remembered face ----------------------------------------------------------------
+
+// The player's memory of its face: used while the file and the fonts folder are as they
+// were; a replaced, moved or removed file, fonts installed since, a file that is no face
+// behind the same stamp or a memory that makes no sense send it to fontconfig again
+// (lookUp here), whose answer is then remembered; when fontconfig finds nothing either,
+// there is no face.
+TEST(FaceMemoryTest, TheRememberedFaceHoldsWhileNothingChanged) {
+  GameDir dir;
+  const std::string faceTag("\0\1\0\0", 4);
+  dir.Write("fonts/a.ttf", faceTag + "face A");
+  dir.Write("fonts/b.ttf", faceTag + "face B");
+  dir.Write("fontcache/cache", "");
+  auto later = [](const std::string& path) {
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+  };
+  auto noFaceBehindTheSameStamp = [&](const std::string& path) {
+    auto time = fs::last_write_time(path);
+    dir.Write(path, std::string(fs::file_size(path), 'x'));
+    fs::last_write_time(path, time);
+  };
+  std::string fontconfigFinds;
+  int lookUps = 0;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::string fontconfigFinds, found;
+    int lookUps;
+  };
+  const Step steps[] = {
+      {"the first start asks", [] {}, "fonts/a.ttf", "fonts/a.ttf", 1},
+      {"the next start remembers", [] {}, "", "fonts/a.ttf", 0},
+      {"the file replaced", [&] { dir.Write("fonts/a.ttf", faceTag + "face A, newer"); }, "fonts/a.ttf", "fonts/a.ttf", 1},
+      {"the same file touched", [&] { later("fonts/a.ttf"); }, "fonts/a.ttf", "fonts/a.ttf", 1},
+      {"then remembered again", [] {}, "", "fonts/a.ttf", 0},
+      {"the file moved", [] { fs::rename("fonts/a.ttf", "fonts/c.ttf"); }, "fonts/c.ttf", "fonts/c.ttf", 1},
+      {"fonts installed", [&] { later("fontcache"); }, "fonts/b.ttf", "fonts/b.ttf", 1},
+      {"a memory that makes no sense", [&] { dir.Write("font.txt", "fonts/b.ttf\n"); }, "fonts/c.ttf", "fonts/c.ttf", 1},
+      {"a memory of bytes", [&] { dir.Write("font.txt", std::string("\0\n\xff\n\n", 5)); }, "fonts/c.ttf", "fonts/c.ttf", 1},
+      {"no face behind the same stamp", [&] { noFaceBehindTheSameStamp("fonts/c.ttf"); }, "fonts/b.ttf", "fonts/b.ttf", 1},
+      {"the file removed, fontconfig finds nothing", [] { fs::remove("fonts/b.ttf"); }, "", "", 1},
+      {"and still nothing", [] {}, "", "", 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    lookUps = 0;
+    fontconfigFinds = step.fontconfigFinds;
+    std::string found = kit::FindFace("font.txt", "fontcache", [&] {
+      ++lookUps;
+      return fontconfigFinds;
+    });
+    EXPECT_EQ(found, step.found);
+    EXPECT_EQ(lookUps, step.lookUps);
+  }
+}
+
+// The real player: its first start remembers the face fontconfig found, in its writable
+// folder; a start with a fontconfig that knows no fonts still finds it there, and once the
+// remembered file is gone it fails as it always has. No display is needed: these starts
+// end when the window cannot open, or before, when there is no face.
+TEST(FaceMemoryTest, ThePlayerStartsFromItsMemory) {
+  GameDir dir;
+  dir.Write("empty-fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  auto start = [&](bool fontconfigKnowsNoFonts) {
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                          (fontconfigKnowsNoFonts ? "FONTCONFIG_FILE=" + dir.path() + "/empty-fonts.conf " : "") +
+                          HZ_PLAYER + " --save-dir " + dir.path() + "/saves 2>" + dir.path() + "/stderr.txt";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    return dir.Read("stderr.txt");
+  };
+  const std::string noFace = "no Japanese Gothic font";
+  EXPECT_EQ(start(false).find(noFace), std::string::npos);
+  std::string memory = dir.Read("saves/font.txt");
+  ASSERT_NE(memory, "");
+  EXPECT_FALSE(fs::exists(dir.path() + "/font.txt"));
+  EXPECT_EQ(start(true).find(noFace), std::string::npos) << "the face came from the memory";
+  dir.Write("saves/font.txt", "/nowhere/face.ttf" + memory.substr(memory.find('\n')));
+  EXPECT_NE(start(true).find(noFace), std::string::npos);
 }
 
 }  // namespace
