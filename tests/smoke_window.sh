@@ -117,9 +117,24 @@ expect_size() {
   exit 1
 }
 
+# Gives the window the input focus; the window manager may still be starting, and until
+# it runs activating fails. Fails after 10 s.
+activate_window() {
+  j=0
+  until xdotool windowactivate --sync "$window" 2>/dev/null; do
+    if [ $j -ge 100 ]; then
+      echo "FAIL: the window manager never activated the window"
+      cat "$work/openbox.log"
+      exit 1
+    fi
+    sleep 0.1
+    j=$((j + 1))
+  done
+}
+
 start_player
 expect_size 1600x1200 "the first window on a 2560x1440 screen"
-xdotool windowactivate --sync "$window"
+activate_window
 xdotool key F11
 expect_size 2560x1440 "after F11"
 xdotool key F11
