@@ -220,8 +220,7 @@ void ShowFocus() {
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, backlogScreen, kOpaque);
   if (focus.shown) {
-    const ScreenArea& a = kBacklogButtons[focus.column].area;
-    DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, MakeColor(255, 233, 168));
+    DrawFocusFrame(kBacklogButtons[focus.column].area);
   }
   NoteFocusDrawn(&focus);
 }

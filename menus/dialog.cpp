@@ -87,8 +87,7 @@ void ShowFocus(const Dialog& d, ScreenFocus* focus) {
   DrawPicture(0, 0, d.backdrop, kTransparent);
   DrawPicture(kDialogX, kDialogY, d.box, kTransparent);
   if (focus->shown) {
-    const ScreenArea& a = kAnswerAreas[focus->column].area;
-    DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, MakeColor(255, 233, 168));
+    DrawFocusFrame(kAnswerAreas[focus->column].area);
   }
   FlipScreen();
   NoteFocusDrawn(focus);

@@ -54,7 +54,6 @@ constexpr int32_t kColumnX[2] = {30, 415};
 constexpr int32_t kKeysDx = 105;   // the keys, right of the action
 constexpr int32_t kFirstLineY = 100, kLineStep = 26, kHeadingGap = 14;
 
-uint32_t Gold() { return MakeColor(255, 233, 168); }
 uint32_t White() { return MakeColor(244, 241, 230); }
 
 // The screen darkened and blurred, the lines over it.
@@ -69,24 +68,24 @@ void DrawPage(int32_t page, int32_t backup) {
   int32_t lineFont = CreateFont(nullptr, 15, 6, 34, -1, -1, 0, -1);
   NameFont(titleFont, "help-title");
   NameFont(lineFont, "help");
-  DrawTextWithFont(kColumnX[0], 36, Gold(), titleFont, "%s", kTitle);
+  DrawTextWithFont(kColumnX[0], 36, FocusGold(), titleFont, "%s", kTitle);
   int32_t y[2] = {kFirstLineY, kFirstLineY};
   for (const HelpLine& line : kHelpLines) {
     int32_t x = kColumnX[line.column];
     int32_t& at = y[line.column];
     if (line.keys == nullptr) {
       if (at > kFirstLineY) at += kHeadingGap;
-      DrawTextWithFont(x, at, Gold(), lineFont, "%s", line.action);
+      DrawTextWithFont(x, at, FocusGold(), lineFont, "%s", line.action);
     } else {
       DrawTextWithFont(x + 12, at, White(), lineFont, "%s", line.action);
       DrawTextWithFont(x + kKeysDx, at, White(), lineFont, "%s", line.keys);
     }
     at += kLineStep;
   }
-  DrawTextWithFont(kColumnX[0], 560, Gold(), lineFont, "%s", kFooter);
+  DrawTextWithFont(kColumnX[0], 560, FocusGold(), lineFont, "%s", kFooter);
   SetBlendMode(kBlendAlpha, 255);
-  DrawBox(kButtonX1, kButtonY1, kButtonX2, kButtonY2, Gold(), 0);
-  DrawTextWithFont(kButtonX1 + 14, kButtonY1 + 6, Gold(), titleFont, "%s", kSettingsButton);
+  DrawBox(kButtonX1, kButtonY1, kButtonX2, kButtonY2, FocusGold(), 0);
+  DrawTextWithFont(kButtonX1 + 14, kButtonY1 + 6, FocusGold(), titleFont, "%s", kSettingsButton);
   DeleteFont(titleFont);
   DeleteFont(lineFont);
 }

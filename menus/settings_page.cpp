@@ -107,10 +107,10 @@ void DrawPanel(const Page& page) {
 void DrawFocus(const ScreenFocus& focus) {
   int32_t y = RowY(focus.row);
   if (focus.row == kCloseRow) {
-    DrawFocusFrame(kCloseX1, y, kCloseX2, y + kRowHeight, MakeColor(255, 233, 168));
+    DrawFocusFrame({kCloseX1, y, kCloseX2, y + kRowHeight});
   } else {
     int32_t x = ChoiceX(focus.column);
-    DrawFocusFrame(x, y, x + kChoiceWidth - 2, y + kRowHeight, MakeColor(255, 233, 168));
+    DrawFocusFrame({x, y, x + kChoiceWidth - 2, y + kRowHeight});
   }
 }
 

@@ -131,8 +131,7 @@ void ShowSlotFocus(SlotScreen* screen) {
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, screen->page, kOpaque);
   if (focus.shown) {
-    ScreenArea a = FocusedArea(focus);
-    DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, Colour(screen->look->label));
+    DrawFocusFrame(FocusedArea(focus), Colour(screen->look->label));
   }
   FlipScreen();
   NoteFocusDrawn(&focus);

@@ -239,8 +239,7 @@ After ActOnPointer(const ScreenFocus& focus) {
 
 void DrawFocus(const ScreenFocus& focus) {
   if (!focus.shown) return;
-  const ScreenArea& a = FocusedEntry(focus).area;
-  DrawFocusFrame(a.x1, a.y1, a.x2, a.y2, MakeColor(255, 233, 168));
+  DrawFocusFrame(FocusedEntry(focus).area);
 }
 
 // One frame of the open menu every pass; a gone window ends the program. Opened by a key,

@@ -145,8 +145,11 @@ void NoteFocusDrawn(ScreenFocus* focus) {
 
 void NoteFocusErased(ScreenFocus* focus) { focus->drawn = false; }
 
-void DrawFocusFrame(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+uint32_t FocusGold() { return MakeColor(255, 233, 168); }
+
+void DrawFocusFrame(const ScreenArea& area, uint32_t colour) {
   const int32_t w = kFrameWidth;
+  const int32_t x1 = area.x1, y1 = area.y1, x2 = area.x2, y2 = area.y2;
   SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 255);
   DrawBox(x1 - w, y1 - w, x2 + 1 + w, y1, colour, 1);

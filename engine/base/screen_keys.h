@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/base/screen_area.h"
+
 // What the keys and gamepad buttons ask, as bits.
 constexpr uint32_t kArrowUp = 1 << 0;  // the arrow keys
 constexpr uint32_t kArrowDown = 1 << 1;
@@ -84,6 +86,9 @@ void NoteFocusDrawn(ScreenFocus* focus);
 // The screen was drawn anew under the frame: nothing of it is left.
 void NoteFocusErased(ScreenFocus* focus);
 
-// The focus frame: two pixels in colour around the inclusive rectangle, on the back buffer
-// with full opacity. Leaves the back buffer as draw target and blend (1, 255).
-void DrawFocusFrame(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+// The gold of the focus frame and of the pages of keys and settings.
+uint32_t FocusGold();
+// The focus frame: two pixels in colour (FocusGold unless the screen has an accent of its
+// own) around the inclusive area, on the back buffer with full opacity. Leaves the back
+// buffer as draw target and blend (1, 255).
+void DrawFocusFrame(const ScreenArea& area, uint32_t colour = FocusGold());
