@@ -50,7 +50,8 @@ constexpr double kShortIdleMs = 100;
 // A program that has drawn, loaded and played nothing, and had no event, for this long is
 // waiting for the reader: its idle pumps, and presents with nothing to show, then sleep
 // this many refreshes at a time. Input, a window event or the end of a sound wakes it at
-// once. After an event the pumps keep the refresh pace again, so that a wait loop, which
+// once; a gamepad does not wake it, so while one is connected the pumps keep the refresh
+// pace. After an event the pumps keep the refresh pace again, so that a wait loop, which
 // looks at the held buttons only after some of its pumps, sees a press before its release.
 constexpr double kLongIdleMs = 1000;
 constexpr int kLongIdleRefreshes = 6;
@@ -269,6 +270,7 @@ void SdlDevice::Pump(InputState& input) {
     HandleEvent(event, input);
     lastEventMs_ = NowMs();
   }
+  if (gamepads_.Pump(input, NowMs())) lastEventMs_ = NowMs();
   UpdateMouse(input);
   // A window resized or exposed while the program waits without presenting (a page
   // wait) shows its last frame again at once.
@@ -297,7 +299,9 @@ int SdlDevice::IdleTimeoutMs(double now) const {
   double idleMs = now - lastBusyMs_;
   if (idleMs < kShortIdleMs) return 1;
   double timeout = refreshMs_ - std::fmod(std::max(now - lastRefreshMs_, 0.0), refreshMs_);
-  if (WaitingForReader(now)) timeout += refreshMs_ * (kLongIdleRefreshes - 1);
+  if (WaitingForReader(now) && !gamepads_.Connected()) {
+    timeout += refreshMs_ * (kLongIdleRefreshes - 1);
+  }
   return std::max(1, static_cast<int>(std::ceil(timeout)));
 }
 

@@ -5,7 +5,24 @@
 namespace kit {
 
 void Gamepads::Open() {
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   open_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+// The update's events are taken by type, wherever they stand in the queue: an idle wait
+// leaves SDL's end-of-poll mark there, after which a poll would see them only next time.
+bool Gamepads::Pump(InputState& input, double nowMs) {
+  if (!open_ || nowMs - lastReadMs_ < (Connected() ? kGamepadReadMs : kGamepadLookMs)) {
+    return false;
+  }
+  lastReadMs_ = nowMs;
+  SDL_GameControllerUpdate();
+  bool changed = false;
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_FINGERDOWN - 1) == 1) {
+    changed |= HandleEvent(event, input);
+  }
+  return changed;
 }
 
 void Gamepads::Close() {

@@ -15,6 +15,7 @@
 #include "platform/device.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_present.h"
 
 namespace {
@@ -225,7 +226,8 @@ TEST_P(SurfacePathTest, QuickPressesReadHeldOnceThenReleased) {
 }
 
 // A gamepad plugged in while the player runs: its buttons and left stick through SDL's game
-// controller layer, and nothing held once it is unplugged.
+// controller layer, and nothing held once it is unplugged. The pumps are kGamepadReadMs
+// apart, so that each one reads the gamepads.
 TEST_P(SurfacePathTest, AGamepadPluggedInAtAnyTimeIsHeard) {
   // The dummy driver's window never has the focus, without which SDL drops gamepad events.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -239,18 +241,22 @@ TEST_P(SurfacePathTest, AGamepadPluggedInAtAnyTimeIsHeard) {
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* joystick = SDL_JoystickOpen(index);  // the test's hand on the gamepad
   ASSERT_NE(joystick, nullptr);
-  PumpMessages();  // the gamepad is announced and opened
+  auto pumpAfterRead = [] {
+    SDL_Delay(static_cast<Uint32>(kit::kGamepadReadMs) + 1);
+    PumpMessages();
+  };
+  pumpAfterRead();  // the gamepad is announced and opened
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
   SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32768);
-  PumpMessages();
+  pumpAfterRead();
   EXPECT_EQ(PadButtons(), pad::kA | pad::kStickUp);
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
   SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, 1);
-  PumpMessages();
+  pumpAfterRead();
   EXPECT_EQ(PadButtons(), pad::kStart | pad::kStickUp);
   SDL_JoystickClose(joystick);
   SDL_JoystickDetachVirtual(index);
-  PumpMessages();
+  pumpAfterRead();
   EXPECT_EQ(PadButtons(), 0);
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
 }
