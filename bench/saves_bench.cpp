@@ -80,14 +80,18 @@ BENCHMARK(BM_ListThreeOccupiedSlots)
     ->Unit(benchmark::kMillisecond);
 
 // The listing's fade: 13 + 1 full-screen draws over the previous listing, presented on
-// the headless device (no window, no waiting for the display).
+// the headless device (no window, no waiting for the display). Every draw is done at
+// once, as in the window, where each step of the fade is shown; the headless device
+// alone would hold them back and do only the last.
 void BM_SlotPageFadeIn(benchmark::State& state) {
   Game();
   SlotScreen screen{&kSaveScreenLook};
   screen.backup = MakePicture(800, 600);
   screen.shown = true;
   BuildSlotPage(&screen);
+  kit::HoldBackDraws(false);
   for (auto _ : state) FadeInSlotPage(&screen);
+  kit::HoldBackDraws(true);
   CloseSlotScreen(&screen);
 }
 BENCHMARK(BM_SlotPageFadeIn)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,9 @@
 #   - CPU (utime + stime of all threads over 20 s) and wake-ups a second (context
 #     switches of all threads, and of the main thread alone) while it waits at the title
 #     with nothing changing on the screen,
-#   - CPU while the story is clicked through at text speed 1 (its first 10 s),
+#   - CPU while the story is clicked through at text speed 1 (its first 10 s), and over
+#     the whole demo clicked through: a player that hears more of the clicks reads further
+#     in those 10 s, so the whole demo is the measure that compares two builds,
 #   - the longest stretch over the whole demo in which the player neither presented nor
 #     waited for input (a load holding the page still), and where it was,
 #   - peak memory (VmHWM).
@@ -108,6 +110,7 @@ echo "waiting at the title: $(awk -v c=$((c1 - c0)) -v hz="$hz" 'BEGIN { printf 
   "$(( (s1 - s0) / 20 )) wake-ups/s ($(( (m1 - m0) / 20 ))/s on the main thread)"
 
 c0=$(cpu_ticks)
+c2=$c0
 peak=0
 seconds=0
 while kill -0 "$player_pid" 2>/dev/null && [ $seconds -lt 300 ]; do
@@ -120,7 +123,10 @@ while kill -0 "$player_pid" 2>/dev/null && [ $seconds -lt 300 ]; do
   fi
   hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$player_pid/status" 2>/dev/null)
   [ -n "$hwm" ] && [ "$hwm" -gt "$peak" ] && peak=$hwm
+  c=$(cpu_ticks 2>/dev/null)
+  [ -n "$c" ] && c2=$c
 done
+echo "the whole demo clicked through ($((seconds / 2)) s): $(awk -v c=$((c2 - c0)) -v hz="$hz" 'BEGIN { printf "%.2f", c / hz }') s of CPU"
 stop_player
 echo "peak memory: $((peak / 1024)) MB"
 awk -v t0="$(cat "$work/log.t0")" '
