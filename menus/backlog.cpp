@@ -276,12 +276,7 @@ void PrepareBacklog() {
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, 800, 600, screenBackup, 0);
   backlogBackground = MakeSurface(800, 600, 1);
-  SetDrawTarget(backlogBackground);
-  SetBlendMode(kBlendAlpha, 255);
-  SetDrawBrightness(100, 100, 100);
-  DrawPicture(0, 0, screenBackup, kOpaque);
-  SetDrawBrightness(255, 255, 255);
-  ApplyFilter(backlogBackground, kFilterBlur, 16, 1400);
+  DrawDimmedBlur(backlogBackground, screenBackup, 100, 100, 100);
   DrawPicture(0, 0, backlogBackPicture, kTransparent);
 }
 

@@ -58,12 +58,7 @@ uint32_t White() { return MakeColor(244, 241, 230); }
 
 // The screen darkened and blurred, the lines over it.
 void DrawPage(int32_t page, int32_t backup) {
-  SetDrawTarget(page);
-  SetBlendMode(kBlendAlpha, 255);
-  SetDrawBrightness(70, 70, 90);
-  DrawPicture(0, 0, backup, kOpaque);
-  SetDrawBrightness(255, 255, 255);
-  ApplyFilter(page, kFilterBlur, 16, 1400);
+  DrawDimmedBlur(page, backup, 70, 70, 90);
   int32_t titleFont = CreateFont(nullptr, 26, 6, 35, -1, -1, 0, -1);
   int32_t lineFont = CreateFont(nullptr, 15, 6, 34, -1, -1, 0, -1);
   NameFont(titleFont, "help-title");

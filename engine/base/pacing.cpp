@@ -28,6 +28,15 @@ void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans) {
   PumpAndFlip();
 }
 
+void DrawDimmedBlur(int32_t target, int32_t picture, int32_t r, int32_t g, int32_t b) {
+  SetDrawTarget(target);
+  SetBlendMode(kBlendAlpha, 255);
+  SetDrawBrightness(r, g, b);
+  DrawPicture(0, 0, picture, kOpaque);
+  SetDrawBrightness(255, 255, 255);
+  ApplyFilter(target, kFilterBlur, 16, 1400);
+}
+
 void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha) {
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, base, kOpaque);

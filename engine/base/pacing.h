@@ -1,5 +1,6 @@
 // The pacing every screen uses: presents and pumps, delays, the steps of the fades, the
-// pointer and wheel tests, and the bare-scene view (engine/base/pacing.cpp). The reading
+// darkened backdrops, the pointer and wheel tests, and the bare-scene view
+// (engine/base/pacing.cpp). The reading
 // loop's waits, the commands and the menus all run on these.
 #pragma once
 
@@ -17,6 +18,9 @@ void DrawFadeStep(int32_t picture, int32_t alpha, int32_t trans);
 // One step of a fade of a layer over a fixed picture: base drawn whole, layer over it with
 // opacity alpha, a present and a pump. Each step starts afresh, so the fade is even.
 void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha);
+// The backdrop of a page over the screen: picture drawn whole onto target at brightness
+// (r, g, b), then blurred. Leaves target as the draw target.
+void DrawDimmedBlur(int32_t target, int32_t picture, int32_t r, int32_t g, int32_t b);
 void Delay(int32_t ms);
 // Where a fade of independent steps first, first + step, ... up to last begins: at first,
 // or while skipping at its last step, which alone makes its last frame.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/whole_number.h"
 #include "platform/kit.h"
 
 PlayerSettings playerSettings;
@@ -40,17 +41,6 @@ std::vector<std::string> keptLines;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// A whole decimal number of at most 9 digits, nothing else.
-bool ParseNumber(const std::string& text, int32_t* value) {
-  if (text.empty() || text.size() > 9) return false;
-  int32_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  *value = v;
-  return true;
-}
 
 const SettingField* FindField(const std::string& name) {
   for (const SettingField& field : kFields) {
@@ -80,7 +70,7 @@ void TakeLine(std::string line) {
   while (valueEnd > valueStart && IsBlank(line[valueEnd - 1])) --valueEnd;
   if (const SettingField* field = FindField(line.substr(start, end - start))) {
     int32_t value = 0;
-    if (ParseNumber(line.substr(valueStart, valueEnd - valueStart), &value) &&
+    if (ParseWholeNumber(line.substr(valueStart, valueEnd - valueStart), &value) &&
         value >= field->least && value <= field->most) {
       playerSettings.*field->value = value;
     }

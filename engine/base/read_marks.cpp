@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/whole_number.h"
 #include "platform/kit.h"
 
 const char* const kReadMarksFile = "read_marks.txt";
@@ -103,14 +104,7 @@ bool ParseBits(const char* hex, size_t length, int32_t pages, std::vector<uint8_
 }
 
 bool ParsePages(const std::string& text, int32_t* pages) {
-  if (text.empty() || text.size() > 5) return false;
-  int32_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  *pages = value;
-  return value >= 1 && value <= kMostMarkedPages;
+  return ParseWholeNumber(text, pages) && *pages >= 1 && *pages <= kMostMarkedPages;
 }
 
 // A script path of at most 31 bytes without control bytes; spaces may be part of it, so
