@@ -4,6 +4,7 @@
 
 #include "hz_version.h"
 #include "platform/folders.h"
+#include "platform/kit.h"
 
 std::string VersionLine(const std::string& program) { return program + " " HZ_VERSION_TEXT; }
 
@@ -19,10 +20,21 @@ std::string FolderOptionsHelp() {
 }
 
 bool UseFoldersOfOptions(const std::string& gameOption, const std::string& saveOption,
-                         std::string* error) {
+                         std::string* error, std::string* warning) {
   GameFolders folders;
   if (!ChooseGameFolders(gameOption, saveOption, &folders, error)) return false;
   UseGameFolders(folders);
+  HoldWritableFolder();
+  if (SavingState() == kSavingHeldElsewhere) {
+    *warning = "another player is using " + folders.writable +
+               ": saves and settings are not kept while it runs";
+  } else if (SavingState() == kSavingNoFolder) {
+    *warning = folders.writable.empty()
+                   ? "no folder for config.txt and the saves (no home folder; name one with "
+                     "--save-dir DIR): saves and settings are not kept"
+                   : "cannot write in " + folders.writable +
+                         ": saves and settings are not kept";
+  }
   return true;
 }
 

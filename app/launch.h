@@ -13,9 +13,10 @@ std::string VersionLine(const std::string& program);
 std::string FolderOptionsHelp();
 
 // Chooses the game folder and the writable folder for --game and --save-dir (empty when
-// not given) and hands them to the kit. False with a message for the reader.
+// not given), hands them to the kit and holds the writable folder for the run. False with
+// a message for the reader; when the run will keep no files, a warning says why.
 bool UseFoldersOfOptions(const std::string& gameOption, const std::string& saveOption,
-                         std::string* error);
+                         std::string* error, std::string* warning);
 
 // Gives the kit back the working folder for both folders, after a run.
 void UseWorkingFolder();

@@ -39,9 +39,11 @@ int PlayerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     (name == "--game" ? game : saveDir) = args[++i];
   }
   std::string error;
-  if (!UseFoldersOfOptions(game, saveDir, &error)) {
+  std::string warning;
+  if (!UseFoldersOfOptions(game, saveDir, &error, &warning)) {
     err << "horozukimi: " << error << "\n";
     return 2;
   }
+  if (!warning.empty()) err << "horozukimi: " << warning << "\n";
   return RunGame();
 }

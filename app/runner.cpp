@@ -174,10 +174,12 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "horozukimi-headless: cannot write the trace " << options.headless.tracePath << "\n";
     return 2;
   }
-  if (!UseFoldersOfOptions(options.gameDir, options.saveDir, &error)) {
+  std::string warning;
+  if (!UseFoldersOfOptions(options.gameDir, options.saveDir, &error, &warning)) {
     err << "horozukimi-headless: " << error << "\n";
     return 2;
   }
+  if (!warning.empty()) err << "horozukimi-headless: " << warning << "\n";
   int code = PlayGame(options.headless);
   UseWorkingFolder();
   return code;

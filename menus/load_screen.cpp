@@ -11,6 +11,7 @@
 // "読み込めませんでした" in its text place.
 #include <utility>
 
+#include "engine/base/notices.h"
 #include "engine/base/pacing.h"
 #include "engine/base/reading_state.h"
 #include "menus/dialog.h"
@@ -31,7 +32,7 @@ bool AsksAfterRelease(int32_t slot) { return slot == 2; }
 void DeleteSlot(SlotScreen* screen, int32_t slot) {
   if (AskConfirmation(kDeleteQuestions[slot - 1]) != 1) return;
   if (AsksAfterRelease(slot)) WaitMouseRelease();
-  WriteFreeSlot(slot);
+  ReportWrite(Notice::kDeleteFailed, WriteFreeSlot(slot));
   screen->failure[slot - 1] = SlotScreen::Failure::kNone;
   if (!AsksAfterRelease(slot)) WaitMouseRelease();
   ListSlots(screen);

@@ -3,6 +3,7 @@
 // was when the menu opened); a click on the "Delete" label of an occupied slot asks, then
 // makes it free. The return button or the right button alone goes back to the menu. Keys
 // and gamepad buttons move a focus over the slots, their labels and the return button.
+#include "engine/base/notices.h"
 #include "engine/base/pacing.h"
 #include "menus/dialog.h"
 #include "menus/saved_game.h"
@@ -31,7 +32,7 @@ void SaveIntoSlot(SlotScreen* screen, int32_t slot) {
 void ActOnSlot(SlotScreen* screen, int32_t slot, bool onDelete) {
   if (onDelete && screen->occupied[slot - 1]) {
     if (AskConfirmation(kDeleteQuestions[slot - 1]) != 1) return;
-    WriteFreeSlot(slot);
+    ReportWrite(Notice::kDeleteFailed, WriteFreeSlot(slot));
     screen->failure[slot - 1] = SlotScreen::Failure::kNone;
   } else {
     if (AskConfirmation(kSaveQuestions[slot - 1]) != 1) return;

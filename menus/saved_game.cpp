@@ -188,7 +188,15 @@ bool IsGamePath(const char* path) {
   return path[0] != '/' && std::strstr(path, "..") == nullptr;
 }
 
-void RecoverWrittenFiles() { RecoverWriteFiles("."); }
+void RecoverWrittenFiles() {
+  SlotFiles files[kSlotCount];
+  WriteGroup groups[kSlotCount];
+  for (int32_t i = 0; i < kSlotCount; ++i) {
+    files[i] = SlotFilesOf(i + 1);
+    groups[i] = WriteGroup{files[i].group, {files[i].thumbnail, files[i].pageList, files[i].game}, 3};
+  }
+  RecoverWriteFiles(".", groups, kSlotCount);
+}
 
 bool WriteFreeSlot(int32_t slot) {
   SlotFiles files = SlotFilesOf(slot);

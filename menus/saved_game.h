@@ -37,6 +37,8 @@ struct SavedGame {
   std::vector<int32_t> pageStarts;
 };
 
+constexpr int32_t kSlotCount = 3;
+
 // The files of slot 1, 2 or 3.
 struct SlotFiles {
   char game[16], pageList[24], thumbnail[16];

@@ -10,6 +10,7 @@
 // the stick move the focus (a frame, shown once they are used) over the choices, and on a
 // setting's row moving it left or right chooses; Return, Space or A on 閉じる, Escape, B
 // or F2 close. The window's close button closes the page and is left for the caller.
+#include "engine/base/notices.h"
 #include "engine/base/pacing.h"
 #include "engine/base/player_settings.h"
 #include "engine/base/program_end.h"
@@ -149,7 +150,7 @@ void Close(Page& page) {
   DeletePicture(page.backdrop);
   DeletePicture(page.panel);
   DeleteFont(page.font);
-  if (page.changed) WritePlayerSettings();
+  if (page.changed) ReportWrite(Notice::kSettingsNotSaved, WritePlayerSettings());
 }
 
 // ---- The reader's input -----------------------------------------------------------------

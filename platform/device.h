@@ -36,6 +36,9 @@ class Device {
   // A pump with no work since the previous one: give the CPU away until an event comes,
   // for 1 ms at first (short delays end on time), later until the next refresh.
   virtual void Idle() = 0;
+  // A pump that follows work (drawing, file or sound work): the headless clock starts
+  // looking anew for idle stretches it may pass at once.
+  virtual void Worked() {}
   // Shows the screen buffer, of which only the changed parts differ from what was shown
   // last; waits for the display's next refresh when asked to.
   virtual void Present(const Surface& screen, const ScreenChanges& changed) = 0;

@@ -25,6 +25,12 @@ namespace {
 constexpr long long kThirdsPerMs = 3;
 constexpr long long kFrameThirds = 50;
 constexpr int kAutoplayReleaseMs = 30;
+// Idle pumps in a row, with no work between and the input looked at after each, after
+// which the program is taken to wait for input; fewer lie between the steps of a fade.
+constexpr int kIdleRunBeforeJump = 100;
+// A wait pumps once or a few times a round (the page wait twice); a jump passes a whole
+// number of rounds of any length that divides this.
+constexpr long long kJumpRound = 60;
 
 struct Session {
   bool selected = false;
@@ -39,6 +45,9 @@ struct Session {
   int frames = 0;
   bool stopped = false;        // untilMs passed; the clock no longer throws
   bool pumpedInLastMs = false; // a pump came in the int range's last millisecond
+  int idleRun = 0;             // idle pumps since the last work, each after a look at input
+  int sinceClockRead = 0;      // pumps since the program last read the clock
+  int sinceClockReadAtPump = 0;  // as the pump began (the kit's own reads aside)
   bool hasClock = false;       // the options fixed the local time at virtual time 0
   long long clockSeconds = 0;  // that time, in seconds of a calendar without time zones
   std::vector<std::pair<int, std::string>> shots;  // pending, by time
@@ -104,6 +113,49 @@ void Advance(long long thirds) {
   session.stopped = true;
   session.clock = until * kThirdsPerMs + 1;
   throw RunStopped{};
+}
+
+// The next time at which input comes by itself: a timeline event or an autoplay press or
+// release; past the end of the int range when none will.
+long long NextInputMs() {
+  long long next = static_cast<long long>(INT_MAX) + 1;
+  if (session.nextEvent < session.events.size()) next = session.events[session.nextEvent].timeMs;
+  long long every = session.options.autoplayMs;
+  if (every > 0) {
+    long long press = session.autoplayPresses * every + every;
+    next = std::min(next, press);
+    if (session.autoplayReleases < session.autoplayPresses) {
+      next = std::min(next, session.autoplayReleases * every + every + kAutoplayReleaseMs);
+    }
+  }
+  return next;
+}
+
+// An idle pump moves the clock on by 1 ms. Once a run of them is long, the program
+// looking at the input after each (it waits for input, not walking blank text), and
+// nothing can change before a later time (the program has not read the clock for as
+// long, so no delay, fade, sound or auto mode waits on it, and no quick press waits to
+// be let go), the idle pumps before it are all alike: the clock moves at once to the
+// first of them that can see something new, a timeline or autoplay input, the notice's
+// end or --until, keeping its fraction of a ms as the 1 ms steps would. A program that
+// reads the clock after that sees what the steps would have shown it.
+long long IdleStep() {
+  const InputState& input = Input();
+  bool latched = input.keys.AnyLatched() || input.mouse.AnyLatched() || input.pad.AnyLatched();
+  if (session.idleRun < kIdleRunBeforeJump || session.sinceClockRead < kIdleRunBeforeJump ||
+      latched) {
+    return kThirdsPerMs;
+  }
+  long long target = NextInputMs();
+  long long until = session.options.untilMs;
+  if (until >= 0) target = std::min(target, until + 1);
+  int noticeEnd = 0;
+  if (NoticeDeadline(&noticeEnd)) target = std::min<long long>(target, noticeEnd);
+  long long steps = (target * kThirdsPerMs - session.clock + kThirdsPerMs - 1) / kThirdsPerMs;
+  // One pump stands for a whole number of the wait's rounds of pumps (a round being up to
+  // kJumpRound pumps of which it is one): the pump that sees the news is the same one.
+  long long jump = std::max(steps - 1, 0LL) / kJumpRound * kJumpRound + 1;
+  return jump * kThirdsPerMs;
 }
 
 // The place of a mouse button bit among the kit's mouse inputs.
@@ -210,14 +262,31 @@ class HeadlessDevice : public Device {
   void Pump(InputState& input) override {
     if (session.clock >= kLastMsThirds) session.pumpedInLastMs = true;
     int now = NowMs();
+    size_t before = session.nextEvent;
+    long long pressesBefore = session.autoplayPresses + session.autoplayReleases;
     while (session.nextEvent < session.events.size() &&
            session.events[session.nextEvent].timeMs <= now) {
       Apply(session.events[session.nextEvent++], input);
     }
     ApplyAutoplay(input);
+    // Input is news the program may answer in any way: a new run of idle pumps begins.
+    if (session.nextEvent != before ||
+        session.autoplayPresses + session.autoplayReleases != pressesBefore) {
+      session.idleRun = 0;
+    }
+    session.sinceClockRead = session.sinceClockReadAtPump;
   }
 
-  void Idle() override { Advance(kThirdsPerMs); }
+  void Idle() override {
+    session.idleRun = Input().polled ? session.idleRun + 1 : 0;
+    session.sinceClockReadAtPump = ++session.sinceClockRead;
+    Advance(IdleStep());
+  }
+
+  void Worked() override {
+    session.sinceClockReadAtPump = ++session.sinceClockRead;
+    session.idleRun = 0;
+  }
 
   // While shots are pending the frame is kept, with every draw that waits done.
   void Present(const Surface& screen, const ScreenChanges&) override {
@@ -230,7 +299,10 @@ class HeadlessDevice : public Device {
     Advance(kFrameThirds);
   }
 
-  int Now() override { return NowMs(); }
+  int Now() override {
+    session.sinceClockRead = 0;
+    return NowMs();
+  }
   bool PlaysSound() override { return false; }
   void Wait(int ms) override { Advance(static_cast<long long>(ms > 0 ? ms : 0) * kThirdsPerMs); }
 };

@@ -118,10 +118,16 @@ bool SameFolder(int a, int b) {
 bool SyncFolder(int folder) { return calls->fsync(folder) == 0 || errno == EINVAL; }
 
 // One commit or recovery at a time per folder, among all players writing there. A folder
-// that cannot be locked at all (some network file systems) is worked on unlocked.
+// that cannot be locked at all (some network file systems) is worked on unlocked; the
+// writable folder that this run holds (HoldWritableFolder) is no other player's.
 class FolderLock {
  public:
   explicit FolderLock(int folder) : folder_(folder) {
+    int held = HeldWritableFolder();
+    if (held >= 0 && SameFolder(folder, held)) {
+      held_ = true;
+      return;
+    }
     for (int waited = 0; waited < kFolderLockWaitMs; ++waited) {
       if (flock(folder_, LOCK_EX | LOCK_NB) == 0) {
         held_ = locked_ = true;
@@ -191,6 +197,9 @@ int OpenPlainFile(int folder, const std::string& name, struct stat* info) {
 
 // Creates a new regular file under a fresh temporary name for name; its fd, locked, or
 // -1. An entry already at the name, whatever it is, is left alone and another name taken.
+// Another player's recovery may open a file in the moment between its creation and its
+// lock and remove it: a file that cannot be locked, or is no longer in the folder once
+// locked, is given up for a new name. Once locked it is never taken by a recovery.
 int CreateTemporary(int folder, const std::string& name, std::string* temporary) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string candidate = TemporaryName(name);
@@ -198,13 +207,18 @@ int CreateTemporary(int folder, const std::string& name, std::string* temporary)
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
                                O_NOCTTY,
                            0644);
-    if (fd >= 0) {
-      flock(fd, LOCK_EX | LOCK_NB);
+    if (fd < 0 && errno != EEXIST) return -1;
+    if (fd < 0) continue;
+    // A file system without locks is written unlocked, as the folder lock is.
+    bool taken = flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR);
+    struct stat info{};
+    if (!taken && fstat(fd, &info) == 0 && info.st_nlink > 0) {
       *temporary = candidate;
       return fd;
     }
-    if (errno != EEXIST) return -1;
+    close(fd);
   }
+  errno = EEXIST;
   return -1;
 }
 
@@ -440,24 +454,74 @@ bool ReadPlainFile(int folder, const std::string& name, size_t most, std::string
   return fits;
 }
 
-// Finishes the renames of a record found in the folder, then removes it. The temporary
-// files of a record that cannot be finished are kept for the next try. A file that only
-// looks like a record is left alone.
-bool FinishRecord(int folder, const std::string& record, std::set<std::string>* kept) {
+// Takes the lock of each temporary file a record names that is still a plain file, as
+// RemoveLeftover does: a file another player holds is no crash's leftover. The fds stay
+// open, and so locked, until the renames are done; false when any is held elsewhere.
+bool LockRecordFiles(int folder, const Renames& renames, std::vector<int>* fds) {
+  for (const auto& rename : renames) {
+    struct stat info{};
+    int fd = OpenPlainFile(folder, rename.first, &info);
+    if (fd < 0) continue;  // renamed before the crash
+    fds->push_back(fd);
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether every rename of a record goes to a file of its group, each at most once.
+bool OnlyFilesOf(const WriteGroup& group, const Renames& renames) {
+  std::set<std::string> seen;
+  for (const auto& rename : renames) {
+    bool ofGroup = false;
+    for (int i = 0; i < group.fileCount; ++i) ofGroup = ofGroup || rename.second == group.files[i];
+    if (!ofGroup || !seen.insert(rename.second).second) return false;
+  }
+  return true;
+}
+
+// Finishes the renames of a group's record found in the folder, then removes it. The
+// temporary files of a record that cannot be finished are kept for the next try. A file
+// that only looks like a record, or names any file that is not the group's own, is left
+// alone and nothing it names is touched.
+bool FinishRecord(int folder, const WriteGroup& group, std::set<std::string>* kept) {
+  std::string record = std::string(group.name) + kCommitRecordEnd;
   std::string text;
   Renames renames;
-  if (!ReadPlainFile(folder, record, kLargestRecord, &text) || !ParseRecord(text, &renames)) {
+  if (!ReadPlainFile(folder, record, kLargestRecord, &text) || !ParseRecord(text, &renames) ||
+      !OnlyFilesOf(group, renames)) {
     return true;
   }
-  for (size_t i = 0; i < renames.size(); ++i) {
+  std::vector<int> fds;
+  bool finished = LockRecordFiles(folder, renames, &fds);
+  for (size_t i = 0; finished && i < renames.size(); ++i) {
     const auto& [temporary, name] = renames[i];
-    // A name that is no plain file any more was renamed before the crash.
     if (!IsEntryOfType(folder, temporary, S_IFREG)) continue;
-    if (calls->renameAt(folder, temporary.c_str(), name.c_str()) == 0) continue;
-    for (size_t j = i; j < renames.size(); ++j) kept->insert(renames[j].first);
+    finished = calls->renameAt(folder, temporary.c_str(), name.c_str()) == 0;
+  }
+  finished = finished && SyncFolder(folder) && calls->unlinkAt(folder, record.c_str()) == 0;
+  for (int fd : fds) close(fd);
+  if (!finished) {
+    for (const auto& rename : renames) kept->insert(rename.first);
+  }
+  return finished;
+}
+
+// A group's record and file names must be bare names of the folder.
+bool BareName(const char* name) {
+  std::string folder, bare;
+  return name != nullptr && SplitPath(name, &folder, &bare) && folder == ".";
+}
+
+bool BareNames(const WriteGroup& group) {
+  if (!BareName(group.name) || group.fileCount < 0 || group.fileCount > kMostGroupFiles) {
     return false;
   }
-  return SyncFolder(folder) && calls->unlinkAt(folder, record.c_str()) == 0;
+  for (int i = 0; i < group.fileCount; ++i) {
+    if (!BareName(group.files[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -579,24 +643,23 @@ int DiscardWriteFile(int handle) {
 
 const char* WriteFileError() { return kit::writeError.c_str(); }
 
-int RecoverWriteFiles(const char* folderPath) {
+int RecoverWriteFiles(const char* folderPath, const WriteGroup* groups, int count) {
   kit::NoteWork();
+  if (SavingState() != kSavingOn) return 0;
   int folder = kit::OpenFolder(kit::PathInFolders(folderPath ? folderPath : "."));
   if (folder < 0) return -1;
   bool finished = false;
   {
     kit::FolderLock lock(folder);
     if (lock.held()) {
-      std::vector<std::string> names = kit::ListFolder(folder);
       std::set<std::string> kept;
       finished = true;
-      for (const std::string& name : names) {
-        if (kit::EndsWith(name, kit::kCommitRecordEnd)) {
-          finished = kit::FinishRecord(folder, name, &kept) && finished;
-        }
+      for (int i = 0; i < count && groups; ++i) {
+        if (!kit::BareNames(groups[i])) continue;
+        finished = kit::FinishRecord(folder, groups[i], &kept) && finished;
       }
       bool removed = false;
-      for (const std::string& name : names) {
+      for (const std::string& name : kit::ListFolder(folder)) {
         std::string named;
         if (kit::IsTemporaryName(name, &named) && kept.count(name) == 0) {
           removed = kit::RemoveLeftover(folder, name) || removed;

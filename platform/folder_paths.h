@@ -13,5 +13,8 @@ std::string PathInFolders(const std::string& path);
 // The same for a file about to be written; the writable folder is made first (mode 0700)
 // when the path lies in it and it is missing. Empty, with errno set, when it cannot be.
 std::string PathForWriting(const std::string& path);
+// The writable folder as the run holds it (HoldWritableFolder), open, or -1. A commit in
+// it needs no lock of its own: no other player writes there.
+int HeldWritableFolder();
 
 }  // namespace kit

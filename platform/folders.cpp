@@ -3,7 +3,9 @@
 // choice of both from the player's and the runner's options.
 #include "platform/folders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <string_view>
 
 #include "platform/folder_paths.h"
+#include "platform/kit.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +23,18 @@ namespace kit {
 namespace {
 
 GameFolders folders;
+
+// The writable folder as this run holds it, and whether the player's files are kept.
+struct Holding {
+  int folder = -1;  // open and locked while held
+  int saving = kSavingOn;
+};
+Holding holding;
+
+void LetGo() {
+  if (holding.folder >= 0) close(holding.folder);
+  holding = Holding{};
+}
 
 // "data/...", also written "./data/...", is the game's; every other name is the player's.
 bool IsGamePath(std::string_view path) {
@@ -52,10 +67,13 @@ bool IsFolder(const std::string& path) {
   return fs::is_directory(path, error);
 }
 
-// An absolute path without "." or ".." parts and without a slash at the end.
+// An absolute path without links, "." or ".." parts and without a slash at the end. Each
+// ".." goes up from where the part before it leads, links followed, as the kernel takes
+// it; the parts that do not exist yet are only tidied.
 std::string Absolute(const std::string& path) {
   std::error_code error;
-  std::string absolute = fs::absolute(path, error).lexically_normal().string();
+  std::string absolute = fs::weakly_canonical(fs::absolute(path, error), error).string();
+  if (error) absolute = fs::absolute(path, error).lexically_normal().string();
   if (error) absolute = path;
   while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
   return absolute;
@@ -82,19 +100,54 @@ std::string DefaultWritableFolder(const std::string& game) {
 
 }  // namespace
 
+// Without a writable folder the player's files are nowhere: none is read or written.
 std::string PathInFolders(const std::string& path) {
-  return Inside(IsGamePath(path) ? folders.game : folders.writable, path);
+  if (IsGamePath(path)) return Inside(folders.game, path);
+  if (folders.noWritable && !path.empty() && path[0] != '/') return "";
+  return Inside(folders.writable, path);
 }
 
 std::string PathForWriting(const std::string& path) {
   bool inWritable = !IsGamePath(path) && !path.empty() && path[0] != '/';
+  if (inWritable && holding.saving != kSavingOn) {
+    errno = holding.saving == kSavingHeldElsewhere ? EBUSY : EROFS;
+    return "";
+  }
   if (inWritable && !folders.writable.empty() && !MakeFolder(folders.writable)) return "";
   return PathInFolders(path);
 }
 
+int HeldWritableFolder() { return holding.folder; }
+
 }  // namespace kit
 
-void UseGameFolders(const GameFolders& folders) { kit::folders = folders; }
+void UseGameFolders(const GameFolders& folders) {
+  kit::LetGo();
+  kit::folders = folders;
+  if (folders.noWritable) kit::holding.saving = kSavingNoFolder;
+}
+
+void HoldWritableFolder() {
+  using kit::holding;
+  if (holding.saving != kSavingOn || holding.folder >= 0) return;
+  std::string folder = kit::folders.writable.empty() ? "." : kit::folders.writable;
+  int fd = -1;
+  if (kit::MakeFolder(folder) && access(folder.c_str(), W_OK) == 0) {
+    fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    holding.saving = kSavingNoFolder;
+    return;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    holding.folder = fd;
+    return;
+  }
+  if (errno == EWOULDBLOCK) holding.saving = kSavingHeldElsewhere;
+  close(fd);
+}
+
+int SavingState() { return kit::holding.saving; }
 
 std::string InstalledGameFolder() {
   std::error_code error;
@@ -134,10 +187,6 @@ bool ChooseGameFolders(const std::string& gameOption, const std::string& saveOpt
   chosen->game = kit::Absolute(game);
   chosen->writable = saveOption.empty() ? kit::DefaultWritableFolder(chosen->game)
                                         : kit::Absolute(saveOption);
-  if (chosen->writable.empty()) {
-    *error = "no folder for config.txt and the saves: HOME is not set (name one with "
-             "--save-dir DIR)";
-    return false;
-  }
+  chosen->noWritable = chosen->writable.empty();
   return true;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/kit.h"
@@ -19,6 +20,13 @@
 namespace kit {
 namespace {
 
+// A picture laid over each present at (x, y), never entering the screen buffer.
+struct Overlay {
+  int picture = -1;
+  int x = 0, y = 0;
+};
+constexpr int kMarkOverlay = 0, kNoticeOverlay = 1;
+
 // What the settings before InitKit chose, and the state of the open kit.
 struct Frame {
   DeviceSettings settings;
@@ -26,8 +34,8 @@ struct Frame {
   bool workSincePump = true;  // drawing, file or sound work since the last pump
   int lastMs = 0;             // the clock when the device was closed
   ScreenChanges changes;      // drawn on the screen since the last present
-  int overlay = -1;           // SetScreenOverlay's picture, laid over each present
-  int overlayX = 0, overlayY = 0;
+  Overlay overlays[2];        // the mark (SetScreenOverlay), then the notice over it
+  int noticeUntilMs = 0;      // when the notice is taken away (SetScreenNotice)
 };
 
 Frame frame;
@@ -41,6 +49,7 @@ bool IsShortcutModifier(int scanCode) {
 // Whether anything is held; a latched quick press counts as seen.
 bool AnyInputHeld() {
   InputState& input = Input();
+  input.polled = true;
   input.keys.MarkAllRead();
   input.mouse.MarkAllRead();
   input.pad.MarkAllRead();
@@ -121,51 +130,97 @@ void AfterDraw() { AfterDraw(PixelRect{0, 0, Screen().width, Screen().height}); 
 
 namespace {
 
-PixelRect OverlayRect() {
-  const Surface* overlay = FindSurface(frame.overlay);
-  if (!overlay) return PixelRect{};
-  return PixelRect{frame.overlayX, frame.overlayY, overlay->width, overlay->height};
+PixelRect OverlayRect(const Overlay& overlay) {
+  const Surface* picture = FindSurface(overlay.picture);
+  if (!picture) return PixelRect{};
+  return PixelRect{overlay.x, overlay.y, picture->width, picture->height};
 }
 
-// Lays the overlay over the screen for one present, then gives the screen its own pixels
-// back, so that nothing but the window ever holds the overlay. The draws that wait on the
-// screen happen first: the pixels kept and given back are the screen's whole.
-void PresentWithOverlay(const Surface& overlay) {
+// The pixels of the screen under one overlay, to be given back after the present.
+struct Covered {
+  CopyRect r;
+  std::vector<uint32_t> pixels;
+};
+
+// Lays the overlay over the screen, keeping what it covers.
+void LayOverlay(const Overlay& overlay, std::vector<Covered>* covered) {
+  const Surface* picture = FindSurface(overlay.picture);
+  if (!picture) return;
   Surface& screen = Screen();
-  FinishPendingDraws(&screen);
-  CopyRect r{frame.overlayX, frame.overlayY, 0, 0, overlay.width, overlay.height};
-  if (!ClipCopy(&r, screen.width, screen.height, overlay.width, overlay.height)) {
-    frame.device->Present(screen, frame.changes);
-    return;
-  }
-  std::vector<uint32_t> saved(size_t(r.w) * r.h);
+  CopyRect r{overlay.x, overlay.y, 0, 0, picture->width, picture->height};
+  if (!ClipCopy(&r, screen.width, screen.height, picture->width, picture->height)) return;
+  Covered kept{r, std::vector<uint32_t>(size_t(r.w) * r.h)};
   BlendFactors f;
   f.targetAlpha = false;
   for (int y = 0; y < r.h; ++y) {
     uint32_t* row = screen.Row(r.y + y) + r.x;
-    std::copy(row, row + r.w, saved.begin() + size_t(y) * r.w);
-    BlendSpan(row, overlay.Row(r.sy + y) + r.sx, r.w, SourceKind::kAlpha, f);
+    std::copy(row, row + r.w, kept.pixels.begin() + size_t(y) * r.w);
+    BlendSpan(row, picture->Row(r.sy + y) + r.sx, r.w, SourceKind::kAlpha, f);
   }
   frame.changes.Add(PixelRect{r.x, r.y, r.w, r.h}, screen.width, screen.height);
+  covered->push_back(std::move(kept));
+}
+
+// Lays the overlays over the screen for one present, then gives the screen its own pixels
+// back (the last laid first), so that nothing but the window ever holds an overlay. The
+// draws that wait on the screen happen first: the pixels kept and given back are the
+// screen's whole.
+void PresentWithOverlays() {
+  Surface& screen = Screen();
+  FinishPendingDraws(&screen);
+  std::vector<Covered> covered;
+  for (const Overlay& overlay : frame.overlays) LayOverlay(overlay, &covered);
   frame.device->Present(screen, frame.changes);
-  for (int y = 0; y < r.h; ++y) {
-    std::copy(saved.begin() + size_t(y) * r.w, saved.begin() + size_t(y + 1) * r.w,
-              screen.Row(r.y + y) + r.x);
+  for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
+    for (int y = 0; y < it->r.h; ++y) {
+      std::copy(it->pixels.begin() + size_t(y) * it->r.w,
+                it->pixels.begin() + size_t(y + 1) * it->r.w, screen.Row(it->r.y + y) + it->r.x);
+    }
   }
+}
+
+bool AnyOverlay() {
+  for (const Overlay& overlay : frame.overlays) {
+    if (FindSurface(overlay.picture)) return true;
+  }
+  return false;
+}
+
+// Where an overlay was and where it goes are shown anew at the next present.
+int SetOverlay(int which, int pic, int x, int y) {
+  if (!frame.device) return -1;
+  Overlay& overlay = frame.overlays[which];
+  NoteScreenDrawn(OverlayRect(overlay));
+  overlay = Overlay{FindSurface(pic) ? pic : -1, x, y};
+  NoteScreenDrawn(OverlayRect(overlay));
+  return overlay.picture == -1 && pic != -1 ? -1 : 0;
+}
+
+// A notice whose time is over is taken away and the screen shown without it.
+void EndNoticeWhenDue() {
+  if (frame.overlays[kNoticeOverlay].picture == -1) return;
+  if (frame.device->Now() - frame.noticeUntilMs < 0) return;
+  SetOverlay(kNoticeOverlay, -1, 0, 0);
+  PresentScreen();
 }
 
 }  // namespace
 
 void PresentScreen() {
   if (frame.device) {
-    const Surface* overlay = FindSurface(frame.overlay);
-    if (overlay) {
-      PresentWithOverlay(*overlay);
+    if (AnyOverlay()) {
+      PresentWithOverlays();
     } else {
       frame.device->Present(Screen(), frame.changes);
     }
   }
   frame.changes.Clear();
+}
+
+int NoticeDeadline(int* ms) {
+  if (!frame.device || frame.overlays[kNoticeOverlay].picture == -1) return 0;
+  *ms = frame.noticeUntilMs;
+  return 1;
 }
 
 const ScreenChanges& PendingScreenChanges() { return frame.changes; }
@@ -209,7 +264,7 @@ int InitKit() {
     return -1;
   }
   frame.device = std::move(device);
-  frame.overlay = -1;
+  for (kit::Overlay& overlay : frame.overlays) overlay = kit::Overlay{};
   // The window shows its first frame before it needs the pictures the start loads.
   kit::DecodePicturesWhenUsed(!kit::HeadlessSelected());
   Input() = kit::InputState{};
@@ -244,8 +299,14 @@ void EndKit() {
 // while a script load, which pumps once per character, runs at full speed.
 int PumpMessages() {
   if (!frame.device) return -1;
-  if (!frame.workSincePump) frame.device->Idle();
+  if (frame.workSincePump) {
+    frame.device->Worked();
+  } else {
+    frame.device->Idle();
+  }
+  kit::EndNoticeWhenDue();
   frame.workSincePump = false;
+  Input().polled = false;
   kit::BeginInputPump(Input(), frame.device->Now());
   frame.device->Pump(Input());
   return Input().gone ? -1 : 0;
@@ -270,29 +331,36 @@ int FlipScreen() {
   return 0;
 }
 
-// Where the overlay was and where it goes are shown anew at the next present.
 int SetScreenOverlay(int pic, int x, int y) {
-  if (!frame.device) return -1;
-  kit::NoteScreenDrawn(kit::OverlayRect());
-  frame.overlay = kit::FindSurface(pic) ? pic : -1;
-  frame.overlayX = x;
-  frame.overlayY = y;
-  kit::NoteScreenDrawn(kit::OverlayRect());
-  return frame.overlay == -1 && pic != -1 ? -1 : 0;
+  return kit::SetOverlay(kit::kMarkOverlay, pic, x, y);
+}
+
+int SetScreenNotice(int pic, int x, int y, int ms) {
+  if (kit::SetOverlay(kit::kNoticeOverlay, pic, x, y) != 0) return -1;
+  frame.noticeUntilMs = frame.device->Now() + std::max(ms, 0);
+  return 0;
 }
 
 // ---- Input ------------------------------------------------------------------------------
 
 int IsKeyDown(int scanCode) {
+  Input().polled = true;
   if (scanCode < 0 || scanCode > 255) return 0;
   return Input().keys.Read(scanCode) ? 1 : 0;
 }
 
-int MouseButtons() { return static_cast<int>(Input().mouse.ReadBits(kMouseLeft | kMouseRight)); }
+int MouseButtons() {
+  Input().polled = true;
+  return static_cast<int>(Input().mouse.ReadBits(kMouseLeft | kMouseRight));
+}
 
-int PadButtons() { return static_cast<int>(Input().pad.ReadBits(~uint32_t{0})); }
+int PadButtons() {
+  Input().polled = true;
+  return static_cast<int>(Input().pad.ReadBits(~uint32_t{0}));
+}
 
 int MousePosition(int* x, int* y) {
+  Input().polled = true;
   if (x) *x = Input().mouseX;
   if (y) *y = Input().mouseY;
   return 0;
@@ -302,6 +370,7 @@ int MousePosition(int* x, int* y) {
 // The tiny bias keeps sums of fractional wheel steps (0.1 ten times) from falling short.
 // However far the wheel is turned, the count saturates at the ends of the int range.
 int WheelNotches(int reset) {
+  Input().polled = true;
   double& wheel = Input().wheel;
   wheel = std::clamp<double>(wheel, INT_MIN, INT_MAX);
   double whole = std::trunc(wheel + std::copysign(1e-9, wheel));

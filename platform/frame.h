@@ -47,6 +47,9 @@ void AfterDraw(const PixelRect& changed);
 void AfterDraw();          // the same for a change of the whole target
 void PresentScreen();      // copies the screen to the device; counts a frame
 const ScreenChanges& PendingScreenChanges();  // drawn since the last present
+// When the notice over the screen is taken away (SetScreenNotice): 1 and *ms while one is
+// shown, else 0. The headless clock does not jump past it.
+int NoticeDeadline(int* ms);
 
 // ---- Input state, filled by the device's pump -------------------------------------------
 struct InputState {
@@ -59,6 +62,7 @@ struct InputState {
   bool active = true;
   bool closeRequested = false;
   bool gone = false;       // the window no longer exists
+  bool polled = false;     // the program looked at the input since the last pump
 };
 InputState& Input();
 // Starts a pump of the device: lets latched presses that were read go (input_latch.h).

@@ -74,6 +74,7 @@ class LatchedInputs {
   }
   bool Held(size_t i) const { return i < N && held_[i]; }
   bool Any() const { return held_.any(); }
+  bool AnyLatched() const { return latched_.any(); }
   void MarkAllRead() { read_ |= latched_; }
   // Everything up at once, latches too (the window lost the focus, a gamepad went away).
   void ReleaseAll() {

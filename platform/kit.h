@@ -38,6 +38,9 @@ int FlipScreen();                      // presents the screen and waits for the 
 // A picture laid over every presented frame at (x, y) without entering the screen buffer:
 // captures of the screen never hold it. pic -1 takes it away.
 int SetScreenOverlay(int pic, int x, int y);
+// A second such picture, laid over the first, that the kit takes away by itself once ms
+// of the clock have passed (at the first pump after). pic -1 takes it away at once.
+int SetScreenNotice(int pic, int x, int y, int ms);
 
 // ---------------------------------------------------------------------------------------
 // Drawing. The screen is one persistent buffer that is both back and front buffer:
@@ -244,10 +247,26 @@ int CloseWriteFiles(const int* handles, int count, const char* group);
 int DiscardWriteFile(int handle);           // drops a file not yet closed; the old one stays
 const char* WriteFileError();               // the system's reason for the last failed
                                             // CreateWriteFile or CloseWriteFile(s)
-// Finishes the commits that a crash cut short in folder and removes the temporary files
-// left by a crashed run (only plain files of the writer's naming that no player holds).
-// 0, or -1 when a commit could not be finished (it is tried again at the next call).
-int RecoverWriteFiles(const char* folder);
+// Whether the player's files (config, saves, its own files) are kept in this run: not
+// while another player holds the writable folder, nor when there is none that can be
+// written. While they are not, every write there fails, nothing there is recovered, and
+// the files already there are read as usual.
+constexpr int kSavingOn = 0, kSavingHeldElsewhere = 1, kSavingNoFolder = 2;
+int SavingState();
+// A group of files put in place together: the group's name as CloseWriteFiles took it and
+// the bare names of its files, the only names its commit record may put in place.
+constexpr int kMostGroupFiles = 4;
+struct WriteGroup {
+  const char* name;
+  const char* files[kMostGroupFiles];
+  int fileCount;
+};
+// Finishes the commits of the groups that a crash cut short in folder and removes the
+// temporary files left by a crashed run (only plain files of the writer's naming that no
+// player holds). A record that names any file but its group's own is left alone, and so
+// is every other record. 0, or -1 when a commit could not be finished (it is tried again
+// at the next call).
+int RecoverWriteFiles(const char* folder, const WriteGroup* groups, int count);
 // The player's own files (its settings and read marks) are opened and put in place like
 // the others but leave no line in the trace, which follows the game's files.
 int OpenOwnFile(const char* path);          // OpenFile

@@ -100,7 +100,7 @@ struct Glyph {
 // A font is opened when its first glyph is drawn: a player opens five at start-up, each
 // of which reads the face's tables anew, and the first frame needs none of them.
 struct Font {
-  std::string path;
+  std::shared_ptr<const std::string> face;  // the face file's bytes, read once
   int size = 0, style = 0;
   TTF_Font* ttf = nullptr;   // once opened
   bool tried = false;        // opening was tried; ttf stays null when it failed
@@ -114,6 +114,7 @@ struct Font {
 
 struct TextState {
   std::string facePath;                          // the default face's file
+  std::shared_ptr<const std::string> face;       // and its bytes, kept for every later run
   std::vector<std::unique_ptr<Font>> fonts{1};   // handle i in slot i; slot 0 unused
   std::map<std::pair<int, int>, std::unique_ptr<Font>> defaults;  // by (size, type)
   int defaultSize = 16;
@@ -160,6 +161,63 @@ std::string FindFaceFile(const std::vector<std::string>& families) {
   return file;
 }
 
+// ---- Face files -----------------------------------------------------------------------
+
+// The largest face file read: the largest collections of Japanese faces are some tens of
+// megabytes.
+constexpr off_t kLargestFace = 256 << 20;
+// Characters the text needs of a face: kana, kanji and the click-wait mark.
+constexpr char32_t kNeededCharacters[] = {U'あ', U'漢', U'▲'};
+
+// The bytes of a face file, read once at the start so that no size of a font opens the
+// file again; null unless path is a regular file (links followed) of a face's size. Never
+// waits on a FIFO.
+std::shared_ptr<const std::string> ReadFaceBytes(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat info{};
+  auto bytes = std::make_shared<std::string>();
+  bool whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+               info.st_size <= kLargestFace;
+  if (whole) {
+    bytes->resize(size_t(info.st_size));
+    size_t done = 0;
+    while (done < bytes->size()) {
+      ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, off_t(done));
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    whole = done == bytes->size();
+  }
+  close(fd);
+  return whole ? bytes : nullptr;
+}
+
+// The face in bytes at one size, for SDL_ttf, which reads it from memory; null when the
+// bytes are no face it can use.
+TTF_Font* OpenFaceBytes(const std::string& bytes, int size) {
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  return memory ? TTF_OpenFontRW(memory, 1, size) : nullptr;
+}
+
+bool StartRenderer(std::string* error) {
+  if (TTF_WasInit() || TTF_Init() == 0) return true;
+  if (error) *error = std::string("the font renderer did not start: ") + TTF_GetError();
+  return false;
+}
+
+// Whether the face opens and draws every character the text needs.
+bool FaceServesText(const std::string& bytes) {
+  if (!StartRenderer(nullptr)) return false;
+  TTF_Font* font = OpenFaceBytes(bytes, 16);
+  bool serves = font != nullptr;
+  for (char32_t ch : kNeededCharacters) {
+    serves = serves && TTF_GlyphIsProvided32(font, Uint32(ch)) != 0;
+  }
+  if (font) TTF_CloseFont(font);
+  return serves;
+}
+
 // ---- The remembered face --------------------------------------------------------------
 
 // A regular file's size and modification time, or empty when there is no such file.
@@ -186,10 +244,13 @@ bool LooksLikeFace(const std::string& path) {
 }
 
 // The face file remembered in memoryFile while the file and the fonts folder are stamped
-// as they were then and the file is still a face; else empty. The memory is three lines:
+// as they were then, the file is still a face and usable says it serves; else empty. A
+// file of the same stamps can still be another (a wrong face, bytes that only begin as
+// one). The memory is three lines:
 // the path, its stamp, the fonts folder's stamp. Whatever else the file holds (a memory
 // cut short, edited or of another machine) sends the player to fontconfig.
-std::string RememberedFace(const std::string& memoryFile, const std::string& fontsFolder) {
+std::string RememberedFace(const std::string& memoryFile, const std::string& fontsFolder,
+                           const std::function<bool(const std::string&)>& usable) {
   kit::Stream in = kit::OpenFileStream(memoryFile);
   if (!in) return "";
   char text[4096];
@@ -201,7 +262,7 @@ std::string RememberedFace(const std::string& memoryFile, const std::string& fon
     return "";
   bool unchanged = !faceStamp.empty() && faceStamp == FileStamp(path) &&
                    fontsStamp == FileStamp(fontsFolder);
-  return unchanged && LooksLikeFace(path) ? path : "";
+  return unchanged && LooksLikeFace(path) && usable(path) ? path : "";
 }
 
 // Written through the kit's one writer into the writable folder, like every file of the
@@ -219,31 +280,40 @@ void RememberFace(const std::string& memoryFile, const std::string& fontsFolder,
   CloseOwnWriteFile(file);
 }
 
+// The face is looked up (or remembered), read once and checked: it must open and draw
+// the text's characters, or the player has no face.
 bool StartFonts(std::string* error, bool remember) {
   TextState& t = Text();
-  if (t.facePath.empty()) {
+  if (!t.face) {
+    if (!StartRenderer(error)) return false;
     auto lookUp = [] { return FindFaceFile({kPreferredFace, kFallbackFace}); };
-    t.facePath = remember ? kit::FindFace(kFaceMemoryFile, kFontconfigCache, lookUp) : lookUp();
+    std::string checked;  // the file whose bytes t.face holds
+    auto serves = [&t, &checked](const std::string& path) {
+      checked = path;
+      t.face = ReadFaceBytes(path);
+      if (t.face && !FaceServesText(*t.face)) t.face.reset();
+      return t.face != nullptr;
+    };
+    t.facePath = remember ? kit::FindFace(kFaceMemoryFile, kFontconfigCache, lookUp, serves)
+                          : lookUp();
+    if (t.facePath.empty() || (checked != t.facePath && !serves(t.facePath))) t.face.reset();
   }
-  if (t.facePath.empty()) {
+  if (!t.face) {
     if (error) {
       *error = std::string("no Japanese Gothic font: neither \"") + kPreferredFace +
-               "\" nor " + kFallbackFace + " was found (install fonts-ipafont-gothic)";
+               "\" nor " + kFallbackFace + " was found, or its file draws no Japanese "
+               "(install fonts-ipafont-gothic)";
     }
-    return false;
-  }
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    if (error) *error = std::string("the font renderer did not start: ") + TTF_GetError();
     return false;
   }
   return true;
 }
 
-std::unique_ptr<Font> MakeFont(const std::string& path, int size, int thickness, int type,
-                               int italic) {
-  if (size <= 0 || !StartFonts(nullptr, false)) return nullptr;
+std::unique_ptr<Font> MakeFont(std::shared_ptr<const std::string> face, int size,
+                               int thickness, int type, int italic) {
+  if (size <= 0 || !face || !StartFonts(nullptr, false)) return nullptr;
   auto font = std::make_unique<Font>();
-  font->path = path;
+  font->face = std::move(face);
   font->size = size;
   font->style = (thickness >= kBoldThickness ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
   font->edged = type == kEdgeFontType;
@@ -254,7 +324,7 @@ std::unique_ptr<Font> MakeFont(const std::string& path, int size, int thickness,
 TTF_Font* Opened(Font& font) {
   if (!font.tried) {
     font.tried = true;
-    font.ttf = TTF_OpenFont(font.path.c_str(), font.size);
+    font.ttf = OpenFaceBytes(*font.face, font.size);
     if (font.ttf) {
       TTF_SetFontStyle(font.ttf, font.style);
       TTF_SetFontKerning(font.ttf, 0);
@@ -268,7 +338,7 @@ Font* DefaultFont() {
   auto key = std::make_pair(t.defaultSize, t.defaultType);
   auto& slot = t.defaults[key];
   if (!slot && StartFonts(nullptr, false)) {
-    slot = MakeFont(t.facePath, t.defaultSize, 4, t.defaultType, 0);
+    slot = MakeFont(t.face, t.defaultSize, 4, t.defaultType, 0);
     if (slot) slot->traceName = "default";
   }
   return slot.get();
@@ -445,8 +515,9 @@ std::vector<DecodedChar> DecodeCp932(const std::string& bytes) {
 bool FindDefaultFace(std::string* error, bool remember) { return StartFonts(error, remember); }
 
 std::string FindFace(const std::string& memoryFile, const std::string& fontsFolder,
-                     const std::function<std::string()>& lookUp) {
-  std::string path = RememberedFace(memoryFile, fontsFolder);
+                     const std::function<std::string()>& lookUp,
+                     const std::function<bool(const std::string&)>& usable) {
+  std::string path = RememberedFace(memoryFile, fontsFolder, usable);
   if (!path.empty()) return path;
   path = lookUp();
   if (!path.empty()) RememberFace(memoryFile, fontsFolder, path);
@@ -477,8 +548,8 @@ int CreateFont(const char* face, int size, int thickness, int type, int charSet,
   return kit::NoThrow(-1, [&] {
     if (!StartFonts(nullptr, false)) return -1;
     std::string path = face ? FindFaceFile({face}) : "";
-    if (path.empty()) path = Text().facePath;
-    auto font = MakeFont(path, size, thickness, type, italic);
+    auto bytes = path.empty() ? nullptr : ReadFaceBytes(path);
+    auto font = MakeFont(bytes ? bytes : Text().face, size, thickness, type, italic);
     if (!font) return -1;
     Text().fonts.push_back(std::move(font));
     return int(Text().fonts.size()) - 1;

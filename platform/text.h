@@ -22,11 +22,12 @@ std::string Cp932ToUtf8(const std::string& cp932);  // undecodable bytes are dro
 // when it returns false; error then says what is missing. remember: the player's window,
 // which remembers the face found (FindFace) so that its next start needs no fontconfig.
 bool FindDefaultFace(std::string* error, bool remember = false);
-// The face remembered in memoryFile while it is still there unchanged and the fonts
-// folder's time is as it was; otherwise what lookUp finds, which is then remembered.
-// Empty when lookUp finds nothing.
+// The face remembered in memoryFile while it is still there unchanged, usable says it
+// serves and the fonts folder's time is as it was; otherwise what lookUp finds, which is
+// then remembered. Empty when lookUp finds nothing.
 std::string FindFace(const std::string& memoryFile, const std::string& fontsFolder,
-                     const std::function<std::string()>& lookUp);
+                     const std::function<std::string()>& lookUp,
+                     const std::function<bool(const std::string&)>& usable);
 void ReleaseAllFonts();    // EndKit: every font and the glyph cache
 
 }  // namespace kit

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/base/notices.h"
 #include "platform/kit.h"
 
 int32_t textSpeed;
@@ -41,13 +42,15 @@ bool ConfigExists() {
   return true;
 }
 
-// Writes the given lines anew; when the file cannot be created nothing is written.
+// Writes the given lines anew; when the file cannot be written the old one stays whole
+// and the reader is told.
 void WriteConfigLines(int32_t speed, const int32_t* advance) {
   int out = CreateWriteFile(kConfigFile);
-  if (out == -1) return;
-  WriteFileText(out, "%d\r\n", speed);
-  if (advance != nullptr) WriteFileText(out, "%d\r\n", *advance);
-  CloseWriteFile(out);
+  if (out != -1) {
+    WriteFileText(out, "%d\r\n", speed);
+    if (advance != nullptr) WriteFileText(out, "%d\r\n", *advance);
+  }
+  ReportWrite(Notice::kSettingsNotSaved, out != -1 && CloseWriteFile(out) == 0);
 }
 
 void WriteDefaults() {

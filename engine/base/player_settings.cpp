@@ -79,16 +79,21 @@ void TakeLine(std::string line) {
   if (Keepable(line) && keptLines.size() < kMostKeptLines) keptLines.push_back(line);
 }
 
-// The file's bytes, at most kMostFileBytes of them; false when it cannot be opened.
+// The file's bytes, at most kMostFileBytes of them; false when it cannot be opened. A
+// file cut there loses the line it was cut in. A byte order mark (editors put one before
+// UTF-8 text) is nothing.
 bool ReadFileBytes(std::string* bytes) {
   int size = FileSize(kPlayerSettingsFile);
   if (size < 0) return false;
   int handle = OpenOwnFile(kPlayerSettingsFile);
   if (handle == 0) return false;
-  if (size > kMostFileBytes) size = kMostFileBytes;
+  bool cut = size > kMostFileBytes;
+  if (cut) size = kMostFileBytes;
   bytes->reserve(static_cast<size_t>(size));
   for (int i = 0; i < size; ++i) bytes->push_back(static_cast<char>(ReadByte(handle)));
   CloseFile(handle);
+  if (cut) bytes->erase(bytes->rfind('\n') + 1);
+  if (bytes->compare(0, 3, "\xEF\xBB\xBF") == 0) bytes->erase(0, 3);
   return true;
 }
 

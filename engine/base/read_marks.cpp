@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/notices.h"
 #include "engine/base/whole_number.h"
 #include "platform/kit.h"
 
@@ -18,6 +19,12 @@ const char* const kReadMarksFile = "read_marks.txt";
 namespace {
 
 const char* const kHeader = "horozukimi read marks 1";
+
+// The largest file the bounds allow: the header, and for each script its name, its page
+// count, its bits in hexadecimal, two spaces and CR LF.
+constexpr int64_t kMostReadMarksBytes =
+    64 + int64_t(kMostMarkedScripts) * (31 + 5 + 2 + 2) +
+    2 * (int64_t(kReadMarksBudget) / 8 + kMostMarkedScripts);
 
 struct ScriptMarks {
   int32_t pages = 0;           // one past the highest page the bits cover
@@ -153,15 +160,19 @@ std::string HexOf(const std::vector<uint8_t>& bits) {
 void ResetReadMarks() { readMarks = ReadMarks{}; }
 
 // A line is at most a 31-byte name, 5 digits, 7,500 hexadecimal digits and two spaces; a
-// longer one is cut by ReadLine and fails as a mark.
+// longer one is cut by ReadLine and fails as a mark. The file is read no further than the
+// largest the bounds allow (kMostReadMarksBytes); the rest, however large, is ignored.
 void ReadReadMarks() {
   int handle = OpenOwnFile(kReadMarksFile);
   if (handle == 0) return;
   std::vector<char> line(8192);
-  if (ReadLine(line.data(), static_cast<int>(line.size()), handle) >= 0 &&
-      std::strcmp(line.data(), kHeader) == 0) {
-    for (int64_t used = -1; ReadLine(line.data(), static_cast<int>(line.size()), handle) >= 0;
-         --used) {
+  int size = static_cast<int>(line.size());
+  int64_t consumed = ReadLine(line.data(), size, handle);
+  if (consumed >= 0 && std::strcmp(line.data(), kHeader) == 0) {
+    for (int64_t used = -1; consumed <= kMostReadMarksBytes; --used) {
+      int count = ReadLine(line.data(), size, handle);
+      if (count < 0) break;
+      consumed += count + 2;
       TakeLine(line.data(), used);
     }
   }
@@ -192,7 +203,7 @@ bool ReadMarksChanged() { return readMarks.changed; }
 void WriteReadMarksWhenDue() {
   if (!readMarks.changed) return;
   if (readMarks.written && Milliseconds() - readMarks.writtenAt < kReadMarksEveryMs) return;
-  WriteReadMarks();
+  ReportWrite(Notice::kReadMarksNotSaved, WriteReadMarks());
   readMarks.written = true;
   readMarks.writtenAt = Milliseconds();
 }

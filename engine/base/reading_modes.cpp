@@ -2,6 +2,7 @@
 // mark that shows the modes over the screen.
 #include "engine/base/reading_modes.h"
 
+#include "engine/base/notices.h"
 #include "engine/base/player_settings.h"
 #include "engine/base/read_marks.h"
 #include "engine/base/reading_state.h"
@@ -21,24 +22,12 @@ ModeMarks modeMarks;
 
 constexpr int32_t kMarkX = 4, kMarkY = 572, kMarkWidth = 72, kMarkHeight = 24;
 
-// A dark translucent plate with the text on it. The kit's draw target and blend are left
-// as they were, since the reading goes on drawing with them.
 int32_t MakeMark(const char* text) {
   if (modeMarks.font == -1) {
     modeMarks.font = CreateFont(nullptr, 16, 6, 35, -1, -1, 0, -1);
     NameFont(modeMarks.font, "mark");
   }
-  int target = DrawTarget();
-  int blend = BlendParam();
-  int32_t mark = MakeSurface(kMarkWidth, kMarkHeight, 1);
-  SetDrawTarget(mark);
-  SetBlendMode(kBlendAlpha, 160);
-  DrawBox(0, 0, kMarkWidth, kMarkHeight, MakeColor(0, 0, 0), 1);
-  SetBlendMode(kBlendAlpha, 255);
-  DrawTextWithFont(4, 4, MakeColor(255, 255, 255), modeMarks.font, "%s", text);
-  SetDrawTarget(target);
-  SetBlendMode(kBlendAlpha, blend);
-  return mark;
+  return MakeTextPlate(modeMarks.font, text, kMarkWidth, kMarkHeight);
 }
 
 }  // namespace

@@ -78,22 +78,23 @@ void StartKeyWatch(KeyWatch* watch) {
   watch->repeatAt = Milliseconds() + kFirstRepeatMs;
 }
 
+// The clock is read only while a moving key repeats, so that a wait with no key held
+// lets the headless clock pass idle time.
 uint32_t NewKeyPresses(KeyWatch* watch) {
   uint32_t held = HeldKeys();
-  int32_t now = Milliseconds();
   if (watch->opening != screenOpenings) {
     watch->opening = screenOpenings;
     watch->held = held;
-    watch->repeatAt = now + kFirstRepeatMs;
+    watch->repeatAt = Milliseconds() + kFirstRepeatMs;
     return 0;
   }
   uint32_t presses = held & ~watch->held;
   uint32_t heldMoves = held & watch->held & kMoves;
   if (presses & kMoves) {
-    watch->repeatAt = now + kFirstRepeatMs;
-  } else if (heldMoves != 0 && now - watch->repeatAt >= 0) {
+    watch->repeatAt = Milliseconds() + kFirstRepeatMs;
+  } else if (heldMoves != 0 && Milliseconds() - watch->repeatAt >= 0) {
     presses |= heldMoves;
-    watch->repeatAt = now + kRepeatMs;
+    watch->repeatAt = Milliseconds() + kRepeatMs;
   }
   watch->held = held;
   return presses;

@@ -155,8 +155,12 @@ void AutoDelay::Restart() {
 
 bool AutoDelay::Due() {
   if (readingModes.autoMode != 1 || IsSoundPlaying(voiceHandle) == 1) {
-    Restart();
+    restart_ = true;
     return false;
+  }
+  if (restart_) {
+    restart_ = false;
+    Restart();
   }
   int32_t opened = modeKeys.openedMs - openedAtStart_;
   return Milliseconds() - start_ - opened >= delay_;

@@ -32,7 +32,8 @@ bool SkipPassesWait(bool present);
 
 // Auto mode's delay at one wait: 1 s and autoMsPerCharacter for each character drawn
 // since the last wait, counted once the wait has begun, no voice plays and auto mode is
-// on; screens opened over the wait do not count.
+// on; screens opened over the wait do not count. While auto mode is off the clock is not
+// looked at, so that a wait for input alone lets the headless clock pass idle time.
 class AutoDelay {
  public:
   AutoDelay();
@@ -41,6 +42,7 @@ class AutoDelay {
 
  private:
   void Restart();
+  bool restart_ = false;  // auto mode was off or a voice played: the delay starts anew
   int32_t start_ = 0;
   int32_t openedAtStart_ = 0;
   int32_t delay_ = 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/base/config.h"
+#include "engine/base/notices.h"
 #include "engine/base/player_settings.h"
 #include "engine/base/read_marks.h"
 #include "engine/base/reading_modes.h"
@@ -108,6 +109,7 @@ void ResetEngineState() {
   ResetPlayerSettings();
   ResetReadMarks();
   ResetReadingModes();
+  ResetNotices();
   ResetModeKeys();
   ResetGlyphState();
   ResetSceneState();
@@ -133,6 +135,7 @@ int StartUp() {
   ReadReadMarks();
   if (!LoadScript(kStartScript, true)) EndWithoutStartScript();
   ClearDrawTarget();
+  ShowSavingState();
   return 0;
 }
 

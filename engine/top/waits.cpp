@@ -80,6 +80,7 @@ void LeaveClickWait() {
 // Returns false when a request for the reading loop ends the wait.
 bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
   int32_t t0 = Milliseconds();
+  bool wheelCounts = false;  // the first 500 ms have passed; the clock is not read again
   int32_t sum = 0;
   *count = start;
   do {
@@ -90,7 +91,8 @@ bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
       if (RequestPending()) return false;
       *count = HeldPageInputs();
       PumpMessages();
-      if (Milliseconds() - t0 > 500) {
+      wheelCounts = wheelCounts || Milliseconds() - t0 > 500;
+      if (wheelCounts) {
         sum += WheelStep();
         if (sum > 0) {
           OpenOverReading(ShowBacklog);

@@ -271,7 +271,7 @@ TEST_F(PlayerFilesTest, AWriteCutShortAtAnyEventLeavesTheOldMarksOrTheNew) {
         kit::SetFileCalls(nullptr);
         EXPECT_EQ(ReadMarksChanged(), !written) << "marks not written are written later";
       }
-      ASSERT_EQ(RecoverWriteFiles("."), 0);
+      ASSERT_EQ(RecoverWriteFiles(".", nullptr, 0), 0);
       std::string now = dir_.Read("read_marks.txt");
       EXPECT_TRUE(now == oldFile || now == newFile);
       int entries = 0;

@@ -3,6 +3,7 @@
 // finishes a commit cut short and removes what a crashed run left, and nothing else.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,9 @@
 #include "tests/support/game_fixture.h"
 
 namespace {
+
+// Slot 1's group, as the saved games name it to the recovery.
+const WriteGroup kSlotGroups[] = {{"save_01", {"save01.bmp", "save_list_01.txt", "save_01.txt"}, 3}};
 
 namespace fs = std::filesystem;
 
@@ -204,7 +208,7 @@ TEST_F(FileWriterTest, AnEntryPlantedAtTheChosenTemporaryNameIsPassedBy) {
     EXPECT_EQ(outside.Read("victim"), "victim");
     EXPECT_FALSE(fs::exists(outside.Path("created")));
     ASSERT_EQ(planting.tried.size(), 2u) << "the planted name, then a name of its own";
-    EXPECT_EQ(RecoverWriteFiles("."), 0);
+    EXPECT_EQ(RecoverWriteFiles(".", kSlotGroups, 1), 0);
     EXPECT_EQ(TemporaryNames(), std::vector<std::string>{planting.tried[0]})
         << "the planted entry is no file of ours and stays";
     fs::remove(planting.tried[0]);
@@ -252,7 +256,7 @@ TEST_F(FileWriterTest, RecoveryFinishesACommitAndRemovesOnlyLeftoversOfOurs) {
     SCOPED_TRACE(c.name);
     for (const auto& [name, bytes] : c.files) dir_.Write(name, bytes);
 
-    EXPECT_EQ(RecoverWriteFiles("."), 0);
+    EXPECT_EQ(RecoverWriteFiles(".", kSlotGroups, 1), 0);
 
     std::vector<std::string> expected = {"data"};
     for (const auto& [name, bytes] : c.after) {
@@ -267,6 +271,78 @@ TEST_F(FileWriterTest, RecoveryFinishesACommitAndRemovesOnlyLeftoversOfOurs) {
   }
 }
 
+// Commit records planted in the folder (a shared pack of saves is enough) name paths out
+// of it, the game's start script, config.txt, another slot's files or a temporary file
+// another player is writing. Only slot 1's record is read, and only for slot 1's own bare
+// names: nothing else changes, and a record with one foreign name renames nothing at all.
+TEST_F(FileWriterTest, APlantedRecordRenamesNothingButItsSlotsOwnFiles) {
+  OutsideDir outside;
+  const std::string hex = ".hz00000000000000c1.tmp";
+  const std::string up = fs::relative(outside.Path("v1"), fs::current_path()).string();
+  const std::string absolute = outside.Path("v2");
+  struct Planted {
+    const char* name;
+    std::string record;  // held as save_01.commit
+  };
+  const Planted cases[] = {
+      {"a path up and out", up + hex + "\t" + up + "\n"},
+      {"an absolute path", absolute + hex + "\t" + absolute + "\n"},
+      {"a path inside", "sub/v3" + hex + "\tsub/v3\n"},
+      {"the game's start script", "data/000_0001.txt" + hex + "\tdata/000_0001.txt\n"},
+      {"config.txt", "config.txt" + hex + "\tconfig.txt\n"},
+      {"another slot's file", "save_02.txt" + hex + "\tsave_02.txt\n"},
+      {"a file of its own beside a foreign one",
+       "save_01.txt" + hex + "\tsave_01.txt\nconfig.txt" + hex + "\tconfig.txt\n"},
+      {"one file of its own twice",
+       "save_01.txt" + hex + "\tsave_01.txt\nsave_01.txt" + hex + "\tsave_01.txt\n"},
+  };
+  const std::vector<std::string> kept = {"config.txt", "data/000_0001.txt", "save_02.txt",
+                                         "save_01.txt", "sub/v3"};
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories("sub");
+    for (const std::string& name : kept) dir_.Write(name, "old");
+    for (const std::string& name : kept) dir_.Write(name + hex, "planted");
+    outside.Write("v1", "old");
+    outside.Write("v2", "old");
+    outside.Write(std::string("v1") + hex, "planted");
+    outside.Write(std::string("v2") + hex, "planted");
+    dir_.Write("save_01.commit", c.record);
+
+    RecoverWriteFiles(".", kSlotGroups, 1);
+
+    for (const std::string& name : kept) EXPECT_EQ(dir_.Read(name), "old") << name;
+    EXPECT_EQ(outside.Read("v1"), "old");
+    EXPECT_EQ(outside.Read("v2"), "old");
+    EXPECT_EQ(outside.Read(std::string("v1") + hex), "planted");
+    EXPECT_EQ(dir_.Read("data/000_0001.txt" + hex), "planted") << "not in the folder's own";
+    EXPECT_EQ(dir_.Read("save_01.commit"), c.record) << "a record not of ours stays";
+    fs::remove_all("sub");
+    for (const std::string& name : FolderNames()) {
+      if (name != "data") fs::remove(name);
+    }
+  }
+}
+
+// A record of the slot that names a temporary file another player still holds is no
+// crash's leftover: the file stays where it is until that player lets go of it.
+TEST_F(FileWriterTest, ARecordNeverTakesAFileAnotherPlayerHolds) {
+  dir_.Write("save_01.txt", "old");
+  dir_.Write(kGameTemp, "new");
+  dir_.Write("save_01.commit", kGameTemp + "\tsave_01.txt\n");
+  int held = open(kGameTemp.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  EXPECT_EQ(RecoverWriteFiles(".", kSlotGroups, 1), -1);
+  EXPECT_EQ(dir_.Read("save_01.txt"), "old");
+  EXPECT_EQ(dir_.Read(kGameTemp), "new");
+
+  close(held);
+  EXPECT_EQ(RecoverWriteFiles(".", kSlotGroups, 1), 0);
+  EXPECT_EQ(dir_.Read("save_01.txt"), "new");
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"data", "save_01.txt"}));
+}
+
 // Entries of our naming that are no plain files, or that a writer still holds, stay.
 TEST_F(FileWriterTest, RecoveryLeavesLinksFifosFoldersAndFilesBeingWritten) {
   HangGuard guard;
@@ -279,7 +355,7 @@ TEST_F(FileWriterTest, RecoveryLeavesLinksFifosFoldersAndFilesBeingWritten) {
   ASSERT_GT(writing, 0);
   std::vector<std::string> before = FolderNames();
 
-  EXPECT_EQ(RecoverWriteFiles("."), 0);
+  EXPECT_EQ(RecoverWriteFiles(".", kSlotGroups, 1), 0);
 
   EXPECT_EQ(FolderNames(), before);
   EXPECT_EQ(outside.Read("victim"), "victim");

@@ -19,6 +19,9 @@
 
 namespace {
 
+// Slot 1's group, as the saved games name it to the recovery.
+const WriteGroup kSlotGroups[] = {{"save_01", {"save01.bmp", "save_list_01.txt", "save_01.txt"}, 3}};
+
 // Sets an environment variable for the test's lifetime.
 class ScopedEnv {
  public:
@@ -115,7 +118,7 @@ TEST_F(FoldersTest, SavesAreCommittedAndRecoveredInTheWritableFolder) {
   dir_.Write("saves/config.txt.hz00000000000000b2.tmp", "9");
   UseGameFolders({dir_.path() + "/game", dir_.path() + "/saves"});
 
-  EXPECT_EQ(RecoverWriteFiles("."), 0);
+  EXPECT_EQ(RecoverWriteFiles(".", kSlotGroups, 1), 0);
   EXPECT_EQ(NamesIn(dir_.path() + "/saves"), std::vector<std::string>{"save_01.txt"});
   EXPECT_EQ(dir_.Read("saves/save_01.txt"), "new");
 

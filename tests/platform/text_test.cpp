@@ -290,10 +290,13 @@ TEST(FaceMemoryTest, TheRememberedFaceHoldsWhileNothingChanged) {
     step.change();
     lookUps = 0;
     fontconfigFinds = step.fontconfigFinds;
-    std::string found = kit::FindFace("font.txt", "fontcache", [&] {
-      ++lookUps;
-      return fontconfigFinds;
-    });
+    std::string found = kit::FindFace(
+        "font.txt", "fontcache",
+        [&] {
+          ++lookUps;
+          return fontconfigFinds;
+        },
+        [](const std::string&) { return true; });
     EXPECT_EQ(found, step.found);
     EXPECT_EQ(lookUps, step.lookUps);
   }
