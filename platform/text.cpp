@@ -207,7 +207,7 @@ bool StartRenderer(std::string* error) {
 }
 
 // Whether the face opens and draws every character the text needs.
-bool FaceServesText(const std::string& bytes) {
+bool BytesServeText(const std::string& bytes) {
   if (!StartRenderer(nullptr)) return false;
   TTF_Font* font = OpenFaceBytes(bytes, 16);
   bool serves = font != nullptr;
@@ -291,7 +291,7 @@ bool StartFonts(std::string* error, bool remember) {
     auto serves = [&t, &checked](const std::string& path) {
       checked = path;
       t.face = ReadFaceBytes(path);
-      if (t.face && !FaceServesText(*t.face)) t.face.reset();
+      if (t.face && !BytesServeText(*t.face)) t.face.reset();
       return t.face != nullptr;
     };
     t.facePath = remember ? kit::FindFace(kFaceMemoryFile, kFontconfigCache, lookUp, serves)
@@ -522,6 +522,11 @@ std::string FindFace(const std::string& memoryFile, const std::string& fontsFold
   path = lookUp();
   if (!path.empty()) RememberFace(memoryFile, fontsFolder, path);
   return path;
+}
+
+bool FaceServesText(const std::string& path) {
+  auto bytes = ReadFaceBytes(path);
+  return bytes && BytesServeText(*bytes);
 }
 
 void ReleaseAllFonts() {

@@ -28,6 +28,9 @@ bool FindDefaultFace(std::string* error, bool remember = false);
 std::string FindFace(const std::string& memoryFile, const std::string& fontsFolder,
                      const std::function<std::string()>& lookUp,
                      const std::function<bool(const std::string&)>& usable);
+// Whether the file is a face (a regular file of a face's size, read without waiting)
+// that opens and draws あ, 漢 and ▲: the check a remembered face must pass.
+bool FaceServesText(const std::string& path);
 void ReleaseAllFonts();    // EndKit: every font and the glyph cache
 
 }  // namespace kit

@@ -64,7 +64,7 @@ void ShowSavingState() {
       Show("別のプレイヤーが動いている間、セーブと設定は保存されません", kSavingStateMs);
       break;
     case kSavingNoFolder:
-      Show("保存先のフォルダーがないため、セーブと設定は保存されません", kSavingStateMs);
+      Show("保存先のフォルダーに書き込めないため、セーブと設定は保存されません", kSavingStateMs);
       break;
     default: break;
   }

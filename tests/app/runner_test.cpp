@@ -1,10 +1,13 @@
 // The headless runner: its options and timeline errors, and whole runs of a small game
 // (the close event, --until, autoplay, screenshots, the trace file and its end line).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -223,6 +226,43 @@ TEST_F(RunnerGameTest, UntilStopsWithCodeThreeAndAutoplayClicksOn) {
   std::string trace = dir_.Read("out/trace.txt");
   EXPECT_NE(trace.find(" main \"う\"\n"), std::string::npos) << trace;  // clicked past ▲
   EXPECT_NE(trace.find(" \"ｱ\"\n"), std::string::npos) << trace;  // half-width kana
+}
+
+// A second player on the same writable folder (here the game folder, held by the test as
+// the first player would hold it) plays on but keeps nothing: no file appears there, and
+// the screen says why, as stderr does. Once the folder is free the same run keeps its
+// files and says nothing.
+TEST_F(RunnerGameTest, ASecondPlayerOnTheFolderKeepsNothingAndSaysSo) {
+  const std::string notice = "別のプレイヤーが動いている間、セーブと設定は保存されません";
+  int first = open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(first, LOCK_EX | LOCK_NB), 0);
+  RunResult second = RunRunner({"--game", "..", "--input", "input.txt", "--trace", "trace.txt"});
+  EXPECT_EQ(second.code, 0) << second.err;
+  EXPECT_NE(second.err.find("saves and settings are not kept while it runs"), std::string::npos)
+      << second.err;
+  EXPECT_NE(dir_.Read("out/trace.txt").find(" mark \"" + notice + "\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() + "/config.txt"));
+
+  close(first);
+  RunResult alone = RunRunner({"--game", "..", "--input", "input.txt", "--trace", "trace.txt"});
+  EXPECT_EQ(alone.err, "");
+  EXPECT_EQ(dir_.Read("out/trace.txt").find(notice), std::string::npos);
+  EXPECT_EQ(dir_.Read("config.txt"), "1\r\n0\r\n");
+}
+
+// A writable folder that cannot be made (a file stands where a folder should be) does not
+// stop the play: it goes on with saving off and says so, on the screen and on stderr.
+TEST_F(RunnerGameTest, WithoutAWritableFolderThePlayGoesOnWithSavingOff) {
+  dir_.Write("out/blocker", "a file");
+  RunResult result = RunRunner({"--game", "..", "--save-dir", "blocker/saves", "--input",
+                                "input.txt", "--trace", "trace.txt"});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_NE(result.err.find("saves and settings are not kept"), std::string::npos) << result.err;
+  EXPECT_NE(dir_.Read("out/trace.txt").find(
+                " mark \"保存先のフォルダーに書き込めないため、セーブと設定は保存されません\""),
+            std::string::npos);
+  EXPECT_EQ(dir_.Read("out/trace.txt").find(" main \"う\""), std::string::npos) << "▲ waits";
+  EXPECT_NE(dir_.Read("out/trace.txt").find(" main \"い\""), std::string::npos);
 }
 
 // A timeline may come from a FIFO or standard input (and a device: RunsStopAtTheirBound).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/config.h"
+#include "platform/file_writer.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 
@@ -97,6 +98,38 @@ TEST_F(ConfigTest, UncreatableFileIsNotWritten) {
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
   EXPECT_EQ(files, 0) << "no stray temporary file is left";
+}
+
+// A full disk: the settings are not written, the old file stays whole, and the reader is
+// told over the window once, not at every later try, until a write succeeds again.
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(ConfigTest, AFailedWriteKeepsTheOldFileAndIsShownOnceAFailure) {
+  const std::string notice = " mark \"設定を保存できませんでした\"";
+  game.Write("config.txt", "1\r\n0\r\n");
+  kit::FileCalls full = kit::kSystemFileCalls;
+  full.write = [](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  textSpeed = 8;
+  kit::SetFileCalls(&full);
+  WriteConfig();
+  WriteConfig();
+  kit::SetFileCalls(nullptr);
+  EXPECT_EQ(game.Read("config.txt"), "1\r\n0\r\n");
+  EXPECT_EQ(CountOf(HeadlessTrace(), notice), 1);
+
+  WriteConfig();
+  EXPECT_EQ(game.Read("config.txt"), "8\r\n0\r\n");
+  kit::SetFileCalls(&full);
+  WriteConfig();
+  kit::SetFileCalls(nullptr);
+  EXPECT_EQ(CountOf(HeadlessTrace(), notice), 2) << "a new failure after a success";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/base/player_settings.h"
@@ -114,6 +115,25 @@ TEST_F(PlayerFilesTest, KeptLinesAreBounded) {
   EXPECT_LT(dir_.Read("player.txt").size(), 64 * 20 + sizeof kDefaultsFile);
 }
 
+// A byte order mark before the first setting is nothing; a file cut at its 64 KB bound
+// loses the line it was cut in, which is neither taken nor written back.
+TEST_F(PlayerFilesTest, AByteOrderMarkIsNothingAndALineCutAtTheBoundIsDropped) {
+  dir_.Write("player.txt", "\xEF\xBB\xBFskip_unread 1\r\nvoice_volume 40\r\n");
+  ReadPlayerSettings();
+  EXPECT_EQ(playerSettings.skipUnread, 1);
+  EXPECT_EQ(playerSettings.voiceVolume, 40);
+
+  ResetPlayerSettings();
+  std::string file = "music_volume 30\n";
+  while (file.size() < 64 * 1024 - 10) file += "# " + std::string(60, 'c') + "\n";
+  file += "# this line is cut at the bound, then skip_unread 1\n";
+  dir_.Write("player.txt", file);
+  ReadPlayerSettings();
+  EXPECT_EQ(playerSettings.musicVolume, 30);
+  ASSERT_TRUE(WritePlayerSettings());
+  EXPECT_EQ(dir_.Read("player.txt").find("# this line"), std::string::npos);
+}
+
 // ---- Read marks -------------------------------------------------------------------------
 
 TEST_F(PlayerFilesTest, MarksKnowTheirPagesAndBothSpellingsOfAScript) {
@@ -201,6 +221,24 @@ TEST_F(PlayerFilesTest, AFileCutShortKeepsItsWholeLines) {
   ReadReadMarks();
   EXPECT_TRUE(IsPageRead("data/b.txt", 5)) << "the first line is whole";
   EXPECT_FALSE(IsPageRead("data/a.txt", 2)) << "the cut line is not a mark";
+}
+
+// A read_marks.txt far larger than its bounds allow (a sparse file of 4 GB) is read only
+// as far as a good file can reach; a mark beyond that is not read.
+TEST_F(PlayerFilesTest, MarksAreReadNoFurtherThanTheirBoundsReach) {
+  MarkPageRead("data/a.txt", 2);
+  ASSERT_TRUE(WriteReadMarks());
+  std::string line = "data/b.txt 1 01\r\n";
+  {
+    std::ofstream out("read_marks.txt", std::ios::binary | std::ios::app);
+    out << std::string(2 * 1024 * 1024, 'x') << "\r\n" << line;
+  }
+  std::filesystem::resize_file("read_marks.txt", 4ull << 30);
+  ResetReadMarks();
+  ReadReadMarks();
+  EXPECT_TRUE(IsPageRead("data/a.txt", 2));
+  EXPECT_FALSE(IsPageRead("data/b.txt", 0)) << "beyond the bound";
+  std::filesystem::remove("read_marks.txt");
 }
 
 // The marks written with one file event failing (a full disk, an I/O error), or the

@@ -177,6 +177,41 @@ TEST(ChooseFoldersTest, TheWorkingFolderOrTheGivenOneMustHoldData) {
   EXPECT_NE(error.find(InstalledGameFolder()), std::string::npos);
 }
 
+// "lnk/../x" is where the kernel takes it: up from where the link leads, not the text
+// tidied first. The part that does not exist yet is taken as written.
+TEST(ChooseFoldersTest, SaveDirFollowsLinksBeforeGoingUp) {
+  GameDir dir;
+  std::filesystem::create_directories("far/away");
+  ASSERT_EQ(symlink("far/away", "lnk"), 0);
+  GameFolders chosen;
+  std::string error;
+  const std::pair<const char*, std::string> cases[] = {
+      {"lnk/../x", dir.path() + "/far/x"},
+      {"lnk/../x/../y/", dir.path() + "/far/y"},
+      {"lnk", dir.path() + "/far/away"},
+      {"new/../saves", dir.path() + "/saves"},
+  };
+  for (const auto& [option, folder] : cases) {
+    ASSERT_TRUE(ChooseGameFolders(".", option, &chosen, &error)) << error;
+    EXPECT_EQ(chosen.writable, folder) << option;
+  }
+}
+
+// Without a writable folder nothing of the player's is read or written there, and the
+// recovery leaves every folder alone; the game's files are read as ever.
+TEST_F(FoldersTest, WithoutAWritableFolderNoFileOfThePlayersIsReadOrWritten) {
+  dir_.Write("config.txt", "9\r\n");
+  dir_.Write("data/000_0001.txt", "x");
+  UseGameFolders({dir_.path(), "", true});
+  EXPECT_EQ(SavingState(), kSavingNoFolder);
+  EXPECT_EQ(CreateWriteFile("config.txt"), -1);
+  EXPECT_EQ(OpenFile("config.txt", 0), 0);
+  int script = OpenFile("data/000_0001.txt", 0);
+  EXPECT_NE(script, 0);
+  CloseFile(script);
+  EXPECT_EQ(RecoverWriteFiles(".", kSlotGroups, 1), 0);
+}
+
 TEST(ChooseFoldersTest, TheUserDataFolderFollowsXdgDataHomeThenHome) {
   struct Case {
     const char* dataHome;

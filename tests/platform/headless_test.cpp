@@ -55,6 +55,54 @@ TEST_F(HeadlessKitTest, IdlePumpsCostOneMillisecondAndWorkMakesThemFree) {
   EXPECT_EQ(Milliseconds(), 2);
 }
 
+// A wait for input that looks at the input after each pump and not at the clock lets a
+// long idle stretch pass at once; it sees the press at the same time and at the same one
+// of its pumps as 1 ms steps would show it, here with two pumps a round as the page
+// wait has. A wait that reads the clock still steps by 1 ms.
+struct SeenPress {
+  int ms, round, pumpOfRound, pumps;
+};
+
+SeenPress WaitForPress(bool readsClock) {
+  SeenPress seen{0, 0, 0, 0};
+  for (int round = 0;; ++round) {
+    for (int pump = 0; pump < 2; ++pump) {
+      PumpMessages();
+      ++seen.pumps;
+      if (MouseButtons() & kMouseLeft) return SeenPress{Milliseconds(), round, pump, seen.pumps};
+    }
+    if (readsClock) Milliseconds();
+  }
+}
+
+TEST_F(HeadlessKitTest, ALongWaitForInputPassesAtOnceAsTheStepsWould) {
+  for (int pressAt : {300, 100000, 100001, 2147483647}) {
+    SCOPED_TRACE(pressAt);
+    const std::string timeline = std::to_string(pressAt) + " down left\n";
+    SeenPress stepped{pressAt, 0, 0, 0};  // the last millisecond is too far to step to
+    if (pressAt < INT_MAX) {
+      Start(timeline);
+      FlipScreen();  // a third of a ms into the clock
+      stepped = WaitForPress(true);
+      EndKit();
+      UseWindowDevice();
+    }
+    Start(timeline);
+    FlipScreen();
+    SeenPress jumped = WaitForPress(false);
+    EXPECT_EQ(jumped.ms, pressAt);
+    EXPECT_EQ(jumped.ms, stepped.ms);
+    if (pressAt < INT_MAX) {
+      EXPECT_EQ(jumped.pumpOfRound, stepped.pumpOfRound);
+    }
+    if (pressAt > 100000) {
+      EXPECT_LT(jumped.pumps, 400);
+    }
+    EndKit();
+    UseWindowDevice();
+  }
+}
+
 TEST_F(HeadlessKitTest, PresentsAdvanceBySixtiethsOfASecondWithoutDrift) {
   Start();
   for (int i = 0; i < 3; ++i) FlipScreen();

@@ -2,6 +2,8 @@
 // transparent scratch surface against text drawn directly, the edge of edged fonts, script
 // text with "%" and the trace lines of text and pictures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -300,6 +302,46 @@ TEST(FaceMemoryTest, TheRememberedFaceHoldsWhileNothingChanged) {
     EXPECT_EQ(found, step.found);
     EXPECT_EQ(lookUps, step.lookUps);
   }
+}
+
+// Remembered faces of every wrong kind, each with its stamps as they were: a face that
+// draws no Japanese, random bytes, a sparse file that only begins as a face, a FIFO. The
+// check sends each to fontconfig again, at once; a link to the right face holds.
+TEST(FaceMemoryTest, ARememberedFaceIsCheckedForTheTextsCharacters) {
+  alarm(20);  // a FIFO that is waited on ends the test process, not the suite's patience
+  GameDir dir;
+  const std::string japanese = "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf";
+  const std::string latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  ASSERT_TRUE(kit::FaceServesText(japanese));
+  std::string random(3000, '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = char(i * 2654435761u >> 13);
+  dir.Write("random.ttf", std::string("\0\1\0\0", 4) + random);
+  dir.Write("sparse.otf", "OTTO");
+  fs::resize_file("sparse.otf", 8ull << 30);
+  ASSERT_EQ(mkfifo("fifo.ttf", 0644), 0);
+  fs::create_symlink(japanese, "link.ttf");
+  dir.Write("fontcache/cache", "");
+  const std::pair<std::string, int> cases[] = {
+      {latin, 1}, {"random.ttf", 1}, {"sparse.otf", 1}, {"fifo.ttf", 1}, {"link.ttf", 0},
+  };
+  for (const auto& c : cases) {
+    const std::string face = c.first;
+    SCOPED_TRACE(face);
+    fs::remove("font.txt");
+    kit::FindFace("font.txt", "fontcache", [&] { return face; }, kit::FaceServesText);
+    int asked = 0;
+    std::string found = kit::FindFace(
+        "font.txt", "fontcache",
+        [&] {
+          ++asked;
+          return japanese;
+        },
+        kit::FaceServesText);
+    EXPECT_EQ(asked, c.second);
+    EXPECT_EQ(found, c.second ? japanese : face);
+  }
+  fs::remove("sparse.otf");
+  alarm(0);
 }
 
 // The real player: its first start remembers the face fontconfig found, in its writable
