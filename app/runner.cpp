@@ -7,9 +7,9 @@
 #include <ostream>
 
 #include "app/launch.h"
-#include "engine/top/startup.h"
+#include "reading/startup.h"
 #include "platform/kit.h"
-#include "platform/runner_files.h"
+#include "platform/files/runner_files.h"
 
 namespace {
 

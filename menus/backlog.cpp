@@ -4,13 +4,14 @@
 // by glyph, commands skipped and ruby left out. Opened by the waits, the character loop and
 // the system menu; it only reads the page record and readPos. Besides the mouse and the
 // arrow keys, the gamepad pages with its shoulders and presses its buttons through a focus.
-#include "engine/base/pacing.h"
-#include "engine/base/program_end.h"
-#include "engine/base/reading_state.h"
-#include "engine/base/resources.h"
-#include "engine/base/screen_keys.h"
-#include "engine/base/script.h"
-#include "engine/base/vertical_forms.h"
+#include "engine/pacing.h"
+#include "engine/program_end.h"
+#include "engine/reading_state.h"
+#include "engine/resources.h"
+#include "engine/screen_area.h"
+#include "engine/screen_keys.h"
+#include "engine/script.h"
+#include "engine/vertical_forms.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_steps.h"
 #include "menus/menus.h"
@@ -271,11 +272,11 @@ void Leave() {
 }  // namespace
 
 void PrepareBacklog() {
-  backlogScreen = MakeSurface(800, 600, 1);
-  screenBackup = MakePicture(800, 600);
+  backlogScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  screenBackup = MakePicture(kScreenWidth, kScreenHeight);
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, screenBackup, 0);
-  backlogBackground = MakeSurface(800, 600, 1);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, screenBackup, 0);
+  backlogBackground = MakeSurface(kScreenWidth, kScreenHeight, 1);
   DrawDimmedBlur(backlogBackground, screenBackup, 100, 100, 100);
   DrawPicture(0, 0, backlogBackPicture, kTransparent);
 }

@@ -7,11 +7,11 @@
 #include <memory>
 #include <utility>
 
-#include "engine/base/pacing.h"
-#include "engine/base/reading_state.h"
-#include "engine/base/scene.h"
-#include "engine/base/script.h"
-#include "engine/base/sound_channels.h"
+#include "engine/pacing.h"
+#include "engine/reading_state.h"
+#include "engine/scene.h"
+#include "engine/script.h"
+#include "engine/sound_channels.h"
 #include "menus/leave_scene.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"

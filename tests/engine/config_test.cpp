@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/base/config.h"
-#include "platform/file_writer.h"
+#include "engine/config.h"
+#include "platform/files/file_writer.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/game_runs.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/config.h"
-#include "engine/base/screen_keys.h"
-#include "engine/top/waits.h"
+#include "engine/config.h"
+#include "engine/screen_keys.h"
+#include "reading/waits.h"
 #include "menus/dialog.h"
 #include "menus/menus.h"
 #include "menus/slot_screens.h"

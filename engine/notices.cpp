@@ -1,0 +1,85 @@
+// The notices over the window (notices.h): which failures are shown, and the plate they
+// are drawn on, which the mode marks use too.
+#include "engine/notices.h"
+
+#include <cstring>
+
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int32_t kNoticeMs = 4000;
+constexpr int32_t kSavingStateMs = 8000;  // at start, while the window may still be coming
+constexpr int32_t kNoticeY = 4, kNoticeHeight = 24;
+constexpr int32_t kKinds = 3;
+
+struct Notices {
+  int32_t font = -1;                 // made at the first notice, released by EndKit
+  bool failing[kKinds] = {};         // a failure of the kind was shown and none has ended it
+};
+Notices notices;
+
+const char* TextOf(Notice notice) {
+  switch (notice) {
+    case Notice::kSettingsNotSaved: return "設定を保存できませんでした";
+    case Notice::kReadMarksNotSaved: return "既読の記録を保存できませんでした";
+    case Notice::kDeleteFailed: return "削除できませんでした";
+  }
+  return "";
+}
+
+// The plate is as wide as the text (16 pixels a character, 8 a byte) and centred.
+void Show(const char* text, int32_t ms) {
+  if (notices.font == -1) {
+    notices.font = CreateFont(nullptr, 16, 6, 35, -1, -1, 0, -1);
+    NameFont(notices.font, "mark");
+  }
+  int32_t width = static_cast<int32_t>(std::strlen(text)) * 8 + 8;
+  int32_t plate = MakeTextPlate(notices.font, text, width, kNoticeHeight);
+  SetScreenNotice(plate, (800 - width) / 2, kNoticeY, ms);
+  FlipScreen();
+}
+
+}  // namespace
+
+void ResetNotices() { notices = Notices{}; }
+
+void ReportWrite(Notice notice, bool written) {
+  bool& failing = notices.failing[static_cast<int>(notice)];
+  if (notice == Notice::kDeleteFailed) {
+    if (!written) Show(TextOf(notice), kNoticeMs);
+    return;
+  }
+  if (written || failing) {
+    failing = !written;
+    return;
+  }
+  failing = true;
+  if (SavingState() == kSavingOn) Show(TextOf(notice), kNoticeMs);
+}
+
+void ShowSavingState() {
+  switch (SavingState()) {
+    case kSavingHeldElsewhere:
+      Show("別のプレイヤーが動いている間、セーブと設定は保存されません", kSavingStateMs);
+      break;
+    case kSavingNoFolder:
+      Show("保存先のフォルダーに書き込めないため、セーブと設定は保存されません", kSavingStateMs);
+      break;
+    default: break;
+  }
+}
+
+int32_t MakeTextPlate(int32_t font, const char* text, int32_t width, int32_t height) {
+  int target = DrawTarget();
+  int blend = BlendParam();
+  int32_t plate = MakeSurface(width, height, 1);
+  SetDrawTarget(plate);
+  SetBlendMode(kBlendAlpha, 160);
+  DrawBox(0, 0, width, height, MakeColor(0, 0, 0), 1);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawTextWithFont(4, 4, MakeColor(255, 255, 255), font, "%s", text);
+  SetDrawTarget(target);
+  SetBlendMode(kBlendAlpha, blend);
+  return plate;
+}
