@@ -220,7 +220,7 @@ void ShowFocus() {
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, backlogScreen, kOpaque);
   if (focus.shown) {
-    DrawFocusFrame(kBacklogButtons[focus.column].area);
+    DrawFocusFrame(ShownBacklogButton(kBacklogButtons[focus.column]));
   }
   NoteFocusDrawn(&focus);
 }
