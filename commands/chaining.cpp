@@ -18,7 +18,7 @@ void ChainScript(const Command& command) {
   }
   ReplaceScript(handle, command.path);
   ReportReading(ReadingEvent::kScriptChains);
-  ClearSurface(textLayer);
+  ClearSurface(scene.textLayer);
   RestartReading();
   // The old page's text fades out as displayScreen fades in.
   FadeInDisplayScreen();

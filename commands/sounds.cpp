@@ -24,9 +24,9 @@ void PlayMusicOrVoice(const Command& command) {
   PumpAndFlip();
   if (IsMusicName(command)) {
     LoadMusic(command.path);
-    PlaySound(bgmHandle, kPlayLoop, 1);
+    PlaySound(channels.bgmHandle, kPlayLoop, 1);
   } else {
-    LoadChannel(voiceHandle, command.path);
+    LoadChannel(channels.voiceHandle, command.path);
     PlayVoice(kPlayWait);
   }
 }
@@ -39,10 +39,10 @@ void RiseMusicOrHoldItForVoice(const Command& command) {
     StartMusicRising(command.path, 255, 1);
     return;
   }
-  LoadChannel(voiceHandle, command.path);
-  SetSoundVolume(0, bgmHandle);
+  LoadChannel(channels.voiceHandle, command.path);
+  SetSoundVolume(0, channels.bgmHandle);
   PlayVoice(kPlayWait);
-  RampVolume(bgmHandle, 1, 255, 1);
+  RampVolume(channels.bgmHandle, 1, 255, 1);
 }
 
 // Music rises from 0 to 253 over 85 steps of 3. Any other name is a voice that rises from
@@ -61,14 +61,14 @@ void RiseMusicOrVoice(const Command& command) {
 // The voice channel, whatever the name; the story goes on at once.
 void PlayVoiceInBackground(const Command& command) {
   PumpAndFlip();
-  LoadChannel(voiceHandle, command.path);
+  LoadChannel(channels.voiceHandle, command.path);
   PlayVoice(kPlayBackground);
 }
 
 // The voice channel rising from 0 to 255 over 255 steps; nothing is presented first.
 void RiseVoice(const Command& command) {
-  LoadChannel(voiceHandle, command.path);
-  SetSoundVolume(0, voiceHandle);
+  LoadChannel(channels.voiceHandle, command.path);
+  SetSoundVolume(0, channels.voiceHandle);
   PlayVoice(kPlayBackground);
-  RampVolume(voiceHandle, 1, 255, 1);
+  RampVolume(channels.voiceHandle, 1, 255, 1);
 }

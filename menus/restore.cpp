@@ -31,13 +31,13 @@ FileName InsideGame(const FileName& name) {
 }
 
 void TakeSavedScene(const SavedGame& game) {
-  backgroundFileName = InsideGame(game.backgroundFileName);
+  scene.backgroundFileName = InsideGame(game.backgroundFileName);
   reservedText1 = game.reservedText1;
   reservedText2 = game.reservedText2;
   reservedText3 = game.reservedText3;
-  frameVisible = game.frameVisible;
-  dimScene = game.dimScene;
-  textBackVisible = game.textBackVisible;
+  scene.frameVisible = game.frameVisible;
+  scene.dimScene = game.dimScene;
+  scene.textBackVisible = game.textBackVisible;
 }
 
 // The pages before the saved one go back into the record; the saved page records its own
@@ -50,16 +50,16 @@ void RestorePageRecord(const SavedGame& game) {
 // The scene from the background alone: sceneScreen holds the picture, displayScreen the
 // picture dimmed or not, framed or not.
 void RebuildScene() {
-  int32_t picture = LoadPicture(backgroundFileName.c_str(), 0);
+  int32_t picture = LoadPicture(scene.backgroundFileName.c_str(), 0);
   SetBlendMode(kBlendAlpha, 255);
-  ClearSurface(sceneScreen);
+  ClearSurface(scene.sceneScreen);
   DrawPicture(0, 0, picture, kTransparent);
-  SetDrawTarget(displayScreen);
-  int32_t brightness = dimScene == 1 ? 150 : 255;
+  SetDrawTarget(scene.displayScreen);
+  int32_t brightness = scene.dimScene == 1 ? 150 : 255;
   SetDrawBrightness(brightness, brightness, brightness);
   DrawPicture(0, 0, picture, kOpaque);
   SetDrawBrightness(255, 255, 255);
-  if (frameVisible == 1) DrawPicture(0, 0, frameScreen, kTransparent);
+  if (scene.frameVisible == 1) DrawPicture(0, 0, scene.frameScreen, kTransparent);
   DeletePicture(picture);
 }
 
@@ -81,16 +81,16 @@ void RestoreSavedGame(int32_t slot) {
   }
   const SavedGame& game = restorable->game;
   LowerBothSounds();
-  StopSound(bgmHandle);
-  StopSound(voiceHandle);
+  StopSound(channels.bgmHandle);
+  StopSound(channels.voiceHandle);
   FadeToBlack();
   TakeSavedScene(game);
   ReplaceScript(restorable->script, game.scriptFileName.c_str());
   PumpAndFlip();
-  readPos = game.pageStartPos;
+  reading.readPos = game.pageStartPos;
   RestorePageRecord(game);
   RebuildScene();
-  ClearSurface(textLayer);
+  ClearSurface(scene.textLayer);
   // The music starts again from its beginning and rises to 251, not to the top.
   StartMusicRising(InsideGame(game.bgmFileName).c_str(), 251, 10);
   FadeInDisplayScreen();
