@@ -26,7 +26,7 @@ void PlayMusicOrVoice(const Command& command) {
     LoadMusic(command.path);
     PlaySound(bgmHandle, kPlayLoop, 1);
   } else {
-    LoadChannel(voiceHandle, command.path);
+    LoadVoice(command.path);
     PlayVoice(kPlayWait);
   }
 }
@@ -39,7 +39,7 @@ void RiseMusicOrHoldItForVoice(const Command& command) {
     StartMusicRising(command.path, 255, 1);
     return;
   }
-  LoadChannel(voiceHandle, command.path);
+  LoadVoice(command.path);
   SetSoundVolume(0, bgmHandle);
   PlayVoice(kPlayWait);
   RampVolume(bgmHandle, 1, 255, 1);
@@ -61,13 +61,13 @@ void RiseMusicOrVoice(const Command& command) {
 // The voice channel, whatever the name; the story goes on at once.
 void PlayVoiceInBackground(const Command& command) {
   PumpAndFlip();
-  LoadChannel(voiceHandle, command.path);
+  LoadVoice(command.path);
   PlayVoice(kPlayBackground);
 }
 
 // The voice channel rising from 0 to 255 over 255 steps; nothing is presented first.
 void RiseVoice(const Command& command) {
-  LoadChannel(voiceHandle, command.path);
+  LoadVoice(command.path);
   SetSoundVolume(0, voiceHandle);
   PlayVoice(kPlayBackground);
   RampVolume(voiceHandle, 1, 255, 1);

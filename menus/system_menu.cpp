@@ -12,6 +12,7 @@
 #include "engine/base/config.h"
 #include "engine/base/pacing.h"
 #include "engine/base/program_end.h"
+#include "engine/base/reading_modes.h"
 #include "engine/base/reading_state.h"
 #include "engine/base/resources.h"
 #include "engine/base/screen_keys.h"
@@ -131,6 +132,7 @@ After SetClickWait(int32_t value) {
 // The whole start script is loaded again from the file opened before the sounds fall; the
 // scene keeps its flags and pictures until the title script sets its own.
 void ReloadTitleScript(int handle) {
+  MarkPageLeft();
   LowerBothSounds();
   StopSound(bgmHandle);
   FadeToBlack();

@@ -2,11 +2,17 @@
 #include "engine/base/program_end.h"
 
 #include "engine/base/read_marks.h"
+#include "engine/base/reading_modes.h"
 #include "platform/kit.h"
 
-// The read marks not yet written go to their file while the kit can still write.
-void EndProgram(int code) {
+void KeepReadMarks() {
+  MarkPageLeft();
   WriteReadMarks();
+}
+
+// The read marks go to their file while the kit can still write.
+void EndProgram(int code) {
+  KeepReadMarks();
   EndKit();
   throw ProgramEnd{code};
 }

@@ -55,6 +55,12 @@ bool CurrentPageRead() {
 
 void MarkCurrentPageRead() { MarkPageRead(scriptFileName.c_str(), pageRecord.pageCount - 2); }
 
+void MarkPageLeft() {
+  bool skipOn = readingModes.skipMode == 1 || readingModes.skipHeld == 1;
+  if (skipOn && playerSettings.skipUnread == 1) return;
+  MarkCurrentPageRead();
+}
+
 bool Skipping() {
   if (readingModes.skipMode != 1 && readingModes.skipHeld != 1) return false;
   if (readingModes.screensOpen > 0 || AtEndOfText()) return false;

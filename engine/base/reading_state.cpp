@@ -2,12 +2,14 @@
 // the reading loop, the record of page starts, and the observer of the reading.
 #include "engine/base/reading_state.h"
 
+#include "engine/base/page_scenes.h"
 #include "engine/base/scene.h"
 
 int32_t readPos;
 int32_t penX, penY;
 int32_t pendingLoadSlot;
 int32_t restartPage;
+int32_t pendingPageReturn;
 PageRecord pageRecord;
 
 void ResetReadingState() {
@@ -16,10 +18,13 @@ void ResetReadingState() {
   penY = kFirstRowY;
   pendingLoadSlot = 0;
   restartPage = 0;
+  pendingPageReturn = 0;
   ResetPageRecord();
 }
 
-bool LoadRequested() { return pendingLoadSlot >= 1 && pendingLoadSlot <= 3; }
+bool LoadRequested() {
+  return (pendingLoadSlot >= 1 && pendingLoadSlot <= 3) || pendingPageReturn >= 2;
+}
 bool RequestPending() { return LoadRequested() || restartPage == 1; }
 
 void RecordPageStart(int32_t pos) {
@@ -28,6 +33,7 @@ void RecordPageStart(int32_t pos) {
   if (entry >= 1 && entry < kPageStartHistorySize) pageRecord.pageStartHistory[entry] = pos;
   pageRecord.pageStartPos = pos;
   pageRecord.pageBackgroundFileName = backgroundFileName;
+  RecordPageScene(entry);
 }
 
 void ClearPageHistory() {
@@ -36,6 +42,7 @@ void ClearPageHistory() {
 
 void StartPageRecord() {
   ClearPageHistory();
+  ClearPageScenes();
   pageRecord.pageCount = 1;
   pageRecord.pageStartPos = 1;
 }

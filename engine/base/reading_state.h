@@ -18,8 +18,9 @@ extern int32_t readPos;          // the cell being interpreted
 extern int32_t penX, penY;       // top-left of the current character cell
 extern int32_t pendingLoadSlot;  // 1..3: the loop restores this saved game
 extern int32_t restartPage;      // 1: the loop restarts at cell 1 of the loaded script
+extern int32_t pendingPageReturn;  // >= 2: the loop goes back to this entry's page
 
-// pendingLoadSlot names a saved game for the loop to restore.
+// pendingLoadSlot names a saved game, or pendingPageReturn a page, for the loop to restore.
 bool LoadRequested();
 // A saved game to restore or a restart is waiting for the loop: the waits end at once.
 bool RequestPending();

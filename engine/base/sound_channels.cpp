@@ -3,8 +3,10 @@
 #include "engine/base/sound_channels.h"
 
 #include "engine/base/pacing.h"
+#include "engine/base/page_scenes.h"
 #include "engine/base/player_settings.h"
 #include "engine/base/reading_modes.h"
+#include "engine/base/voice_replay.h"
 #include "platform/kit.h"
 
 int32_t bgmHandle;
@@ -22,6 +24,12 @@ void LoadChannel(int32_t& channel, const char* path) {
   channel = LoadSound(path, 3, -1);
   bool music = &channel == &bgmHandle;
   SetSoundLevel(music ? playerSettings.musicVolume : playerSettings.voiceVolume, channel);
+}
+
+void LoadVoice(const char* path) {
+  EndVoiceReplay();
+  LoadChannel(voiceHandle, path);
+  NotePageVoice(path);
 }
 
 void ApplyReaderLevels() {

@@ -10,6 +10,7 @@
 
 #include "commands/command.h"
 #include "engine/base/pacing.h"
+#include "engine/base/page_scenes.h"
 #include "engine/base/program_end.h"
 #include "engine/base/read_marks.h"
 #include "engine/base/reading_modes.h"
@@ -110,11 +111,20 @@ Step NewPage() {
   return Step::kTop;
 }
 
-Step Top() {
-  if (LoadRequested()) {
+// A page to go back to, or a saved game, is restored before the page begins.
+void TakeRestoreRequest() {
+  if (pendingPageReturn >= 2) {
+    int32_t entry = pendingPageReturn;
+    pendingPageReturn = 0;
+    ReturnToPage(entry);
+  } else if (LoadRequested()) {
     RestoreSavedGame(pendingLoadSlot);
     pendingLoadSlot = 0;
   }
+}
+
+Step Top() {
+  TakeRestoreRequest();
   charCounter = 0;
   penX = kFirstColumnX;
   ReportReading(ReadingEvent::kPageBegins);
@@ -191,6 +201,7 @@ Step PageEnd() {
   PageWait();
   if (RequestPending()) return Step::kExamine;
   if (!Skipping()) MarkCurrentPageRead();
+  NotePageLeft();
   Step next = ReadLeadingCells();
   if (next != Step::kNewPage) return next;
   FadeInDisplayScreen();

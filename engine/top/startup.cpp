@@ -16,6 +16,7 @@
 #include "engine/base/screen_keys.h"
 #include "engine/base/script.h"
 #include "engine/base/sound_channels.h"
+#include "engine/base/voice_replay.h"
 #include "engine/top/glyph.h"
 #include "engine/top/mode_keys.h"
 #include "engine/top/reading.h"
@@ -112,6 +113,7 @@ void ResetEngineState() {
   ResetGlyphState();
   ResetSceneState();
   ResetSoundChannels();
+  ResetVoiceReplay();
   ResetReservedTexts();
   ForgetHeldGame();
   ResetSystemMenu();
