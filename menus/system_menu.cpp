@@ -108,9 +108,10 @@ After Load(int32_t) {
   return backToMenu && !LoadRequested() ? After::kStay : After::kClose;
 }
 
+// Going back to a page from the backlog closes the menu on the backlog's screen.
 After Backlog(int32_t) {
   ShowBacklog();
-  return After::kStay;
+  return LoadRequested() ? After::kClose : After::kStay;
 }
 
 // The menu leaves the close button to its caller, so only input ends the view.
