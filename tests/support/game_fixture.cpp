@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/base/program_end.h"
 #include "engine/top/startup.h"
 #include "platform/kit.h"
 
@@ -156,6 +157,7 @@ HeadlessRun RunHeadless(HeadlessOptions options) {
     run.code = RunGame();
   } catch (const RunStopped&) {
     run.code = 3;
+    KeepReadMarks();  // as the runner does
     EndKit();
   }
   TraceProgramEnd(run.code);
