@@ -2,10 +2,28 @@
 // (launch.h).
 #include "app/launch.h"
 
+#include <algorithm>
+
 #include "hz_version.h"
-#include "platform/folders.h"
+#include "platform/files/folders.h"
+#include "platform/files/written_files.h"
 
 std::string VersionLine(const std::string& program) { return program + " " HZ_VERSION_TEXT; }
+
+namespace {
+
+// A line for each file the player keeps, with what it holds.
+std::string WrittenFilesHelp() {
+  std::string lines;
+  for (const WrittenFile& file : kWrittenFiles) {
+    std::string name = file.name;
+    name.resize(std::max<size_t>(name.size(), 16), ' ');
+    lines += "                      " + name + " " + file.holds + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
 
 std::string FolderOptionsHelp() {
   std::string installed = InstalledGameFolder();
@@ -13,9 +31,9 @@ std::string FolderOptionsHelp() {
   return "  --game DIR        the game: the folder holding data/ (default: the working\n"
          "                    folder when it holds data/, else the installed game in\n"
          "                    " + installed + ")\n"
-         "  --save-dir DIR    where config.txt, the saves and display.txt are kept\n"
-         "                    (default: beside data/ when that folder is writable and is\n"
-         "                    not the installed game, else " + userData + "/)\n";
+         "  --save-dir DIR    where the player's files are kept (default: beside data/\n"
+         "                    when that folder is writable and is not the installed\n"
+         "                    game, else " + userData + "/):\n" + WrittenFilesHelp();
 }
 
 bool UseFoldersOfOptions(const std::string& gameOption, const std::string& saveOption,

@@ -9,7 +9,8 @@
 // "horozukimi 0.1.0 (git 891d9ec)".
 std::string VersionLine(const std::string& program);
 
-// The --help lines of --game and --save-dir, naming the folders they default to here.
+// The --help lines of --game and --save-dir, naming the folders they default to here and
+// the files the player keeps in the writable folder.
 std::string FolderOptionsHelp();
 
 // Chooses the game folder and the writable folder for --game and --save-dir (empty when

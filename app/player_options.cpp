@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "app/launch.h"
-#include "engine/top/startup.h"
+#include "reading/startup.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <ostream>
 
 #include "app/launch.h"
-#include "engine/base/program_end.h"
-#include "engine/top/startup.h"
+#include "engine/program_end.h"
+#include "reading/startup.h"
 #include "platform/kit.h"
-#include "platform/runner_files.h"
+#include "platform/files/runner_files.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/device/headless.h"
 
 struct RunnerOptions {
   std::string gameDir;      // empty: the working folder when it holds data/, else the

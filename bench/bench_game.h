@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "bench/scratch_folder.h"
-#include "engine/top/startup.h"
-#include "platform/headless.h"
+#include "reading/startup.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
 
 class BenchGame {

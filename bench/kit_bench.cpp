@@ -11,11 +11,11 @@
 
 #include "bench/scratch_folder.h"
 
-#include "platform/device.h"
-#include "platform/frame.h"
+#include "platform/device/device_sdl.h"
+#include "platform/device/frame.h"
 #include "platform/kit.h"
-#include "platform/sdl_present.h"
-#include "platform/surface.h"
+#include "platform/device/sdl_present.h"
+#include "platform/raster/surface.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
-#include "platform/surface.h"
+#include "platform/raster/surface.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_game.h"
-#include "engine/base/pacing.h"
-#include "engine/base/reading_state.h"
-#include "engine/base/resources.h"
-#include "engine/base/script.h"
-#include "engine/top/startup.h"
+#include "engine/pacing.h"
+#include "engine/reading_state.h"
+#include "engine/resources.h"
+#include "engine/script.h"
+#include "reading/startup.h"
 #include "menus/menu_steps.h"
 #include "platform/kit.h"
 

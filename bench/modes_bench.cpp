@@ -11,12 +11,12 @@
 #include <string>
 
 #include "bench/scratch_folder.h"
-#include "engine/base/read_marks.h"
-#include "engine/base/reading_modes.h"
-#include "engine/base/reading_state.h"
-#include "engine/top/reading.h"
-#include "engine/top/startup.h"
-#include "platform/headless.h"
+#include "engine/read_marks.h"
+#include "engine/reading_modes.h"
+#include "engine/reading_state.h"
+#include "reading/reading.h"
+#include "reading/startup.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <string>
 
 #include "bench/bench_game.h"
-#include "engine/base/resources.h"
+#include "engine/resources.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"
 #include "menus/slot_screens.h"
-#include "platform/file_writer.h"
+#include "platform/files/file_writer.h"
 #include "platform/kit.h"
-#include "platform/surface.h"
+#include "platform/raster/surface.h"
 
 namespace {
 

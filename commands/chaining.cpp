@@ -2,10 +2,10 @@
 // names and makes the reading loop start a new page at its first cell. Pictures, flags and
 // music carry over. Called by RunCommand without a test of the file: the load is the test.
 #include "commands/handlers.h"
-#include "engine/base/reading_modes.h"
-#include "engine/base/reading_state.h"
-#include "engine/base/scene.h"
-#include "engine/base/script.h"
+#include "engine/reading_modes.h"
+#include "engine/reading_state.h"
+#include "engine/scene.h"
+#include "engine/script.h"
 #include "platform/kit.h"
 
 // A file that cannot be opened, or that a saved game could not name (IsScriptPath: a

@@ -9,9 +9,9 @@
 
 #include "commands/command_table.h"
 #include "commands/handlers.h"
-#include "engine/base/pacing.h"
-#include "engine/base/reading_state.h"
-#include "engine/base/script.h"
+#include "engine/pacing.h"
+#include "engine/reading_state.h"
+#include "engine/script.h"
 #include "platform/kit.h"
 
 namespace {

@@ -8,20 +8,21 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "engine/base/pacing.h"
-#include "engine/base/resources.h"
-#include "engine/base/scene.h"
-#include "engine/base/sound_channels.h"
+#include "engine/pacing.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/screen_area.h"
+#include "engine/sound_channels.h"
 #include "platform/kit.h"
 
 namespace {
 
-void DrawFullBox(uint32_t colour) { DrawBox(0, 0, 800, 600, colour, 1); }
+void DrawFullBox(uint32_t colour) { DrawBox(0, 0, kScreenWidth, kScreenHeight, colour, 1); }
 
 // Copies the screen as it is now, text and anything not yet presented included.
 void CaptureScreenInto(int32_t surface) {
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, surface, 1);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, surface, 1);
 }
 
 // ---- Fades to a solid colour --------------------------------------------------------
@@ -89,7 +90,7 @@ void FillBlack() {
   DrawPicture(0, 0, displayScreen, kOpaque);
   for (int s = 0; s <= 100; ++s) {
     for (int x = 0; x <= 750; x += 50) {
-      DrawPictureRect(x, 0, s, 0, 50, 600, fillBlackPicture, kTransparent, 0);
+      DrawPictureRect(x, 0, s, 0, 50, kScreenHeight, fillBlackPicture, kTransparent, 0);
       PumpReading();
     }
     PumpAndFlip();
@@ -109,7 +110,7 @@ void Curtain() {
   SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, displayScreen, kOpaque);
-  for (int x = 800; x >= -150; x -= 10) {
+  for (int x = kScreenWidth; x >= -150; x -= 10) {
     DrawPicture(x, 0, fillBlackPicture, kTransparent);
     PumpAndFlip();
     PumpReading();

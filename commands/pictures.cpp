@@ -6,9 +6,10 @@
 // The fades draw each step over the frame presented before it (the back buffer keeps its
 // content), so they are cumulative: the picture comes in slowly and then quickly.
 #include "commands/handlers.h"
-#include "engine/base/pacing.h"
-#include "engine/base/resources.h"
-#include "engine/base/scene.h"
+#include "engine/pacing.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/screen_area.h"
 #include "platform/kit.h"
 
 namespace {
@@ -34,7 +35,7 @@ void DrawSceneStep(int a) { DrawFadeStep(sceneScreen, a, kOpaque); }
 void DrawStripWipeStep(int s) {
   DrawPicture(0, 0, displayScreen, kOpaque);
   for (int x = 0; x <= 750; x += 50) {
-    DrawPictureRect(x, 0, s, 0, 50, 600, fadeMaskPicture, kTransparent, 0);
+    DrawPictureRect(x, 0, s, 0, 50, kScreenHeight, fadeMaskPicture, kTransparent, 0);
   }
   PumpReading();
   Delay(10);

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "engine/base/pacing.h"
-#include "engine/base/sound_channels.h"
+#include "engine/pacing.h"
+#include "engine/sound_channels.h"
 #include "platform/kit.h"
 
 namespace {

@@ -9,15 +9,16 @@
 // the button "このページへ戻る" drawn where the backlog's picture shows nothing, for pages
 // whose scene the page record knows) after the confirmation dialog, and hear its voices
 // again (V, the left trigger). Going back leaves pendingPageReturn for the reading loop.
-#include "engine/base/pacing.h"
-#include "engine/base/page_scenes.h"
-#include "engine/base/program_end.h"
-#include "engine/base/reading_state.h"
-#include "engine/base/resources.h"
-#include "engine/base/screen_keys.h"
-#include "engine/base/script.h"
-#include "engine/base/vertical_forms.h"
-#include "engine/base/voice_replay.h"
+#include "engine/pacing.h"
+#include "engine/page_scenes.h"
+#include "engine/program_end.h"
+#include "engine/reading_state.h"
+#include "engine/resources.h"
+#include "engine/screen_area.h"
+#include "engine/screen_keys.h"
+#include "engine/script.h"
+#include "engine/vertical_forms.h"
+#include "engine/voice_replay.h"
 #include "menus/dialog.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_steps.h"
@@ -155,6 +156,8 @@ int32_t ShownEntry() { return page + 1; }
 
 bool CanGoBack() { return FindPageScene(ShownEntry()) != nullptr; }
 
+// Over the page on the back buffer, never into the page's surface: shown with the next
+// present, and again whenever the page is drawn anew under the focus frame.
 void DrawGoBackButton() {
   if (!CanGoBack()) return;
   if (buttonFont == -1) {
@@ -162,7 +165,7 @@ void DrawGoBackButton() {
     NameFont(buttonFont, "button");
   }
   const ScreenArea& b = kGoBackButton;
-  SetDrawTarget(backlogScreen);
+  SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 200);
   DrawBox(b.x1, b.y1, b.x2 + 1, b.y2 + 1, MakeColor(16, 16, 32), 1);
   SetBlendMode(kBlendAlpha, 255);
@@ -173,10 +176,10 @@ void DrawGoBackButton() {
 // Lays the page at the cursor out on backlogScreen and fades it in over the screen.
 void ShowPage() {
   LayOutBacklogPage(cursor);
-  DrawGoBackButton();
   SetDrawTarget(kBackBuffer);
   for (int32_t a = 0; a <= 180; a += 30) DrawFadeStep(backlogScreen, a, kOpaque);
   DrawFadeStep(backlogScreen, 255, kOpaque);
+  DrawGoBackButton();
   PumpMessages();
   WheelNotches(kReset);
 }
@@ -258,6 +261,7 @@ void ShowFocus() {
   SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, backlogScreen, kOpaque);
+  DrawGoBackButton();
   if (focus.shown) {
     DrawFocusFrame(kBacklogButtons[focus.column].area);
   }
@@ -327,11 +331,11 @@ void Leave() {
 }  // namespace
 
 void PrepareBacklog() {
-  backlogScreen = MakeSurface(800, 600, 1);
-  screenBackup = MakePicture(800, 600);
+  backlogScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  screenBackup = MakePicture(kScreenWidth, kScreenHeight);
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, screenBackup, 0);
-  backlogBackground = MakeSurface(800, 600, 1);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, screenBackup, 0);
+  backlogBackground = MakeSurface(kScreenWidth, kScreenHeight, 1);
   DrawDimmedBlur(backlogBackground, screenBackup, 100, 100, 100);
   DrawPicture(0, 0, backlogBackPicture, kTransparent);
 }

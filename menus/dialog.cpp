@@ -4,10 +4,11 @@
 // call and released before it returns. Keys and gamepad buttons answer too.
 #include "menus/dialog.h"
 
-#include "engine/base/pacing.h"
-#include "engine/base/program_end.h"
-#include "engine/base/resources.h"
-#include "engine/base/screen_keys.h"
+#include "engine/pacing.h"
+#include "engine/program_end.h"
+#include "engine/resources.h"
+#include "engine/screen_area.h"
+#include "engine/screen_keys.h"
 #include "menus/menu_layout.h"
 #include "platform/kit.h"
 
@@ -37,20 +38,20 @@ void BuildBox(Dialog& d, const char* question) {
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, d.picture, kTransparent);
   SetDefaultFontSize(24);
-  SetDefaultFontType(35);
+  SetDefaultFontType(kFontEdged);
   DrawTextWithEdge(kQuestionX, kQuestionY, question, MakeColor(255, 255, 255),
                    MakeColor(80, 80, 80));
 }
 
 // The screen is copied twice: once to give back at the end, once to blur behind the box.
 void CaptureScreen(Dialog& d) {
-  d.backdrop = MakeSurface(800, 600, 0);
+  d.backdrop = MakeSurface(kScreenWidth, kScreenHeight, 0);
   SetDrawTarget(kBackBuffer);
   PumpAndFlip();
-  d.backup = MakeSurface(800, 600, 0);
+  d.backup = MakeSurface(kScreenWidth, kScreenHeight, 0);
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, d.backup, 0);
-  CaptureDrawTarget(0, 0, 800, 600, d.backdrop, 0);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, d.backup, 0);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, d.backdrop, 0);
   SetDrawTarget(kBackBuffer);
   PumpAndFlip();
   ApplyFilter(d.backdrop, kFilterBlur, 32, 1500);
@@ -146,6 +147,6 @@ int32_t AskConfirmation(const char* question) {
   int32_t answer = WaitForAnswer(d);
   FadeOut(d);
   Release(d);
-  SetDefaultFontType(35);
+  SetDefaultFontType(kFontEdged);
   return answer;
 }

@@ -3,8 +3,9 @@
 // any input. F1 or the gamepad's Back button open it while text is drawn, in the waits
 // and in the system menu. The page is one table of lines in two columns: a new key is
 // one more row. Its button (or F2, or the gamepad's Y) opens the settings page instead.
-#include "engine/base/pacing.h"
-#include "engine/base/screen_keys.h"
+#include "engine/pacing.h"
+#include "engine/screen_area.h"
+#include "engine/screen_keys.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -62,8 +63,8 @@ uint32_t White() { return MakeColor(244, 241, 230); }
 // The screen darkened and blurred, the lines over it.
 void DrawPage(int32_t page, int32_t backup) {
   DrawDimmedBlur(page, backup, 70, 70, 90);
-  int32_t titleFont = CreateFont(nullptr, 26, 6, 35, -1, -1, 0, -1);
-  int32_t lineFont = CreateFont(nullptr, 15, 6, 34, -1, -1, 0, -1);
+  int32_t titleFont = CreateFont(nullptr, 26, 6, kFontEdged, -1, -1, 0, -1);
+  int32_t lineFont = CreateFont(nullptr, 15, 6, kFontAntialiased, -1, -1, 0, -1);
   NameFont(titleFont, "help-title");
   NameFont(lineFont, "help");
   DrawTextWithFont(kColumnX[0], 36, FocusGold(), titleFont, "%s", kTitle);
@@ -107,10 +108,10 @@ bool SettingsAsked() {
 // The page goes before the settings page opens, so that the settings lie over the screen
 // the reader left.
 void ShowHelpPage() {
-  int32_t backup = MakeSurface(800, 600, 0);
-  int32_t page = MakeSurface(800, 600, 0);
+  int32_t backup = MakeSurface(kScreenWidth, kScreenHeight, 0);
+  int32_t page = MakeSurface(kScreenWidth, kScreenHeight, 0);
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, backup, 0);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, backup, 0);
   DrawPage(page, backup);
   FadeIn(page);
   WaitAnyInput();

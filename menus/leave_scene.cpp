@@ -2,9 +2,10 @@
 // return to the title and before a saved game is restored.
 #include "menus/leave_scene.h"
 
-#include "engine/base/pacing.h"
-#include "engine/base/scene.h"
-#include "engine/base/sound_channels.h"
+#include "engine/pacing.h"
+#include "engine/scene.h"
+#include "engine/screen_area.h"
+#include "engine/sound_channels.h"
 #include "platform/kit.h"
 
 void LowerBothSounds() {
@@ -19,10 +20,10 @@ void LowerBothSounds() {
 // are the screen effects' work surfaces, free between effects.
 void FadeToBlack() {
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, captureScreen, 0);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, captureScreen, 0);
   SetDrawTarget(effectScreen);
   SetBlendMode(kBlendAlpha, 255);
-  DrawBox(0, 0, 800, 600, MakeColor(0, 0, 0), 1);
+  DrawBox(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 1);
   SetDrawTarget(kBackBuffer);
   for (int32_t a = 1; a <= 251; a += 10) DrawLayerFadeStep(captureScreen, effectScreen, a);
   SetBlendMode(kBlendAlpha, 255);

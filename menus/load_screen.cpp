@@ -11,8 +11,8 @@
 // "読み込めませんでした" in its text place.
 #include <utility>
 
-#include "engine/base/pacing.h"
-#include "engine/base/reading_state.h"
+#include "engine/pacing.h"
+#include "engine/reading_state.h"
 #include "menus/dialog.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
-#include "engine/base/screen_area.h"
+#include "engine/screen_area.h"
 
 // ---- System menu ------------------------------------------------------------------------
 // The strip at the left edge that opens the menu from the reading.
 constexpr ScreenArea kMenuStrip{0, 0, 60, 650};
 // Right of the menu's panel: a click there closes the menu.
-constexpr ScreenArea kMenuOutside{230, 0, 800, 600};
+constexpr ScreenArea kMenuOutside{230, 0, kScreenWidth, kScreenHeight};
 constexpr ScreenArea kMenuLoad{23, 96, 93, 126}, kMenuSave{23, 140, 93, 161},
     kMenuBacklog{23, 175, 144, 196}, kMenuView{23, 209, 155, 240},
     kMenuTitle{23, 415, 85, 442}, kMenuQuit{23, 455, 70, 485};

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/page_scenes.h"
-#include "engine/base/pacing.h"
-#include "engine/base/reading_modes.h"
-#include "engine/base/reading_state.h"
-#include "engine/base/scene.h"
-#include "engine/base/script.h"
-#include "engine/base/sound_channels.h"
+#include "engine/pacing.h"
+#include "engine/page_scenes.h"
+#include "engine/reading_modes.h"
+#include "engine/reading_state.h"
+#include "engine/scene.h"
+#include "engine/script.h"
+#include "engine/sound_channels.h"
 #include "menus/leave_scene.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"

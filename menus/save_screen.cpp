@@ -3,7 +3,7 @@
 // was when the menu opened); a click on the "Delete" label of an occupied slot asks, then
 // makes it free. The return button or the right button alone goes back to the menu. Keys
 // and gamepad buttons move a focus over the slots, their labels and the return button.
-#include "engine/base/pacing.h"
+#include "engine/pacing.h"
 #include "menus/dialog.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"

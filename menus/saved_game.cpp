@@ -11,10 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/base/reading_state.h"
-#include "engine/base/scene.h"
-#include "engine/base/script.h"
-#include "engine/base/sound_channels.h"
+#include "engine/reading_state.h"
+#include "engine/scene.h"
+#include "engine/screen_area.h"
+#include "engine/script.h"
+#include "engine/sound_channels.h"
 #include "menus/menus.h"
 
 FileName reservedText1, reservedText2, reservedText3;
@@ -108,7 +109,7 @@ void WritePageStarts(int32_t handle, const SavedGame& game) {
 
 bool WriteThumbnail(int32_t handle, int32_t picture) {
   SetDrawTarget(picture);
-  bool written = WritePictureFile(handle, 0, 0, 800, 600) == 0;
+  bool written = WritePictureFile(handle, 0, 0, kScreenWidth, kScreenHeight) == 0;
   SetDrawTarget(kBackBuffer);
   return written;
 }
@@ -162,26 +163,33 @@ SavedGame CaptureSavedGame(const DateTime& now) {
   return game;
 }
 
-SlotState TestSlot(int32_t slot, int32_t lineLimit, char* text) {
-  text[0] = 0;
+SlotSummary ReadSlot(int32_t slot, int32_t lineLimit) {
+  SlotSummary summary;
   SlotFiles files = SlotFilesOf(slot);
   int32_t game = OpenFile(files.game, 0);
   int32_t list = OpenFile(files.pageList, 0);
   if (game == 0 || list == 0) {
     CloseFile(game);
     CloseFile(list);
-    // Without the game there is nothing to keep; without the list the game stays, with
-    // no earlier pages for its backlog.
-    bool repaired = game == 0 ? WriteFreeSlot(slot) : WriteLines(files.pageList, "1", 1);
-    return repaired ? SlotState::kRepaired : SlotState::kFree;
+    summary.state = game == 0 ? SlotState::kGameMissing : SlotState::kListMissing;
+    return summary;
   }
+  char text[256] = "";
   char script[256] = "";
   ReadLine(text, lineLimit + 1, game);
   ReadLine(script, lineLimit + 1, game);
   CloseFile(game);
   CloseFile(list);
-  if (std::strcmp(text, kNoData) == 0 || !ScriptExists(script)) return SlotState::kFree;
-  return SlotState::kOccupied;
+  summary.text = text;
+  bool free = std::strcmp(text, kNoData) == 0 || !ScriptExists(script);
+  summary.state = free ? SlotState::kFree : SlotState::kOccupied;
+  return summary;
+}
+
+bool RepairSlot(int32_t slot, SlotState state) {
+  if (state == SlotState::kGameMissing) return WriteFreeSlot(slot);
+  if (state == SlotState::kListMissing) return WriteLines(SlotFilesOf(slot).pageList, "1", 1);
+  return false;
 }
 
 bool IsGamePath(const char* path) {

@@ -13,10 +13,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "engine/base/filename.h"
-#include "engine/base/script.h"
+#include "engine/filename.h"
+#include "engine/script.h"
 #include "platform/kit.h"
 
 // Texts a saved game carries and restores and nothing else reads; a single space at first.
@@ -49,16 +50,26 @@ SavedGame CaptureSavedGame(const DateTime& now);
 
 // What the slot test found.
 enum class SlotState {
-  kFree,      // "NO DATA", or its script cannot be read: listed as free
-  kOccupied,  // listed with its date line, and can be loaded
-  kRepaired,  // a missing file was written anew: the listing starts over
+  kFree,         // "NO DATA", or its script cannot be read: listed as free
+  kOccupied,     // listed with its date line, and can be loaded
+  kGameMissing,  // save_0N.txt is missing: the slot is written as free
+  kListMissing,  // the page list alone is missing: it is written as "1", the game kept
 };
 
-// The slot test of the listings: opens both text files and reads lines 1 and 2 of
-// save_0N.txt with at most lineLimit bytes each; line 1 goes into text (lineLimit + 1
-// bytes). A missing save_0N.txt makes the slot free; a missing page list alone is written
-// as "1" and the game is kept. A repair that cannot be written lists the slot as free.
-SlotState TestSlot(int32_t slot, int32_t lineLimit, char* text);
+// A slot as a listing shows it: what the slot test found and line 1 of save_0N.txt.
+struct SlotSummary {
+  SlotState state = SlotState::kFree;
+  std::string text;
+};
+
+// The slot test's reading: opens both text files and reads lines 1 and 2 of save_0N.txt
+// with at most lineLimit bytes each; line 1 is the summary's text. Writes nothing.
+SlotSummary ReadSlot(int32_t slot, int32_t lineLimit);
+// The slot test's repair of a slot whose file is missing (kGameMissing, kListMissing):
+// without the game there is nothing to keep; without the list the game stays, with no
+// earlier pages for its backlog. False when the repair cannot be written (the slot is
+// then listed as free).
+bool RepairSlot(int32_t slot, SlotState state);
 
 // Whether a picture or music name read from a slot stays inside the game: not absolute,
 // no "..".

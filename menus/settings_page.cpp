@@ -2,7 +2,7 @@
 // finishes the page, auto mode's pace, skip of unread pages, and the music and voice
 // levels. Opened by F2 from the waits and while text is drawn; it lies over a blurred copy
 // of the screen and gives the screen back as it was when it closes. The settings are kept
-// in player.txt (engine/base/player_settings.h), written when the page closes with a
+// in player.txt (engine/player_settings.h), written when the page closes with a
 // change; config.txt and the saved games are never touched here.
 //
 // Mouse: a click on a choice picks it, a click on 閉じる, outside the panel or the right
@@ -10,11 +10,15 @@
 // the stick move the focus (a frame, shown once they are used) over the choices, and on a
 // setting's row moving it left or right chooses; Return, Space or A on 閉じる, Escape, B
 // or F2 close. The window's close button closes the page and is left for the caller.
-#include "engine/base/pacing.h"
-#include "engine/base/player_settings.h"
-#include "engine/base/program_end.h"
-#include "engine/base/screen_keys.h"
-#include "engine/base/sound_channels.h"
+#include <algorithm>
+#include <vector>
+
+#include "engine/pacing.h"
+#include "engine/player_settings.h"
+#include "engine/program_end.h"
+#include "engine/screen_area.h"
+#include "engine/screen_keys.h"
+#include "engine/sound_channels.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -22,36 +26,21 @@ namespace {
 
 constexpr int32_t kPanelX1 = 100, kPanelY1 = 100, kPanelX2 = 700, kPanelY2 = 500;
 constexpr int32_t kLabelX = 130, kChoiceX = 340, kChoiceWidth = 64;
-constexpr int32_t kFirstRowY = 170, kRowStep = 50, kRowHeight = 36;
+constexpr int32_t kFirstRowY = 170, kRowHeight = 36;
+// The rows and 閉じる share the panel's height below its title: 50 pixels apart while
+// they fit, closer when there are more.
+constexpr int32_t kMostRowStep = 50, kRowsBottom = kPanelY2 - 44;
 
-struct Choice {
-  const char* label;
-  int32_t value;
-};
-
-struct SettingRow {
-  const char* label;
-  int32_t PlayerSettings::*setting;
-  Choice choices[5];
-  int32_t count;
-};
-
-const SettingRow kRows[] = {
-    {"クリックで全文表示", &PlayerSettings::clickFinishesPage,
-     {{"しない", 0}, {"する", 1}}, 2},
-    {"オートの速さ", &PlayerSettings::autoMsPerCharacter,
-     {{"遅い", 120}, {"普通", 60}, {"速い", 30}}, 3},
-    {"未読もスキップ", &PlayerSettings::skipUnread, {{"しない", 0}, {"する", 1}}, 2},
-    {"音楽の音量", &PlayerSettings::musicVolume,
-     {{"0", 0}, {"25", 25}, {"50", 50}, {"75", 75}, {"100", 100}}, 5},
-    {"音声の音量", &PlayerSettings::voiceVolume,
-     {{"0", 0}, {"25", 25}, {"50", 50}, {"75", 75}, {"100", 100}}, 5},
-};
-constexpr int32_t kRowCount = sizeof kRows / sizeof kRows[0];
-constexpr int32_t kCloseRow = kRowCount;  // the 閉じる button takes the focus after the rows
+// The rows are the reader settings' own; the 閉じる button takes the focus after them.
+const ReaderSetting* const kRows = kReaderSettings;
+const int32_t kRowCount = kReaderSettingCount;
+const int32_t kCloseRow = kRowCount;
 constexpr int32_t kCloseX1 = 340, kCloseX2 = 460;
 
-int32_t RowY(int32_t row) { return kFirstRowY + row * kRowStep; }
+int32_t RowStep() {
+  return std::min(kMostRowStep, (kRowsBottom - kRowHeight - kFirstRowY) / kRowCount);
+}
+int32_t RowY(int32_t row) { return kFirstRowY + row * RowStep(); }
 int32_t ChoiceX(int32_t i) { return kChoiceX + i * kChoiceWidth; }
 
 // The page's surfaces and what the reader did, for one opening.
@@ -65,10 +54,10 @@ struct Page {
 };
 
 // The choice a setting's value shows: the one equal to it, else the nearest below.
-int32_t ChosenIndex(const SettingRow& row) {
-  int32_t value = playerSettings.*row.setting;
+int32_t ChosenIndex(const ReaderSetting& row) {
+  int32_t value = playerSettings.*row.member;
   int32_t chosen = 0;
-  for (int32_t i = 0; i < row.count; ++i) {
+  for (int32_t i = 0; i < row.choiceCount; ++i) {
     if (row.choices[i].value == value) return i;
     if (row.choices[i].value <= value && row.choices[i].value >= row.choices[chosen].value)
       chosen = i;
@@ -81,11 +70,11 @@ int32_t ChosenIndex(const SettingRow& row) {
 uint32_t White() { return MakeColor(255, 255, 255); }
 
 void DrawRow(const Page& page, int32_t r) {
-  const SettingRow& row = kRows[r];
+  const ReaderSetting& row = kRows[r];
   int32_t y = RowY(r);
   DrawTextWithFont(kLabelX, y + 8, White(), page.font, "%s", row.label);
   int32_t chosen = ChosenIndex(row);
-  for (int32_t i = 0; i < row.count; ++i) {
+  for (int32_t i = 0; i < row.choiceCount; ++i) {
     uint32_t colour = i == chosen ? MakeColor(255, 214, 90) : MakeColor(140, 140, 140);
     DrawTextWithFont(ChoiceX(i) + 4, y + 8, colour, page.font, "%s", row.choices[i].label);
   }
@@ -126,15 +115,15 @@ void DrawFrame(const Page& page, int32_t alpha) {
 // ---- Opening and closing ----------------------------------------------------------------
 
 void Open(Page& page) {
-  page.backup = MakeSurface(800, 600, 0);
-  page.backdrop = MakeSurface(800, 600, 0);
-  page.panel = MakeSurface(800, 600, 1);
-  page.font = CreateFont(nullptr, 20, 6, 35, -1, -1, 0, -1);
+  page.backup = MakeSurface(kScreenWidth, kScreenHeight, 0);
+  page.backdrop = MakeSurface(kScreenWidth, kScreenHeight, 0);
+  page.panel = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  page.font = CreateFont(nullptr, 20, 6, kFontEdged, -1, -1, 0, -1);
   NameFont(page.font, "settings");
   StartFocus(&page.focus, 0, ChosenIndex(kRows[0]));
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, page.backup, 0);
-  CaptureDrawTarget(0, 0, 800, 600, page.backdrop, 0);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, page.backup, 0);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, page.backdrop, 0);
   ApplyFilter(page.backdrop, kFilterBlur, 32, 1500);
   DrawPanel(page);
   for (int32_t a = 1; a <= 225; a += 32) DrawFrame(page, a);
@@ -155,9 +144,9 @@ void Close(Page& page) {
 // ---- The reader's input -----------------------------------------------------------------
 
 void SetValue(Page& page, int32_t r, int32_t i) {
-  const SettingRow& row = kRows[r];
-  if (i < 0 || i >= row.count || playerSettings.*row.setting == row.choices[i].value) return;
-  playerSettings.*row.setting = row.choices[i].value;
+  const ReaderSetting& row = kRows[r];
+  if (i < 0 || i >= row.choiceCount || playerSettings.*row.member == row.choices[i].value) return;
+  playerSettings.*row.member = row.choices[i].value;
   page.changed = true;
   ApplyReaderLevels();
   DrawPanel(page);
@@ -167,7 +156,7 @@ void SetValue(Page& page, int32_t r, int32_t i) {
 bool Click(Page& page) {
   if (MouseInRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2) != 1) return true;
   for (int32_t r = 0; r < kRowCount; ++r) {
-    for (int32_t i = 0; i < kRows[r].count; ++i) {
+    for (int32_t i = 0; i < kRows[r].choiceCount; ++i) {
       int32_t x = ChoiceX(i), y = RowY(r);
       if (MouseInRect(x, y, x + kChoiceWidth - 1, y + kRowHeight) != 1) continue;
       page.focus.row = r;
@@ -184,11 +173,11 @@ bool Click(Page& page) {
 // moving it left or right chooses. Return, Space or A on 閉じる closes; Escape, B or F2
 // closes from anywhere.
 bool ReadKeys(Page& page) {
-  int32_t lengths[kRowCount + 1];
-  for (int32_t r = 0; r < kRowCount; ++r) lengths[r] = kRows[r].count;
+  std::vector<int32_t> lengths(kRowCount + 1);
+  for (int32_t r = 0; r < kRowCount; ++r) lengths[r] = kRows[r].choiceCount;
   lengths[kCloseRow] = 1;
   int32_t row = page.focus.row;
-  uint32_t presses = ReadFocusKeys(&page.focus, lengths, kRowCount + 1);
+  uint32_t presses = ReadFocusKeys(&page.focus, lengths.data(), kRowCount + 1);
   if (presses & kKeyBack) return true;
   if (page.focus.row != row && page.focus.row != kCloseRow) {
     page.focus.column = ChosenIndex(kRows[page.focus.row]);

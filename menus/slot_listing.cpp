@@ -5,8 +5,9 @@
 // button. Used by SaveScreen (save_screen.cpp) and LoadScreen (load_screen.cpp).
 #include "menus/slot_listing.h"
 
-#include "engine/base/pacing.h"
-#include "engine/base/resources.h"
+#include "engine/pacing.h"
+#include "engine/resources.h"
+#include "engine/screen_area.h"
 #include "menus/menu_layout.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"
@@ -29,7 +30,7 @@ uint32_t Colour(const int32_t (&rgb)[3]) { return MakeColor(rgb[0], rgb[1], rgb[
 
 void StartSlotPage(SlotScreen* screen) {
   DeletePicture(screen->page);
-  screen->page = MakeSurface(800, 600, 0);
+  screen->page = MakeSurface(kScreenWidth, kScreenHeight, 0);
   int32_t background = LoadInterfacePicture(screen->look->background);
   SetDrawTarget(screen->page);
   SetBlendMode(kBlendAlpha, 255);
@@ -38,21 +39,22 @@ void StartSlotPage(SlotScreen* screen) {
   DeletePicture(background);
   if (screen->look->loadScreen) {
     SetDefaultFontSize(17);
-    SetDefaultFontType(34);
+    SetDefaultFontType(kFontAntialiased);
   }
 }
 
-const char* SlotText(const SlotScreen& screen, int32_t slot, const char* line) {
+const char* SlotText(const SlotScreen& screen, int32_t slot) {
   switch (screen.failure[slot - 1]) {
     case SlotScreen::Failure::kNotSaved: return kSaveFailed;
     case SlotScreen::Failure::kNotLoaded: return kLoadFailed;
     case SlotScreen::Failure::kNone: break;
   }
-  return screen.occupied[slot - 1] ? line : kNoData;
+  return screen.occupied[slot - 1] ? screen.slots[slot - 1].text.c_str() : kNoData;
 }
 
-void DrawSlotText(const SlotScreen& screen, int32_t slot, const char* line) {
-  const char* text = SlotText(screen, slot, line);
+// Draws a slot's text from its summary.
+void DrawSlotText(const SlotScreen& screen, int32_t slot) {
+  const char* text = SlotText(screen, slot);
   int32_t y = PlaceOf(slot).textY;
   // The load screen draws slot 3's date twice, first in its default font.
   if (screen.look->loadScreen && slot == 3 && screen.occupied[2]) {
@@ -61,15 +63,25 @@ void DrawSlotText(const SlotScreen& screen, int32_t slot, const char* line) {
   DrawTextWithFont(kSlotTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
 }
 
-// Runs the slot test of every slot and draws its text; false when a repair means the
-// listing starts over.
-bool DrawSlotTexts(SlotScreen* screen) {
+// Reads a slot into its summary. A file a crash left missing is written anew first, and
+// then the listing starts over (true); a repair that cannot be written lists the slot as
+// free.
+bool ReadSlotRepairing(SlotScreen* screen, int32_t slot) {
+  SlotSummary& summary = screen->slots[slot - 1];
+  summary = ReadSlot(slot, screen->look->lineLimit);
+  bool damaged = summary.state == SlotState::kGameMissing ||
+                 summary.state == SlotState::kListMissing;
+  if (damaged && RepairSlot(slot, summary.state)) return true;
+  screen->occupied[slot - 1] = summary.state == SlotState::kOccupied;
+  return false;
+}
+
+// Each slot is read into its summary and then its text drawn, in slot order, as the
+// listing has always gone; false when a repair means the listing starts over.
+bool ListSlotTexts(SlotScreen* screen) {
   for (int32_t slot = 1; slot <= 3; ++slot) {
-    char line[256];
-    SlotState state = TestSlot(slot, screen->look->lineLimit, line);
-    if (state == SlotState::kRepaired) return false;
-    screen->occupied[slot - 1] = state == SlotState::kOccupied;
-    DrawSlotText(*screen, slot, line);
+    if (ReadSlotRepairing(screen, slot)) return false;
+    DrawSlotText(*screen, slot);
   }
   return true;
 }
@@ -79,7 +91,7 @@ bool DrawSlotTexts(SlotScreen* screen) {
 // made, whatever the file claims to hold.
 void DrawThumbnail(const SlotScreen& screen, int32_t slot) {
   int32_t scratch = MakeSurface(2 * kThumbnailWidth, 2 * kThumbnailHeight, 0);
-  int32_t picture = LoadPlainBmp(SlotFilesOf(slot).thumbnail, 800, 600);
+  int32_t picture = LoadPlainBmp(SlotFilesOf(slot).thumbnail, kScreenWidth, kScreenHeight);
   SetDrawTarget(scratch);
   DrawPictureStretched(0, 0, 2 * kThumbnailWidth, 2 * kThumbnailHeight, picture, kOpaque);
   ApplyFilter(scratch, kFilterReduce, 2, 0);
@@ -172,9 +184,9 @@ SlotKeys ReadSlotKeys(SlotScreen* screen) {
 
 void OpenSlotScreen(SlotScreen* screen) {
   StartFocus(&screen->focus);
-  screen->backup = MakePicture(800, 600);
+  screen->backup = MakePicture(kScreenWidth, kScreenHeight);
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, screen->backup, 0);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, screen->backup, 0);
   SetDrawTarget(kBackBuffer);
   PumpMessages();
 }
@@ -188,7 +200,7 @@ void BuildSlotPage(SlotScreen* screen) {
   RecoverWrittenFiles();
   do {
     StartSlotPage(screen);
-  } while (!DrawSlotTexts(screen));
+  } while (!ListSlotTexts(screen));
   DrawThumbnailsAndLabels(*screen);
 }
 

@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-#include "engine/base/resources.h"
-#include "engine/base/screen_keys.h"
+#include "engine/resources.h"
+#include "engine/screen_keys.h"
+#include "menus/saved_game.h"
 
 // What the save and the load screen draw differently.
 struct SlotScreenLook {
@@ -27,6 +28,7 @@ struct SlotScreen {
   const SlotScreenLook* look;
   int32_t backup = -1;     // the window as it was when the screen opened
   int32_t page = -1;       // the latest listing
+  SlotSummary slots[3];    // what the latest listing read of each slot
   bool occupied[3] = {false, false, false};
   // What is shown instead of a slot's text after a save or a load of it failed.
   enum class Failure { kNone, kNotSaved, kNotLoaded };

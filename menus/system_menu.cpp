@@ -9,15 +9,16 @@
 // Return, Space or A press the focused one; Escape, B or Start close the menu, F1 or Back
 // show the help page. The wheel and the close button are not looked at here: a close
 // request waits for the caller.
-#include "engine/base/config.h"
-#include "engine/base/pacing.h"
-#include "engine/base/program_end.h"
-#include "engine/base/reading_modes.h"
-#include "engine/base/reading_state.h"
-#include "engine/base/resources.h"
-#include "engine/base/screen_keys.h"
-#include "engine/base/script.h"
-#include "engine/base/sound_channels.h"
+#include "engine/config.h"
+#include "engine/pacing.h"
+#include "engine/program_end.h"
+#include "engine/reading_modes.h"
+#include "engine/reading_state.h"
+#include "engine/resources.h"
+#include "engine/screen_area.h"
+#include "engine/screen_keys.h"
+#include "engine/script.h"
+#include "engine/sound_channels.h"
 #include "menus/dialog.h"
 #include "menus/leave_scene.h"
 #include "menus/menu_layout.h"
@@ -266,15 +267,15 @@ After RunMenu() {
 // The screen captured and blurred behind the strip: the work done once before the first
 // frame of the menu.
 void PrepareMenu() {
-  menuBackup = MakeSurface(800, 600, 1);
-  menuBackdrop = MakeSurface(800, 600, 1);
+  menuBackup = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  menuBackdrop = MakeSurface(kScreenWidth, kScreenHeight, 1);
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, 800, 600, menuBackup, 0);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, menuBackup, 0);
   SetDrawTarget(menuBackdrop);
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, menuBackup, kOpaque);
   ApplyFilter(menuBackdrop, kFilterBlur, 32, 1500);
-  viewCapture = MakeSurface(800, 600, 1);
+  viewCapture = MakeSurface(kScreenWidth, kScreenHeight, 1);
   RereadTextSpeed();
 }
 

@@ -4,7 +4,7 @@
 //
 // Behind it sit our own software compositor (premultiplied 32-bit pixels), SDL2_ttf text,
 // SDL2_mixer sound and one of two devices: the SDL window or the headless device of the
-// runner (platform/headless.h). Only files under platform/ may include SDL headers.
+// runner (platform/device/headless.h). Only files under platform/ may include SDL headers.
 #pragma once
 
 #include <cstdint>
@@ -109,6 +109,10 @@ int SavePicturePng(int pic, const char* path);
 // ---------------------------------------------------------------------------------------
 // Text. Strings are CP932 (Shift-JIS); (x, y) is the top-left of the text.
 
+// The font types: anti-aliased, and anti-aliased with a one-pixel edge.
+constexpr int kFontAntialiased = 34;
+constexpr int kFontEdged = 35;
+
 int CreateFont(const char* face, int size, int thickness, int type, int charSet,
                int edgeSize, int italic, int handle);  // face null: the default face
 int NameFont(int font, const char* traceName);         // the font's name in the trace
@@ -163,6 +167,14 @@ constexpr int kUp = 0xC8;
 constexpr int kLeft = 0xCB;
 constexpr int kRight = 0xCD;
 constexpr int kDown = 0xD0;
+// The modifiers that start the desktop's own shortcuts (Alt+Tab, Alt+Enter, the logo key).
+constexpr int kLeftAlt = 0x38;
+constexpr int kRightAlt = 0xB8;
+constexpr int kLeftLogo = 0xDB;
+constexpr int kRightLogo = 0xDC;
+constexpr bool IsDesktopModifier(int code) {
+  return code == kLeftAlt || code == kRightAlt || code == kLeftLogo || code == kRightLogo;
+}
 }  // namespace scan
 
 constexpr int kMouseLeft = 1;
@@ -227,7 +239,7 @@ int LocalDateTime(DateTime* out);
 // Files. Only regular files open for reading (a FIFO, device or folder is a missing
 // file); they are read in pieces, never held whole. Relative paths under data/ lie in the
 // game folder, all others in the writable folder; both are the working folder unless the
-// program chose others (platform/folders.h).
+// program chose others (platform/files/folders.h).
 
 int OpenFile(const char* path, int mode);   // a handle above 0, or 0 on failure
 int CloseFile(int handle);

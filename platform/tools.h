@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// ---- CP932 (platform/cp932.cpp) ---------------------------------------------------------
+// ---- CP932 (platform/text/cp932.cpp) ---------------------------------------------------------
 
 // What the bytes of one script cell are: a one-byte cell has second == 0.
 enum class Cp932Form {
@@ -25,7 +25,7 @@ bool Utf8CharToCp932(const std::string& text, size_t pos, std::string* cp932, si
 // True when text is UTF-8 throughout.
 bool IsUtf8(const std::string& text);
 
-// ---- Files (platform/tool_files.cpp) -----------------------------------------------------
+// ---- Files (platform/files/tool_files.cpp) -----------------------------------------------------
 
 bool FolderExists(const std::string& path);
 // The names of the regular files in a folder, sorted; empty when there are none.
@@ -33,7 +33,7 @@ std::vector<std::string> ListFolder(const std::string& path);
 // Writes bytes as the whole file; the old file is replaced only once all is written.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
-// ---- Screen copies (platform/tool_screen.cpp) -------------------------------------------
+// ---- Screen copies (platform/raster/tool_screen.cpp) -------------------------------------------
 
 // The screen as it stands, reduced by factor in each direction (each pixel the mean of a
 // factor x factor block), as opaque 0xFFRRGGBB pixels, row by row. Reading it counts as no

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -13,7 +14,9 @@
 #include "app/player_options.h"
 #include "app/runner.h"
 #include "hztool/tool.h"
+#include "platform/files/written_files.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/game_runs.h"
 
 namespace {
 
@@ -66,6 +69,29 @@ TEST(LaunchTest, HelpNamesTheFolderOfTheSaves) {
     EXPECT_NE(help.out.find("/somewhere/data/horozukimi/"), std::string::npos) << help.out;
   }
   unsetenv("XDG_DATA_HOME");
+}
+
+// The files the player writes have one list; every place that tells the reader where the
+// player's files are names each of them.
+TEST(LaunchTest, HelpManualAndReadmeNameEveryFileThePlayerWrites) {
+  auto read = [](const std::string& path) {
+    std::ifstream in(std::string(HZ_SOURCE_DIR) + "/" + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  std::vector<std::pair<std::string, std::string>> places = {
+      {"horozukimi --help", RunMain(PlayerMain, {"--help"}).out},
+      {"horozukimi-headless --help", RunMain(RunnerMain, {"--help"}).out},
+      {"horozukimi(6)", read("dist/man/horozukimi.6.in")},
+      {"README.md", read("README.md")},
+  };
+  for (const auto& [place, text] : places) {
+    ASSERT_FALSE(text.empty()) << place;
+    for (const WrittenFile& file : kWrittenFiles) {
+      EXPECT_NE(text.find(file.name), std::string::npos) << place << " does not name " << file.name;
+    }
+  }
 }
 
 TEST(LaunchTest, AGameFolderWithoutDataEndsWithCodeTwo) {

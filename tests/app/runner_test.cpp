@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/runner.h"
-#include "platform/headless.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
-#include "platform/runner_files.h"
+#include "platform/files/runner_files.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

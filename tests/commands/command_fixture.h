@@ -10,10 +10,11 @@
 #include <string>
 
 #include "commands/command.h"
-#include "engine/base/reading_state.h"
-#include "engine/base/script.h"
+#include "engine/reading_state.h"
+#include "engine/script.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/game_runs.h"
 
 namespace commands_test {
 

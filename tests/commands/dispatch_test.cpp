@@ -2,8 +2,8 @@
 // for, and what each kind does when that file is missing.
 #include <string>
 
-#include "engine/base/scene.h"
-#include "engine/base/sound_channels.h"
+#include "engine/scene.h"
+#include "engine/sound_channels.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {

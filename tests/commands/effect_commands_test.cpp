@@ -2,7 +2,7 @@
 // The sound effects are tested with the sound commands.
 #include <string>
 
-#include "engine/base/scene.h"
+#include "engine/scene.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {

@@ -2,7 +2,7 @@
 // and after an overlay, checked on pixels.
 #include <string>
 
-#include "engine/base/scene.h"
+#include "engine/scene.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/base/sound_channels.h"
+#include "engine/sound_channels.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {

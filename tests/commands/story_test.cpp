@@ -3,7 +3,7 @@
 // on in the next script with its music still playing.
 #include <string>
 
-#include "engine/base/scene.h"
+#include "engine/scene.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {

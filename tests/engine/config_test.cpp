@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/base/config.h"
+#include "engine/config.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/game_runs.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/script.h"
+#include "engine/script.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/game_runs.h"
 
 namespace {
 

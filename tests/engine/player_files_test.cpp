@@ -9,11 +9,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
-#include "engine/base/player_settings.h"
-#include "engine/base/read_marks.h"
-#include "platform/file_writer.h"
+#include "engine/player_settings.h"
+#include "engine/read_marks.h"
+#include "platform/files/file_writer.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 
@@ -47,6 +49,37 @@ TEST_F(PlayerFilesTest, SettingsRoundTripThroughTheFile) {
   EXPECT_EQ(playerSettings.voiceVolume, 75);
   EXPECT_EQ(HeadlessTrace().find("player.txt"), std::string::npos)
       << "the player's own files leave no line in the trace";
+}
+
+// Each reader setting is one row: its first value and every choice the page offers lie in
+// the range the file accepts, the keys differ, the reset gives the first values, and the
+// README's block of player.txt names every row with its first value, in the written order.
+TEST(ReaderSettingsTest, EveryRowIsWholeAndDocumented) {
+  std::ifstream in(std::string(HZ_SOURCE_DIR) + "/README.md");
+  std::stringstream readme;
+  readme << in.rdbuf();
+  ResetPlayerSettings();
+  size_t lastAt = 0;
+  for (int32_t r = 0; r < kReaderSettingCount; ++r) {
+    const ReaderSetting& row = kReaderSettings[r];
+    SCOPED_TRACE(row.key);
+    EXPECT_LE(row.least, row.first);
+    EXPECT_LE(row.first, row.most);
+    EXPECT_EQ(playerSettings.*row.member, row.first);
+    ASSERT_GE(row.choiceCount, 1);
+    ASSERT_LE(row.choiceCount, kMostChoices);
+    for (int32_t i = 0; i < row.choiceCount; ++i) {
+      EXPECT_GE(row.choices[i].value, row.least) << row.choices[i].value;
+      EXPECT_LE(row.choices[i].value, row.most) << row.choices[i].value;
+    }
+    for (int32_t other = 0; other < r; ++other) {
+      EXPECT_STRNE(row.key, kReaderSettings[other].key);
+    }
+    size_t at = readme.str().find("\n" + std::string(row.key) + " " + std::to_string(row.first) + "\n");
+    EXPECT_NE(at, std::string::npos) << "README.md does not show the row";
+    EXPECT_GE(at, lastAt) << "README.md shows the rows in another order";
+    if (at != std::string::npos) lastAt = at;
+  }
 }
 
 TEST_F(PlayerFilesTest, NoFileLeavesTheDefaultsAndWritesNothing) {

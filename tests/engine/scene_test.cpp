@@ -6,9 +6,10 @@
 #include <ostream>
 #include <string>
 
-#include "engine/base/scene.h"
+#include "engine/scene.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/game_runs.h"
 
 namespace {
 

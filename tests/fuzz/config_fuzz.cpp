@@ -1,6 +1,6 @@
 // Fuzzes the config reader: the input is config.txt, read at start-up, reread as the
 // system menu opens and written back as it closes.
-#include "engine/base/config.h"
+#include "engine/config.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

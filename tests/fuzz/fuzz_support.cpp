@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/headless.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
 
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 // Fuzzes the script loader, the command parsing and the reading loop: the input is the
 // start script of a copy of the demo game, played on the headless device with autoplay
 // clicks for one virtual second.
-#include "engine/top/startup.h"
-#include "platform/headless.h"
+#include "reading/startup.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/runner.h"
-#include "platform/headless.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -6,12 +6,12 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/base/reading_state.h"
-#include "engine/base/resources.h"
-#include "engine/base/script.h"
+#include "engine/reading_state.h"
+#include "engine/resources.h"
+#include "engine/script.h"
 #include "menus/menus.h"
 #include "tests/commands/command_fixture.h"
-#include "tests/engine/reading_fixture.h"
+#include "tests/reading/reading_fixture.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/config.h"
-#include "engine/base/screen_keys.h"
-#include "engine/top/waits.h"
+#include "engine/config.h"
+#include "engine/screen_keys.h"
+#include "reading/waits.h"
 #include "menus/dialog.h"
 #include "menus/menus.h"
 #include "menus/slot_screens.h"
@@ -368,15 +368,17 @@ struct Shot {
   uint64_t digest;
 };
 
-// The trace of the walk before keys and gamepads came in.
-constexpr uint64_t kMouseWalkTrace = 0x4df1e92cf52ff2ceull;
+// The trace of the walk before keys and gamepads came in, but for the backlog's button
+// このページへ戻る: one line of text more, and the clock 1 ms later after it (its drawing is
+// work, so the pump after it does not idle).
+constexpr uint64_t kMouseWalkTrace = 0x334d727964037caull;
 
 const Shot kMouseShots[] = {
     {2000, "menu", 0x92d6714f551a8cdeull},
     {3500, "save", 0x7a877166f6d78e2full},
     {5000, "dialog", 0x1ed3e17f347160ebull},
     {7000, "saved", 0x3746231cb2f5d026ull},
-    {10000, "backlog", 0x545b6a0d96a1676cull},
+    {10000, "backlog", 0xb37f47debdc472e7ull},  // with the button このページへ戻る
     {14000, "load", 0x501985ed624436caull},
     {15500, "load-dialog", 0x5dc52487be4fdcf1ull},
 };

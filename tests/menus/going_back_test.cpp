@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/page_scenes.h"
-#include "engine/base/reading_state.h"
+#include "engine/page_scenes.h"
+#include "engine/reading_state.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/menus/menu_fixture.h"
 

@@ -1,8 +1,8 @@
 // Leaving the scene: both sounds falling together and the fade of the screen to black.
 #include <gtest/gtest.h>
 
-#include "engine/base/scene.h"
-#include "engine/base/sound_channels.h"
+#include "engine/scene.h"
+#include "engine/sound_channels.h"
 #include "menus/leave_scene.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/menus/menu_fixture.h"

@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/top/startup.h"
-#include "engine/base/pacing.h"
+#include "reading/startup.h"
+#include "engine/pacing.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/game_runs.h"
 
 constexpr int kOpenAt = 1000;
 

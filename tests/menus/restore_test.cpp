@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/scene.h"
-#include "engine/base/sound_channels.h"
+#include "engine/scene.h"
+#include "engine/sound_channels.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "tests/commands/command_fixture.h"
-#include "tests/engine/reading_fixture.h"
+#include "tests/reading/reading_fixture.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/reading_state.h"
-#include "engine/base/script.h"
+#include "engine/reading_state.h"
+#include "engine/script.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"
-#include "platform/file_writer.h"
+#include "platform/files/file_writer.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/reading_state.h"
-#include "engine/base/scene.h"
-#include "engine/base/script.h"
-#include "engine/base/sound_channels.h"
+#include "engine/reading_state.h"
+#include "engine/scene.h"
+#include "engine/script.h"
+#include "engine/sound_channels.h"
 #include "menus/saved_game.h"
 #include "tests/menus/menu_fixture.h"
 
@@ -109,7 +109,7 @@ struct SlotTestCase {
   const char* listAfter;
 };
 
-TEST_F(SavedGameTest, SlotTestListsRepairsAndKeepsGames) {
+TEST_F(SavedGameTest, SlotTestReadsThenRepairsAndKeepsGames) {
   std::string nine;
   for (int i = 0; i < 9; ++i) nine += "NO DATA\r\n";
   std::string absolute = "date\r\n" + game_.path() + "/data/000_0001.txt\r\n";
@@ -130,10 +130,10 @@ TEST_F(SavedGameTest, SlotTestListsRepairsAndKeepsGames) {
        29, SlotState::kFree, "01234567890123456789012345678", nullptr, nullptr},
       {"the load screen's 255 bytes", "0123456789012345678901234567890123456789\r\nx\r\n", "1\r\n",
        255, SlotState::kFree, "0123456789012345678901234567890123456789", nullptr, nullptr},
-      {"no game file", nullptr, "5\r\n", 29, SlotState::kRepaired, "", nine.c_str(), "1\r\n"},
-      {"no files", nullptr, nullptr, 29, SlotState::kRepaired, "", nine.c_str(), "1\r\n"},
+      {"no game file", nullptr, "5\r\n", 29, SlotState::kGameMissing, "", nine.c_str(), "1\r\n"},
+      {"no files", nullptr, nullptr, 29, SlotState::kGameMissing, "", nine.c_str(), "1\r\n"},
       {"no page list keeps the game", "date\r\ndata/000_0001.txt\r\n", nullptr, 29,
-       SlotState::kRepaired, "", "date\r\ndata/000_0001.txt\r\n", "1\r\n"},
+       SlotState::kListMissing, "", "date\r\ndata/000_0001.txt\r\n", "1\r\n"},
   };
   for (const SlotTestCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,11 +141,17 @@ TEST_F(SavedGameTest, SlotTestListsRepairsAndKeepsGames) {
     std::remove("save_list_01.txt");
     if (c.game) game_.Write("save_01.txt", c.game);
     if (c.pageList) game_.Write("save_list_01.txt", c.pageList);
-    char text[256] = "stale";
+    std::string gameBefore = game_.Read("save_01.txt");
+    std::string listBefore = game_.Read("save_list_01.txt");
 
-    EXPECT_EQ(TestSlot(1, c.lineLimit, text), c.state);
+    SlotSummary summary = ReadSlot(1, c.lineLimit);
 
-    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(summary.state, c.state);
+    EXPECT_EQ(summary.text, c.text);
+    EXPECT_EQ(game_.Read("save_01.txt"), gameBefore) << "reading a slot writes nothing";
+    EXPECT_EQ(game_.Read("save_list_01.txt"), listBefore) << "reading a slot writes nothing";
+    bool damaged = c.state == SlotState::kGameMissing || c.state == SlotState::kListMissing;
+    EXPECT_EQ(RepairSlot(1, summary.state), damaged);
     EXPECT_EQ(game_.Read("save_01.txt"), c.gameAfter ? c.gameAfter : c.game ? c.game : "");
     EXPECT_EQ(game_.Read("save_list_01.txt"), c.listAfter ? c.listAfter : c.pageList);
   }

@@ -5,14 +5,15 @@
 
 #include <string>
 
-#include "engine/base/pacing.h"
-#include "engine/base/player_settings.h"
-#include "engine/base/screen_keys.h"
-#include "engine/top/startup.h"
-#include "engine/top/waits.h"
+#include "engine/pacing.h"
+#include "engine/player_settings.h"
+#include "engine/screen_keys.h"
+#include "reading/startup.h"
+#include "reading/waits.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/game_runs.h"
 
 namespace {
 

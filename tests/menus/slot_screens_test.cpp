@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/reading_state.h"
-#include "engine/base/script.h"
+#include "engine/reading_state.h"
+#include "engine/script.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "menus/slot_screens.h"
-#include "platform/file_writer.h"
+#include "platform/files/file_writer.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {

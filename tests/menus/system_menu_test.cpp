@@ -5,16 +5,16 @@
 
 #include <cmath>
 
-#include "engine/base/config.h"
-#include "engine/base/reading_state.h"
-#include "engine/base/resources.h"
-#include "engine/base/scene.h"
-#include "engine/base/script.h"
-#include "engine/base/sound_channels.h"
+#include "engine/config.h"
+#include "engine/reading_state.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/script.h"
+#include "engine/sound_channels.h"
 #include "menus/menus.h"
 #include "menus/slot_screens.h"
 #include "tests/commands/command_fixture.h"
-#include "tests/engine/reading_fixture.h"
+#include "tests/reading/reading_fixture.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_writer.h"
+#include "platform/files/file_writer.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/folders.h"
-#include "platform/folder_paths.h"
+#include "platform/files/folders.h"
+#include "platform/files/folder_paths.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <climits>
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/headless.h"
+#include "platform/device/frame.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <climits>
 #include <string>
 
-#include "platform/device.h"
-#include "platform/headless.h"
+#include "platform/device/device.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

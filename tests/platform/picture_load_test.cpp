@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
-#include "platform/surface.h"
+#include "platform/raster/surface.h"
 #include "tests/support/game_fixture.h"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/kit.h"
-#include "platform/raster_blend.h"
-#include "platform/surface.h"
+#include "platform/raster/raster_blend.h"
+#include "platform/raster/surface.h"
 
 namespace {
 

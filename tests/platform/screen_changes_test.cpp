@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/headless.h"
+#include "platform/device/frame.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
 
 namespace {

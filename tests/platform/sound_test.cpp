@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
-#include "platform/sound_check.h"
-#include "platform/streams.h"
+#include "platform/sound/sound_check.h"
+#include "platform/files/streams.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

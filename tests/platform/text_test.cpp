@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
-#include "platform/surface.h"
-#include "platform/text.h"
+#include "platform/raster/surface.h"
+#include "platform/text/text.h"
 #include "tests/support/game_fixture.h"
 
 namespace fs = std::filesystem;

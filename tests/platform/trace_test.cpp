@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/kit.h"
-#include "platform/trace.h"
+#include "platform/playback/trace.h"
 
 namespace {
 

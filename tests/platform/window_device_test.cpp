@@ -12,11 +12,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/device.h"
-#include "platform/headless.h"
+#include "platform/device/device_sdl.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
-#include "platform/sdl_gamepad.h"
-#include "platform/sdl_present.h"
+#include "platform/device/sdl_gamepad.h"
+#include "platform/device/sdl_present.h"
 
 namespace {
 

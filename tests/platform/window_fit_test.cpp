@@ -2,7 +2,7 @@
 // pointer is in screen coordinates at any size, the first window's size, and display.txt.
 #include <gtest/gtest.h>
 
-#include "platform/window_fit.h"
+#include "platform/device/window_fit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Test support: temporary game folders, CP932 conversion and in-process headless runs.
+// Test support: temporary game folders, CP932 conversion, the kit's test fixture.
 #include "tests/support/game_fixture.h"
 
 #include <iconv.h>
@@ -11,8 +11,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/base/program_end.h"
-#include "engine/top/startup.h"
 #include "platform/kit.h"
 
 namespace fs = std::filesystem;
@@ -147,31 +145,6 @@ void GameDir::WriteSystemPictures() const {
     SavePicturePng(surface, (fs::path(path_) / "data" / "system" / p.name).c_str());
     DeletePicture(surface);
   }
-}
-
-HeadlessRun RunHeadless(HeadlessOptions options) {
-  options.traceToMemory = true;
-  UseHeadlessDevice(options);
-  HeadlessRun run;
-  try {
-    run.code = RunGame();
-  } catch (const RunStopped&) {
-    run.code = 3;
-    KeepReadMarks();  // as the runner does
-    EndKit();
-  }
-  TraceProgramEnd(run.code);
-  run.trace = HeadlessTrace();
-  run.frames = HeadlessFrames();
-  UseWindowDevice();
-  return run;
-}
-
-int StartHeadless(HeadlessOptions options) {
-  options.traceToMemory = true;
-  ResetEngineState();
-  UseHeadlessDevice(options);
-  return StartUp();
 }
 
 void KitTest::SetUp() {

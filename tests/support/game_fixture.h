@@ -1,5 +1,5 @@
-// Test support: a fresh game folder per test, CP932 conversion, and runs of the engine on
-// the headless device, in-process.
+// Test support for every suite: a fresh game folder per test, CP932 conversion, the
+// headless clock's figures, the fuzz findings and the kit's own test fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/device/headless.h"
 
 // UTF-8 text to CP932 bytes; "\n" becomes CR LF when crlf is set.
 std::string Sjis(const std::string& utf8, bool crlf = true);
@@ -59,20 +59,6 @@ class OutsideDir {
 // time lies within kClockSlackMs of it, whatever fraction of a ms it started at.
 constexpr double Frames(int presents) { return presents * 1000.0 / 60; }
 constexpr double kClockSlackMs = 2;
-
-struct HeadlessRun {
-  int code = 0;          // the program's exit code, or 3 when untilMs stopped it
-  std::string trace;     // the whole trace
-  int frames = 0;
-};
-
-// Plays the game in the working folder on the headless device from the first value of
-// every state to the end (or options.untilMs). The trace is kept in memory.
-HeadlessRun RunHeadless(HeadlessOptions options);
-
-// Start-up on the headless device without the reading loop, for tests that call engine
-// procedures directly; returns StartUp's result. Call EndKit (or let the fixture end) after.
-int StartHeadless(HeadlessOptions options = {});
 
 // The inputs on which a fuzz target once failed, kept under tests/data/fuzz/<target>/:
 // (file name, bytes), in name order.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/resources.h"
+#include "engine/resources.h"
 #include "hztool/tool.h"
 #include "tests/support/game_fixture.h"
 

@@ -16,6 +16,7 @@
 #include "hztool/tool.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/game_runs.h"
 
 namespace fs = std::filesystem;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "demogen/canvas.h"
+#include "platform/cp932_bytes.h"
 #include "demogen/demogen.h"
 
 namespace fs = std::filesystem;
@@ -46,13 +47,13 @@ std::string Utf8(const std::string& sjis) { return Convert(sjis, "CP932", "UTF-8
 
 bool Cell::Is(const char* utf8) const { return bytes == Sjis(utf8); }
 
-// The loader's cut: a lead byte (0x81-0x9F, 0xE0-0xFC or CR) takes the next byte with it.
+// The loader's cut: a lead byte or CR takes the next byte with it.
 std::vector<Cell> CutCells(const std::string& sjis) {
   std::vector<Cell> cells;
   int line = 1;
   for (size_t i = 0; i < sjis.size();) {
     unsigned char b = sjis[i];
-    bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) || b == 0x0D;
+    bool lead = StartsTwoByteCell(b);
     size_t n = lead && i + 1 < sjis.size() ? 2 : 1;
     cells.push_back({sjis.substr(i, n), line});
     if (sjis.compare(i, n, "\r\n") == 0) ++line;

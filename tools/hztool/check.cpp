@@ -14,8 +14,8 @@
 #include <set>
 
 #include "commands/command_table.h"
-#include "engine/base/resources.h"
-#include "engine/base/script.h"
+#include "engine/resources.h"
+#include "engine/script.h"
 #include "hztool/cp932_faults.h"
 #include "hztool/game_folder.h"
 #include "platform/kit.h"

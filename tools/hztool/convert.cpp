@@ -2,7 +2,7 @@
 // converted one by one so that every fault is named with its line and column.
 #include "hztool/convert.h"
 
-#include "engine/base/script.h"
+#include "engine/script.h"
 #include "hztool/cp932_faults.h"
 #include "platform/tools.h"
 

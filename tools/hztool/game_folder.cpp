@@ -1,8 +1,8 @@
 // The tool's working folder, its headless kit and the names it prints (game_folder.h).
 #include "hztool/game_folder.h"
 
-#include "platform/headless.h"
-#include "platform/runner_files.h"
+#include "platform/device/headless.h"
+#include "platform/files/runner_files.h"
 #include "platform/kit.h"
 
 GameFolder::GameFolder(const std::string& gameDir) : startFolder_(CurrentFolder()) {

@@ -10,13 +10,13 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/base/reading_state.h"
-#include "engine/base/script.h"
-#include "engine/top/startup.h"
+#include "engine/reading_state.h"
+#include "engine/script.h"
+#include "reading/startup.h"
 #include "hztool/game_folder.h"
-#include "platform/folders.h"
-#include "platform/headless.h"
-#include "platform/runner_files.h"
+#include "platform/files/folders.h"
+#include "platform/device/headless.h"
+#include "platform/files/runner_files.h"
 #include "platform/kit.h"
 #include "platform/tools.h"
 

@@ -10,7 +10,7 @@
 #include "hztool/check.h"
 #include "hztool/convert.h"
 #include "hztool/sheet.h"
-#include "platform/runner_files.h"
+#include "platform/files/runner_files.h"
 #include "platform/tools.h"
 
 namespace {

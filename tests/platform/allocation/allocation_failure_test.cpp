@@ -12,7 +12,7 @@
 #include <new>
 #include <string>
 
-#include "platform/headless.h"
+#include "platform/device/headless.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

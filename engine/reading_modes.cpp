@@ -1,0 +1,89 @@
+// The reading modes' state, the question every time-taking step asks (Skipping), and the
+// mark that shows the modes over the screen.
+#include "engine/reading_modes.h"
+
+#include "engine/player_settings.h"
+#include "engine/read_marks.h"
+#include "engine/reading_state.h"
+#include "platform/kit.h"
+
+ReadingModes readingModes;
+
+namespace {
+
+// The marks: made at their first showing, released by EndKit with everything else.
+struct ModeMarks {
+  int32_t font = -1;
+  int32_t autoMark = -1;
+  int32_t skipMark = -1;
+};
+ModeMarks modeMarks;
+
+constexpr int32_t kMarkX = 4, kMarkY = 572, kMarkWidth = 72, kMarkHeight = 24;
+
+// A dark translucent plate with the text on it. The kit's draw target and blend are left
+// as they were, since the reading goes on drawing with them.
+int32_t MakeMark(const char* text) {
+  if (modeMarks.font == -1) {
+    modeMarks.font = CreateFont(nullptr, 16, 6, kFontEdged, -1, -1, 0, -1);
+    NameFont(modeMarks.font, "mark");
+  }
+  int target = DrawTarget();
+  int blend = BlendParam();
+  int32_t mark = MakeSurface(kMarkWidth, kMarkHeight, 1);
+  SetDrawTarget(mark);
+  SetBlendMode(kBlendAlpha, 160);
+  DrawBox(0, 0, kMarkWidth, kMarkHeight, MakeColor(0, 0, 0), 1);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawTextWithFont(4, 4, MakeColor(255, 255, 255), modeMarks.font, "%s", text);
+  SetDrawTarget(target);
+  SetBlendMode(kBlendAlpha, blend);
+  return mark;
+}
+
+}  // namespace
+
+void ResetReadingModes() {
+  readingModes = ReadingModes{0, 0, 0, 0, 0, 0};
+  modeMarks = ModeMarks{};
+}
+
+bool CurrentPageRead() {
+  int32_t page = pageRecord.pageCount - 2;
+  return page < 0 || IsPageRead(scriptFileName.c_str(), page);
+}
+
+void MarkCurrentPageRead() { MarkPageRead(scriptFileName.c_str(), pageRecord.pageCount - 2); }
+
+void MarkPageLeft() {
+  bool skipOn = readingModes.skipMode == 1 || readingModes.skipHeld == 1;
+  if (skipOn && playerSettings.skipUnread == 1) return;
+  MarkCurrentPageRead();
+}
+
+bool Skipping() {
+  if (readingModes.skipMode != 1 && readingModes.skipHeld != 1) return false;
+  if (readingModes.screensOpen > 0 || AtEndOfText()) return false;
+  return playerSettings.skipUnread == 1 || CurrentPageRead();
+}
+
+void StopReadingModes() {
+  if (readingModes.autoMode == 0 && readingModes.skipMode == 0) return;
+  readingModes.autoMode = 0;
+  readingModes.skipMode = 0;
+  ShowModeMark();
+}
+
+void ShowModeMark() {
+  bool skip = readingModes.skipMode == 1 || readingModes.skipHeld == 1;
+  if (skip) {
+    if (modeMarks.skipMark == -1) modeMarks.skipMark = MakeMark("スキップ");
+    SetScreenOverlay(modeMarks.skipMark, kMarkX, kMarkY);
+  } else if (readingModes.autoMode == 1) {
+    if (modeMarks.autoMark == -1) modeMarks.autoMark = MakeMark("オート");
+    SetScreenOverlay(modeMarks.autoMark, kMarkX, kMarkY);
+  } else {
+    SetScreenOverlay(-1, 0, 0);
+  }
+  FlipScreen();
+}

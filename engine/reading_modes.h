@@ -1,0 +1,41 @@
+// The reading modes the reader switches on: auto mode (each wait goes on by itself after a
+// delay), skip (text at once, every wait passed on pages read before) and the click that
+// finishes the page. The top floor switches them from the reader's keys
+// (reading/mode_keys.cpp); the pacing, the fades, the volume ramps and the voices ask
+// Skipping() to cut their time short. While every mode is off nothing here changes what
+// the player does.
+#pragma once
+
+#include <cstdint>
+
+struct ReadingModes {
+  int32_t autoMode;        // 1: each wait goes on by itself after its delay
+  int32_t skipMode;        // 1: skip switched on, until an unread page, input or a menu
+  int32_t skipHeld;        // 1: Tab or the right trigger holds skip on
+  int32_t finishingPage;   // 1: the rest of the text up to the next wait comes at once
+  int32_t charsSinceWait;  // characters drawn since the last wait
+  int32_t screensOpen;     // screens offered over the reading and not yet closed
+};
+extern ReadingModes readingModes;
+
+// First values: every mode off, no mark shown.
+void ResetReadingModes();
+
+// Skip is on (switched or held) and may pass the page being read: the page was read
+// before, or unread pages are skipped too. Never at the end of the text, nor while a
+// screen is open over the reading.
+bool Skipping();
+// The page being read is marked read; the cells before a script's first page count as read.
+bool CurrentPageRead();
+void MarkCurrentPageRead();
+// The reader leaves the page being read by another way than its page wait (a chain from
+// it, the return to the title, a load, going back, the end of the program): it is marked
+// read unless skip passes unread pages, which never marks one.
+void MarkPageLeft();
+// Auto mode and switched skip off (the text has ended); the mark follows.
+void StopReadingModes();
+// The mark in the corner over the screen follows the modes: "スキップ" while skip is on,
+// otherwise "オート" while auto mode is on, otherwise none. It lies over the presented
+// frames only (SetScreenOverlay), never in the screen buffer or a surface; the screen is
+// presented at once, so that a change shows also in a wait that presents nothing.
+void ShowModeMark();

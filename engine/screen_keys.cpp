@@ -1,0 +1,161 @@
+// Keyboard and gamepad control of the screens (screen_keys.h): the keys and gamepad
+// buttons read as what they ask, their new presses with a repeat for held moves, the focus
+// over a screen's rows of buttons and its frame.
+#include "engine/screen_keys.h"
+
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int32_t kFirstRepeatMs = 400, kRepeatMs = 100;
+constexpr int32_t kFrameWidth = 2;
+
+int32_t screenOpenings = 0;      // screens opened so far (a watch's looks belong to one)
+bool nextScreenByKeys = false;   // the screen opened next was asked for by a key
+
+struct KeyMeaning {
+  uint32_t asks;
+  int scanCode;   // 0: none
+  int padButtons;
+};
+
+const KeyMeaning kMeanings[] = {
+    {kArrowUp, scan::kUp, 0},
+    {kArrowDown, scan::kDown, 0},
+    {kArrowLeft, scan::kLeft, 0},
+    {kArrowRight, scan::kRight, 0},
+    {kPadUp, 0, pad::kUp | pad::kStickUp},
+    {kPadDown, 0, pad::kDown | pad::kStickDown},
+    {kPadLeft, 0, pad::kLeft | pad::kStickLeft},
+    {kPadRight, 0, pad::kRight | pad::kStickRight},
+    {kKeyPress, scan::kReturn, pad::kA},
+    {kKeyPress, scan::kNumpadEnter, 0},
+    {kKeyPress, scan::kSpace, 0},
+    {kKeyBack, scan::kEscape, pad::kB},
+    {kKeyMenu, scan::kEscape, pad::kStart},
+    {kKeyHelp, scan::kF1, pad::kBack},
+    {kKeyOlder, 0, pad::kRightShoulder},
+    {kKeyNewer, 0, pad::kLeftShoulder},
+    {kKeyGoBack, scan::kBackspace, pad::kY},
+    {kKeyVoice, scan::kV, pad::kLeftTrigger},
+};
+
+void MoveFocus(ScreenFocus* focus, uint32_t moves, const int32_t* rowLengths, int32_t rows) {
+  if (moves & kMoveUp) focus->row = (focus->row + rows - 1) % rows;
+  if (moves & kMoveDown) focus->row = (focus->row + 1) % rows;
+  if (moves & kMoveLeft) focus->column -= 1;
+  if (moves & kMoveRight) focus->column += 1;
+  int32_t last = rowLengths[focus->row] - 1;
+  if (focus->column > last) focus->column = last;
+  if (focus->column < 0) focus->column = 0;
+}
+
+// Moving the mouse hides the focus: the reader has gone back to the mouse.
+void FollowMouse(ScreenFocus* focus) {
+  int x = 0, y = 0;
+  MousePosition(&x, &y);
+  if (x == focus->mouseX && y == focus->mouseY) return;
+  focus->shown = false;
+  focus->mouseX = x;
+  focus->mouseY = y;
+}
+
+}  // namespace
+
+uint32_t HeldKeys() {
+  if (!IsWindowActive()) return 0;
+  int padHeld = PadButtons();
+  uint32_t held = 0;
+  for (const KeyMeaning& key : kMeanings) {
+    if ((key.scanCode != 0 && IsKeyDown(key.scanCode)) || (padHeld & key.padButtons) != 0) {
+      held |= key.asks;
+    }
+  }
+  return held;
+}
+
+void StartKeyWatch(KeyWatch* watch) {
+  watch->opening = ++screenOpenings;
+  watch->held = HeldKeys();
+  watch->repeatAt = Milliseconds() + kFirstRepeatMs;
+}
+
+uint32_t NewKeyPresses(KeyWatch* watch) {
+  uint32_t held = HeldKeys();
+  int32_t now = Milliseconds();
+  if (watch->opening != screenOpenings) {
+    watch->opening = screenOpenings;
+    watch->held = held;
+    watch->repeatAt = now + kFirstRepeatMs;
+    return 0;
+  }
+  uint32_t presses = held & ~watch->held;
+  uint32_t heldMoves = held & watch->held & kMoves;
+  if (presses & kMoves) {
+    watch->repeatAt = now + kFirstRepeatMs;
+  } else if (heldMoves != 0 && now - watch->repeatAt >= 0) {
+    presses |= heldMoves;
+    watch->repeatAt = now + kRepeatMs;
+  }
+  watch->held = held;
+  return presses;
+}
+
+void ForgetHeldKeys() { ++screenOpenings; }
+
+// A new opening, so that no watch of an earlier run counts keys held then.
+void ResetScreenKeys() {
+  ++screenOpenings;
+  nextScreenByKeys = false;
+}
+
+void OpenNextScreenByKeys(bool byKeys) { nextScreenByKeys = byKeys; }
+
+void StartFocus(ScreenFocus* focus, int32_t row, int32_t column) {
+  *focus = ScreenFocus{};
+  focus->row = row;
+  focus->column = column;
+  focus->shown = nextScreenByKeys;
+  nextScreenByKeys = false;
+  MousePosition(&focus->mouseX, &focus->mouseY);
+  StartKeyWatch(&focus->keys);
+}
+
+uint32_t ReadFocusKeys(ScreenFocus* focus, const int32_t* rowLengths, int32_t rows,
+                       uint32_t moves) {
+  FollowMouse(focus);
+  uint32_t presses = NewKeyPresses(&focus->keys);
+  uint32_t asks = presses & (moves | kKeyPress);
+  if (asks != 0 && !focus->shown) {
+    focus->shown = true;
+    return presses & ~asks;
+  }
+  MoveFocus(focus, presses & moves, rowLengths, rows);
+  return presses;
+}
+
+bool FocusChanged(const ScreenFocus& focus) {
+  if (focus.shown != focus.drawn) return true;
+  return focus.shown && (focus.row != focus.drawnRow || focus.column != focus.drawnColumn);
+}
+
+void NoteFocusDrawn(ScreenFocus* focus) {
+  focus->drawn = focus->shown;
+  focus->drawnRow = focus->row;
+  focus->drawnColumn = focus->column;
+}
+
+void NoteFocusErased(ScreenFocus* focus) { focus->drawn = false; }
+
+uint32_t FocusGold() { return MakeColor(255, 233, 168); }
+
+void DrawFocusFrame(const ScreenArea& area, uint32_t colour) {
+  const int32_t w = kFrameWidth;
+  const int32_t x1 = area.x1, y1 = area.y1, x2 = area.x2, y2 = area.y2;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawBox(x1 - w, y1 - w, x2 + 1 + w, y1, colour, 1);
+  DrawBox(x1 - w, y2 + 1, x2 + 1 + w, y2 + 1 + w, colour, 1);
+  DrawBox(x1 - w, y1, x1, y2 + 1, colour, 1);
+  DrawBox(x2 + 1, y1, x2 + 1 + w, y2 + 1, colour, 1);
+}

@@ -1,0 +1,285 @@
+// The headless device: the kit without a window, for the headless runner and the tests.
+// Time is a virtual clock that only the program's own actions move (a present is one
+// 60 Hz frame, an idle pump 1 ms, a waiting sound its length), input comes from a
+// timeline of scripted events, and screenshots are taken of presented frames. A session
+// (UseHeadlessDevice) may span several InitKit..EndKit runs; its clock, frame count and
+// trace carry across them.
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/device/device.h"
+#include "platform/device/frame.h"
+#include "platform/device/headless.h"
+#include "platform/kit.h"
+#include "platform/raster/surface.h"
+#include "platform/playback/timeline.h"
+#include "platform/playback/trace.h"
+
+namespace kit {
+namespace {
+
+// The clock counts thirds of a millisecond, so that a 60 Hz frame (50/3 ms) adds up
+// exactly: sixty presents are 1000 ms.
+constexpr long long kThirdsPerMs = 3;
+constexpr long long kFrameThirds = 50;
+constexpr int kAutoplayReleaseMs = 30;
+
+struct Session {
+  bool selected = false;
+  HeadlessOptions options;
+  std::vector<InputEvent> events;
+  size_t nextEvent = 0;
+  long long autoplayPresses = 0;   // autoplay clicks pressed so far
+  long long autoplayReleases = 0;  // and released
+  bool userClose = true;       // what EnableUserClose chose for the open device
+  uint32_t padHeld = 0;        // pad:: bits of the timeline's gamepad
+  long long clock = 0;         // thirds of a ms
+  int frames = 0;
+  bool stopped = false;        // untilMs passed; the clock no longer throws
+  bool pumpedInLastMs = false; // a pump came in the int range's last millisecond
+  bool hasClock = false;       // the options fixed the local time at virtual time 0
+  long long clockSeconds = 0;  // that time, in seconds of a calendar without time zones
+  std::vector<std::pair<int, std::string>> shots;  // pending, by time
+  std::unique_ptr<Surface> lastFrame;  // kept only while shots are pending
+};
+
+Session session;
+
+int NowMs() {
+  return static_cast<int>(std::min<long long>(session.clock / kThirdsPerMs, INT_MAX));
+}
+
+bool Digits(const std::string& text, size_t from, size_t count, int* value) {
+  *value = 0;
+  for (size_t i = from; i < from + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    *value = *value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+// "YYYY-MM-DDTHH:MM" as seconds since 1970-01-01 00:00 counted in UTC, where no summer
+// time ever moves the clock; false for anything else or a date the calendar lacks.
+bool ParseClock(const std::string& text, long long* seconds) {
+  if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+      text[13] != ':')
+    return false;
+  int year, month, day, hour, minute;
+  if (!Digits(text, 0, 4, &year) || !Digits(text, 5, 2, &month) || !Digits(text, 8, 2, &day) ||
+      !Digits(text, 11, 2, &hour) || !Digits(text, 14, 2, &minute))
+    return false;
+  if (year < 1 || hour > 23 || minute > 59) return false;
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  std::time_t s = timegm(&t);
+  // timegm carries 31 April into May: a date it had to move does not exist.
+  if (t.tm_mon != month - 1 || t.tm_mday != day) return false;
+  *seconds = static_cast<long long>(s);
+  return true;
+}
+
+constexpr long long kLastMsThirds = static_cast<long long>(INT_MAX) * kThirdsPerMs;
+
+// Moves the clock on. Once it passes untilMs the run stops there: the clock rests just
+// past that time (a third of a ms), also when a long step (a waiting sound) overshoots.
+// Without untilMs (or with the largest) the run lives into the last millisecond of the
+// int range: the clock waits at its start until a pump has delivered the events of that
+// time, and the run stops as the clock leaves it.
+void Advance(long long thirds) {
+  session.clock += thirds;
+  if (session.stopped) return;
+  long long until = session.options.untilMs >= 0 ? session.options.untilMs : INT_MAX;
+  if (until == INT_MAX) {
+    if (session.clock >= kLastMsThirds && !session.pumpedInLastMs) session.clock = kLastMsThirds;
+    if (session.clock < kLastMsThirds + kThirdsPerMs) return;
+  } else if (session.clock <= until * kThirdsPerMs) {
+    return;
+  }
+  session.stopped = true;
+  session.clock = until * kThirdsPerMs + 1;
+  throw RunStopped{};
+}
+
+// The place of a mouse button bit among the kit's mouse inputs.
+int MouseIndex(int bit) { return bit == kMouseLeft ? 0 : 1; }
+
+void SetPad(uint32_t held, InputState& input) {
+  session.padHeld = held;
+  SetPadButtons(input, held);
+}
+
+void Apply(const InputEvent& event, InputState& input) {
+  switch (event.kind) {
+    case InputEvent::kMove: input.mouseX = event.a; input.mouseY = event.b; break;
+    case InputEvent::kDown: input.mouse.Set(MouseIndex(event.a), true); break;
+    case InputEvent::kUp: input.mouse.Set(MouseIndex(event.a), false); break;
+    case InputEvent::kKeyDown: input.keys.Set(event.a & 0xFF, true); break;
+    case InputEvent::kKeyUp: input.keys.Set(event.a & 0xFF, false); break;
+    case InputEvent::kPadAdd: break;
+    case InputEvent::kPadRemove: SetPad(0, input); break;
+    case InputEvent::kPadDown: SetPad(session.padHeld | 1u << event.a, input); break;
+    case InputEvent::kPadUp: SetPad(session.padHeld & ~(1u << event.a), input); break;
+    case InputEvent::kPadAxis: SetPad(PadAxisBits(session.padHeld, event.a, event.b), input); break;
+    case InputEvent::kWheel: input.wheel += event.a; break;
+    case InputEvent::kBlur: input.active = false; break;
+    case InputEvent::kFocus: input.active = true; break;
+    case InputEvent::kClose:
+      if (session.userClose) {
+        input.gone = true;
+      } else {
+        input.closeRequested = true;
+      }
+      break;
+  }
+}
+
+// Autoplay clicks at (400, 300): a press at every multiple of autoplayMs and its release
+// 30 ms later, applied in time order after the timeline's events.
+void ApplyAutoplay(InputState& input) {
+  long long every = session.options.autoplayMs;
+  if (every <= 0) return;
+  long long now = NowMs();
+  for (;;) {
+    long long press = session.autoplayPresses * every + every;
+    long long release = session.autoplayReleases * every + every + kAutoplayReleaseMs;
+    bool releaseDue = session.autoplayReleases < session.autoplayPresses && release <= press;
+    if (releaseDue && release <= now) {
+      input.mouse.Set(0, false);
+      ++session.autoplayReleases;
+    } else if (press <= now) {
+      input.mouseX = 400;
+      input.mouseY = 300;
+      input.mouse.Set(0, true);
+      ++session.autoplayPresses;
+    } else {
+      return;
+    }
+  }
+}
+
+std::unique_ptr<Surface> CopyOf(const Surface& screen) {
+  auto copy = std::make_unique<Surface>();
+  copy->width = screen.width;
+  copy->height = screen.height;
+  copy->pixels = screen.pixels;
+  return copy;
+}
+
+void WriteShot(const std::string& path) {
+  if (!session.lastFrame) {
+    std::fprintf(stderr, "horozukimi-headless: no frame was presented for %s\n", path.c_str());
+    return;
+  }
+  int handle = AddSurface(CopyOf(*session.lastFrame));
+  if (SavePicturePng(handle, path.c_str()) != 0) {
+    std::fprintf(stderr, "horozukimi-headless: cannot write %s\n", path.c_str());
+  }
+  ReleaseSurface(handle);
+}
+
+// A frame presented at time t is the picture of every shot time from t until the next
+// present; shots whose time lies before t are written from the previous frame.
+void TakeShotsBefore(long long thirds) {
+  auto& shots = session.shots;
+  while (!shots.empty() && shots.front().first * kThirdsPerMs < thirds) {
+    WriteShot(shots.front().second);
+    shots.erase(shots.begin());
+  }
+}
+
+class HeadlessDevice : public Device {
+ public:
+  bool Open(const DeviceSettings& settings) override {
+    session.userClose = settings.userClose;
+    return true;
+  }
+
+  // What is still pending shows the last frame: the run has ended.
+  void Close() override {
+    for (const auto& shot : session.shots) WriteShot(shot.second);
+    session.shots.clear();
+    session.lastFrame.reset();
+  }
+
+  void Pump(InputState& input) override {
+    if (session.clock >= kLastMsThirds) session.pumpedInLastMs = true;
+    int now = NowMs();
+    while (session.nextEvent < session.events.size() &&
+           session.events[session.nextEvent].timeMs <= now) {
+      Apply(session.events[session.nextEvent++], input);
+    }
+    ApplyAutoplay(input);
+  }
+
+  void Idle() override { Advance(kThirdsPerMs); }
+
+  // While shots are pending the frame is kept, with every draw that waits done.
+  void Present(const Surface& screen, const ScreenChanges&) override {
+    TakeShotsBefore(session.clock);
+    if (!session.shots.empty()) {
+      FinishPendingDraws(&screen);
+      session.lastFrame = CopyOf(screen);
+    }
+    ++session.frames;
+    Advance(kFrameThirds);
+  }
+
+  int Now() override { return NowMs(); }
+  bool PlaysSound() override { return false; }
+  void Wait(int ms) override { Advance(static_cast<long long>(ms > 0 ? ms : 0) * kThirdsPerMs); }
+};
+
+}  // namespace
+
+std::unique_ptr<Device> MakeHeadlessDevice() { return std::make_unique<HeadlessDevice>(); }
+bool HeadlessSelected() { return session.selected; }
+int HeadlessNow() { return NowMs(); }
+
+bool HeadlessDateTime(DateTime* out) {
+  if (!session.hasClock) return false;
+  std::time_t s = static_cast<std::time_t>(session.clockSeconds + NowMs() / 1000);
+  std::tm t{};
+  if (!gmtime_r(&s, &t)) return false;
+  *out = DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+  return true;
+}
+
+}  // namespace kit
+
+bool ValidClock(const std::string& text) {
+  long long seconds;
+  return kit::ParseClock(text, &seconds);
+}
+
+void UseHeadlessDevice(const HeadlessOptions& options) {
+  using kit::session;
+  session = kit::Session{};
+  session.selected = true;
+  session.options = options;
+  session.hasClock = kit::ParseClock(options.clock, &session.clockSeconds);
+  ParseInputTimeline(options.inputTimeline, &session.events, nullptr);
+  session.shots = options.shots;
+  std::stable_sort(session.shots.begin(), session.shots.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  kit::StartTrace(options.tracePath, options.traceToMemory);
+}
+
+void UseWindowDevice() {
+  kit::StopTrace();
+  kit::session = kit::Session{};
+}
+
+std::string HeadlessTrace() { return kit::TraceText(); }
+
+int HeadlessFrames() { return kit::session.frames; }
+
+void TraceProgramEnd(int code) {
+  kit::TraceLine("end " + std::to_string(code) + " frames=" + std::to_string(kit::session.frames));
+  kit::FinishTrace();
+}

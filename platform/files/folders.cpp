@@ -1,0 +1,143 @@
+// The game folder and the writable folder behind the kit's relative paths (folders.h):
+// which of the two a path lies in, the writable folder made on the first write, and the
+// choice of both from the player's and the runner's options.
+#include "platform/files/folders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "platform/files/folder_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace kit {
+namespace {
+
+GameFolders folders;
+
+// "data/...", also written "./data/...", is the game's; every other name is the player's.
+bool IsGamePath(std::string_view path) {
+  while (path.substr(0, 2) == "./") path.remove_prefix(2);
+  return path == "data" || path.substr(0, 5) == "data/";
+}
+
+std::string Inside(const std::string& folder, const std::string& path) {
+  if (folder.empty() || path.empty() || path[0] == '/') return path;
+  return folder == "/" ? folder + path : folder + "/" + path;
+}
+
+// Makes the folder and every missing folder above it with mode 0700, as the user's data
+// folders are made. True when it is a folder afterwards.
+bool MakeFolder(const std::string& folder) {
+  struct stat info{};
+  for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    std::string part = folder.substr(0, end);
+    if (stat(part.c_str(), &info) != 0 && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+      return false;
+    if (end == std::string::npos) break;
+  }
+  if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  errno = ENOTDIR;
+  return false;
+}
+
+bool IsFolder(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+// An absolute path without "." or ".." parts and without a slash at the end.
+std::string Absolute(const std::string& path) {
+  std::error_code error;
+  std::string absolute = fs::absolute(path, error).lexically_normal().string();
+  if (error) absolute = path;
+  while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+  return absolute;
+}
+
+// Something other than a folder is there.
+bool IsOtherThanFolder(const std::string& path) {
+  std::error_code error;
+  fs::file_status status = fs::status(path, error);
+  return fs::exists(status) && !fs::is_directory(status);
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return !a.empty() && !b.empty() && fs::equivalent(a, b, error);
+}
+
+// The folder of the writable files when no --save-dir names one: beside data/ when the
+// game's folder can be written, but never in the installed game.
+std::string DefaultWritableFolder(const std::string& game) {
+  bool installed = SameFolder(game, InstalledGameFolder());
+  return !installed && access(game.c_str(), W_OK) == 0 ? game : UserDataFolder();
+}
+
+}  // namespace
+
+std::string PathInFolders(const std::string& path) {
+  return Inside(IsGamePath(path) ? folders.game : folders.writable, path);
+}
+
+std::string PathForWriting(const std::string& path) {
+  bool inWritable = !IsGamePath(path) && !path.empty() && path[0] != '/';
+  if (inWritable && !folders.writable.empty() && !MakeFolder(folders.writable)) return "";
+  return PathInFolders(path);
+}
+
+}  // namespace kit
+
+void UseGameFolders(const GameFolders& folders) { kit::folders = folders; }
+
+std::string InstalledGameFolder() {
+  std::error_code error;
+  fs::path executable = fs::read_symlink("/proc/self/exe", error);
+  if (error) return "";
+  return (executable.parent_path() / HZ_GAME_FROM_BIN).lexically_normal().string();
+}
+
+std::string UserDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && dataHome[0] == '/') return kit::Absolute(dataHome) + "/horozukimi";
+  const char* home = std::getenv("HOME");
+  std::string homeFolder = home && home[0] == '/' ? home : "";
+  if (homeFolder.empty()) {
+    const passwd* user = getpwuid(getuid());
+    if (user && user->pw_dir && user->pw_dir[0] == '/') homeFolder = user->pw_dir;
+  }
+  if (homeFolder.empty()) return "";
+  return kit::Absolute(homeFolder) + "/.local/share/horozukimi";
+}
+
+bool ChooseGameFolders(const std::string& gameOption, const std::string& saveOption,
+                       GameFolders* chosen, std::string* error) {
+  std::string game = gameOption;
+  if (game.empty()) game = kit::IsFolder("data") ? "." : InstalledGameFolder();
+  if (!kit::IsFolder(game + "/data")) {
+    *error = !gameOption.empty()
+                 ? "the game folder " + gameOption + " holds no data/ folder"
+                 : "no game: the working folder holds no data/ folder and no game is "
+                   "installed at " + game + " (name one with --game DIR)";
+    return false;
+  }
+  if (kit::IsOtherThanFolder(saveOption)) {
+    *error = "--save-dir " + saveOption + " is not a folder";
+    return false;
+  }
+  chosen->game = kit::Absolute(game);
+  chosen->writable = saveOption.empty() ? kit::DefaultWritableFolder(chosen->game)
+                                        : kit::Absolute(saveOption);
+  if (chosen->writable.empty()) {
+    *error = "no folder for config.txt and the saves: HOME is not set (name one with "
+             "--save-dir DIR)";
+    return false;
+  }
+  return true;
+}

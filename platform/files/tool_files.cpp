@@ -1,0 +1,36 @@
+// The files of horozukimi-tool: the scripts and pictures of a game folder are listed here,
+// and the tool's outputs (converted scripts) are written through the kit's safe writer,
+// which replaces a file only once all of it is written.
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/files/file_writer.h"
+#include "platform/kit.h"
+#include "platform/tools.h"
+
+namespace fs = std::filesystem;
+
+bool FolderExists(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+std::vector<std::string> ListFolder(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  int handle = CreateWriteFile(path.c_str());
+  if (handle < 0) return false;
+  bool written = kit::WriteFileBytes(handle, bytes.data(), static_cast<int>(bytes.size())) ==
+                 static_cast<int>(bytes.size());
+  bool closed = CloseWriteFile(handle) == 0;
+  return written && closed;
+}

@@ -1,0 +1,191 @@
+// The reading modes at the top floor: the keys that switch them, skip and auto mode in the
+// waits, and the click that finishes the page while text is drawn. Nothing here reads
+// more than the keys of the modes while every mode and setting is off, so the waits and
+// the text keep their pace exactly.
+#include "reading/mode_keys.h"
+
+#include "engine/pacing.h"
+#include "engine/player_settings.h"
+#include "engine/program_end.h"
+#include "engine/reading_modes.h"
+#include "engine/screen_keys.h"
+#include "engine/sound_channels.h"
+#include "engine/voice_replay.h"
+#include "menus/menus.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int32_t kAutoBaseDelayMs = 1000;
+
+// What the mode keys were at their last reading, so that a press acts once.
+struct ModeKeys {
+  bool finishInput = false;  // a finishing input was down at the last look
+  bool skipArmed = false;    // every input was released once since skip was switched on
+  int32_t openedMs = 0;      // time spent in screens opened over the reading
+};
+ModeKeys modeKeys;
+
+bool Pressed(bool down, bool* wasDown) {
+  bool pressed = down && !*wasDown;
+  *wasDown = down;
+  return pressed;
+}
+
+bool KeyHeld(int scanCode) { return IsKeyDown(scanCode) != 0; }
+
+// The keys of the modes themselves, and the desktop's modifiers, are not "any input".
+bool IsModeOrDesktopKey(int code) {
+  return code == scan::kA || code == scan::kS || code == scan::kTab || code == scan::kF2 ||
+         scan::IsDesktopModifier(code);
+}
+
+// The gamepad's Y and right trigger are the modes' own buttons.
+bool ReaderInputHeld() {
+  if (MouseButtons() != 0) return true;
+  if ((PadButtons() & ~(pad::kY | pad::kRightTrigger)) != 0) return true;
+  for (int code = 1; code < 256; ++code) {
+    if (!IsModeOrDesktopKey(code) && KeyHeld(code)) return true;
+  }
+  return false;
+}
+
+bool FinishInputHeld() {
+  return (MouseButtonsFor(kMouseLeft) & kMouseLeft) != 0 || KeyHeld(scan::kReturn) ||
+         KeyHeld(scan::kSpace) || (PadButtonsFor(pad::kA) & pad::kA) != 0;
+}
+
+void SwitchAuto() {
+  readingModes.autoMode = readingModes.autoMode == 1 ? 0 : 1;
+  ShowModeMark();
+}
+
+// Notches turned before skip began are not the input that stops it.
+void SwitchSkip() {
+  readingModes.skipMode = readingModes.skipMode == 1 ? 0 : 1;
+  modeKeys.skipArmed = false;
+  if (readingModes.skipMode == 1) WheelStep();
+  ShowModeMark();
+}
+
+void StopSkip() {
+  if (readingModes.skipMode == 0) return;
+  readingModes.skipMode = 0;
+  ShowModeMark();
+}
+
+// A switched skip ends at the first input pressed once everything held when it began has
+// been released; a notch of the wheel is such an input too. A held skip ends only when
+// its key is let go.
+bool StopSkipOnInput() {
+  if (readingModes.skipMode != 1) return false;
+  bool held = ReaderInputHeld();
+  if (WheelStep() != 0) held = true;
+  if (!held) {
+    modeKeys.skipArmed = true;
+    return false;
+  }
+  if (!modeKeys.skipArmed) return false;
+  StopSkip();
+  return true;
+}
+
+}  // namespace
+
+void ResetModeKeys() { modeKeys = ModeKeys{}; }
+
+// The switches act on presses, also those made while nothing looked at the keys.
+void ReadModeKeys() {
+  if (TakeKeyPress(scan::kA) | TakePadPress(pad::kY)) SwitchAuto();
+  if (TakeKeyPress(scan::kS)) SwitchSkip();
+  int padHeld = PadButtonsFor(pad::kRightTrigger);
+  int32_t held = KeyHeld(scan::kTab) || (padHeld & pad::kRightTrigger) != 0 ? 1 : 0;
+  if (held != readingModes.skipHeld) {
+    readingModes.skipHeld = held;
+    ShowModeMark();
+  }
+  if (TakeKeyPress(scan::kF2)) {
+    OpenNextScreenByKeys();
+    OpenOverReading(SettingsPage);
+  }
+}
+
+// Skip holds still while the screen is offered (its fades and presents are its own); a
+// screen that opened took time, and that ends a switched skip and counts apart from auto
+// mode's delay.
+void OpenOverReading(void (*screen)()) {
+  readingModes.screensOpen += 1;
+  int32_t t0 = Milliseconds();
+  screen();
+  ForgetInputPresses();  // the keys that closed the screen were its own
+  int32_t spent = Milliseconds() - t0;
+  readingModes.screensOpen -= 1;
+  if (spent == 0) return;
+  StopSkip();
+  modeKeys.openedMs += spent;
+}
+
+void OfferSystemMenu() {
+  if (PointerAtMenuStrip()) OpenOverReading(SystemMenu);
+}
+
+bool SkipPassesWait(bool present) {
+  if (readingModes.skipMode != 1 && readingModes.skipHeld != 1) return false;
+  if (!Skipping()) {
+    StopSkip();
+    return false;
+  }
+  if (present) FlipScreen();
+  PollMessages();
+  if (IsWindowActive()) {
+    ReadModeKeys();
+    OfferSystemMenu();
+    if (StopSkipOnInput()) return false;
+  }
+  return Skipping();
+}
+
+AutoDelay::AutoDelay() { Restart(); }
+
+void AutoDelay::Restart() {
+  start_ = Milliseconds();
+  openedAtStart_ = modeKeys.openedMs;
+  delay_ = kAutoBaseDelayMs + readingModes.charsSinceWait * playerSettings.autoMsPerCharacter;
+}
+
+bool AutoDelay::Due() {
+  if (readingModes.autoMode != 1 || IsSoundPlaying(voiceHandle) == 1) {
+    Restart();
+    return false;
+  }
+  int32_t opened = modeKeys.openedMs - openedAtStart_;
+  return Milliseconds() - start_ - opened >= delay_;
+}
+
+// With the setting off no input is looked at here, so that nothing the waits read is
+// taken from them.
+WaitScope::~WaitScope() {
+  StopVoiceReplay();  // the reader goes on
+  readingModes.charsSinceWait = 0;
+  readingModes.finishingPage = 0;
+  if (playerSettings.clickFinishesPage == 1) modeKeys.finishInput = FinishInputHeld();
+}
+
+void ReleaseFinishingInput() {
+  if (readingModes.finishingPage != 1) return;
+  while (FinishInputHeld()) {
+    if (PumpMessages() == -1) return;
+    EndProgramIfClosed();
+  }
+  modeKeys.finishInput = false;
+}
+
+void OfferFinishingInput() {
+  if (playerSettings.clickFinishesPage != 1) return;
+  if (Pressed(FinishInputHeld(), &modeKeys.finishInput)) readingModes.finishingPage = 1;
+}
+
+void NoteCharacterDrawn(bool pageStart) {
+  readingModes.charsSinceWait += 1;
+  if (pageStart && readingModes.skipMode == 1 && !Skipping()) StopSkip();
+}

@@ -1,0 +1,198 @@
+// The click and page waits of the reading loop and the reader's input while they wait:
+// the system menu at the left edge (or by Escape or Start), the backlog, the bare picture,
+// the help page (F1 or Back). A gamepad's A advances like the left button.
+//
+// The waits read input only while the window is active; the close button ends the program
+// from every wait loop, active or not.
+#include "reading/waits.h"
+
+#include "engine/config.h"
+#include "engine/pacing.h"
+#include "engine/program_end.h"
+#include "engine/reading_modes.h"
+#include "engine/reading_state.h"
+#include "engine/screen_keys.h"
+#include "engine/voice_replay.h"
+#include "reading/mode_keys.h"
+#include "menus/menus.h"
+#include "platform/kit.h"
+
+namespace {
+
+// Each test reads only the inputs it acts on, so that a quick press another test looks at
+// first stays for the one it is meant for.
+bool KeyHeld(int scanCode) { return IsKeyDown(scanCode) != 0; }
+bool PadHeld(int buttons) { return (PadButtonsFor(buttons) & buttons) != 0; }
+bool LeftHeld() { return (MouseButtonsFor(kMouseLeft) & kMouseLeft) != 0; }
+
+// The Right key or X opens the backlog, with its focus shown.
+void BacklogOnRequest() {
+  if (!KeyHeld(scan::kRight) && !PadHeld(pad::kX)) return;
+  OpenNextScreenByKeys();
+  OpenOverReading(ShowBacklog);
+}
+
+bool ClickWaitAdvanceHeld() {
+  return KeyHeld(scan::kSpace) || LeftHeld() || ShiftHeld() || KeyHeld(scan::kLeftCtrl) ||
+         KeyHeld(scan::kRightCtrl) || KeyHeld(scan::kLeft) || PadHeld(pad::kA);
+}
+
+// The inputs a page wait counts; each held one counts 1.
+int32_t HeldPageInputs() {
+  return KeyHeld(scan::kNumpadEnter) + KeyHeld(scan::kReturn) + KeyHeld(scan::kSpace) +
+         LeftHeld() + KeyHeld(scan::kLeftCtrl) + KeyHeld(scan::kRightCtrl) +
+         KeyHeld(scan::kLeft) + PadHeld(pad::kA);
+}
+
+enum class ClickPass { kWait, kAdvance, kReturn };
+
+// One pass of the click wait over the reader's input, while the window is active. A
+// mode key that starts skip on a read page, or auto mode's delay, ends the wait at once.
+ClickPass ReadClickInput(AutoDelay& autoDelay) {
+  if (KeyHeld(scan::kNumpadEnter) || KeyHeld(scan::kReturn)) return ClickPass::kReturn;
+  bool advance = ClickWaitAdvanceHeld();
+  if (RequestPending()) return ClickPass::kReturn;
+  int32_t r = WheelStep();
+  if (r > 0) OpenOverReading(ShowBacklog);
+  if (r < 0) advance = true;
+  HideTextOnRequest();
+  OfferSystemMenu();
+  OfferReaderKeys();
+  if (LoadRequested()) return ClickPass::kReturn;
+  BacklogOnRequest();
+  if (Skipping() || autoDelay.Due()) return ClickPass::kReturn;
+  return advance ? ClickPass::kAdvance : ClickPass::kWait;
+}
+
+// A held left button ends the click wait after 500 ms; a released one 50 ms after release,
+// so that one click does not also pass the next wait.
+void LeaveClickWait() {
+  int32_t t0 = Milliseconds();
+  while (LeftHeld()) {
+    PumpMessages();
+    if (Milliseconds() - t0 > 500) return;
+    EndProgramIfClosed();
+  }
+  Delay(50);
+}
+
+// Phase 1 of the page wait: until the number of held inputs differs from start. The wheel
+// counts only after the first 500 ms, once four notches towards the reader have summed.
+// Returns false when a request for the reading loop ends the wait.
+bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
+  int32_t t0 = Milliseconds();
+  int32_t sum = 0;
+  *count = start;
+  do {
+    PumpMessages();
+    if (IsWindowActive()) {
+      OfferSystemMenu();
+      OfferReaderKeys();
+      if (RequestPending()) return false;
+      *count = HeldPageInputs();
+      PumpMessages();
+      if (Milliseconds() - t0 > 500) {
+        sum += WheelStep();
+        if (sum > 0) {
+          OpenOverReading(ShowBacklog);
+          sum = 0;
+        } else if (sum < -3) {
+          *count += 1;
+        }
+      }
+      HideTextOnRequest();
+      BacklogOnRequest();
+      if (Skipping() || autoDelay.Due()) return false;
+    }
+    EndProgramIfClosed();
+  } while (*count == start);
+  return true;
+}
+
+// Phase 2 of the page wait: until the number of held inputs differs from previous; every
+// notch towards the reader counts once.
+void WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
+  int32_t count = previous;
+  do {
+    PumpMessages();
+    if (IsWindowActive()) {
+      OfferSystemMenu();
+      OfferReaderKeys();
+      if (RequestPending()) return;
+      count = HeldPageInputs();
+      int32_t r = WheelStep();
+      if (r > 0) OpenOverReading(ShowBacklog);
+      if (r < 0) count += 1;
+      HideTextOnRequest();
+      BacklogOnRequest();
+      if (Skipping() || autoDelay.Due()) return;
+    }
+    EndProgramIfClosed();
+  } while (count == previous);
+}
+
+}  // namespace
+
+bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
+
+// The right button alone, Up or B shows the bare picture until any input.
+void HideTextOnRequest() {
+  if (MouseButtonsFor(kMouseRight) == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) {
+    OpenOverReading(HideTextWindow);
+  }
+}
+
+// The reader's keys: the system menu, the help page and the reading modes. A press made
+// while nothing looked (a fade, an effect, a delay) acts now.
+void OfferReaderKeys() {
+  bool menu = TakeKeyPress(scan::kEscape) | TakePadPress(pad::kStart);
+  bool help = TakeKeyPress(scan::kF1) | TakePadPress(pad::kBack);
+  if (menu) {
+    OpenNextScreenByKeys();
+    OpenOverReading(SystemMenu);
+  } else if (help) {
+    OpenOverReading(ShowHelpPage);
+  }
+  if (VoiceReplayAsked()) StartVoiceReplay(CurrentPageVoices(), true);
+  ReadModeKeys();
+}
+
+// At ▲. Passes at once with autoAdvance, a chosen saved game, a Shift key held on entry or
+// skip on a read page; otherwise shows the text drawn so far and waits for an advance
+// input, or auto mode's delay.
+void ClickWait() {
+  WaitScope scope;
+  if (autoAdvance == 1 || LoadRequested() || (IsWindowActive() && ShiftHeld())) return;
+  if (SkipPassesWait(false)) return;
+  PumpAndFlip();
+  ReportReading(ReadingEvent::kClickWait);
+  ReleaseFinishingInput();
+  AutoDelay autoDelay;
+  for (;;) {
+    PumpMessages();
+    PumpAndFlip();
+    if (IsWindowActive()) {
+      ClickPass pass = ReadClickInput(autoDelay);
+      if (pass == ClickPass::kReturn) return;
+      if (pass == ClickPass::kAdvance) break;
+    }
+    EndProgramIfClosed();
+  }
+  LeaveClickWait();
+}
+
+// At △ and at every page end: shows the page, then waits for two changes of the number of
+// held advance inputs (a press and its release, or a release and the next press), or auto
+// mode's delay. Skip on a read page shows the page once and goes on.
+void PageWait() {
+  WaitScope scope;
+  if (SkipPassesWait(true)) return;
+  FlipScreen();
+  ReportReading(ReadingEvent::kPageWait);
+  ReleaseFinishingInput();
+  int32_t start = HeldPageInputs();
+  WheelStep();
+  int32_t count = start;
+  AutoDelay autoDelay;
+  if (WaitFirstChange(start, &count, autoDelay)) WaitSecondChange(count, autoDelay);
+}
