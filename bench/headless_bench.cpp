@@ -40,7 +40,8 @@ void MakeGame(const fs::path& game, bool novel, int textSpeed) {
       if (entry.path().extension() == ".txt") fs::remove(entry.path());
     std::ofstream(game / "data" / "000_0001.txt", std::ios::binary) << GeneratedNovel();
   }
-  if (textSpeed > 0) std::ofstream(game / "config.txt", std::ios::binary) << textSpeed << "\r\n0\r\n";
+  if (textSpeed > 0)
+    std::ofstream(game / "config.txt", std::ios::binary) << textSpeed << "\r\n0\r\n";
 }
 
 // Plays the game to untilMs of virtual time on every iteration.

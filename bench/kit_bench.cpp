@@ -12,9 +12,9 @@
 #include "bench/scratch_folder.h"
 
 #include "platform/device/device_sdl.h"
-#include "platform/device/frame.h"
-#include "platform/kit.h"
 #include "platform/device/sdl_present.h"
+#include "platform/kit.h"
+#include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
 
 namespace {

@@ -35,8 +35,8 @@ class MenusGame : public BenchGame {
     DrawPicture(0, 0, scene, kOpaque);
     DeletePicture(scene);
     for (int32_t cell = 1; cell <= kPageCells; ++cell) ScriptBuffer[cell] = Kanji(cell - 1);
-    cellCount = kPageCells + 1;
-    readPos = kPageCells;
+    loadedScript.cellCount = kPageCells + 1;
+    reading.readPos = kPageCells;
   }
 };
 
@@ -75,9 +75,9 @@ void BM_MenuFadeFrame(benchmark::State& state) {
   for (auto _ : state) {
     SetBlendMode(kBlendAlpha, 128);
     DrawPicture(0, 0, backdrop, kOpaque);
-    DrawPicture(0, 0, systemLeftPicture, kTransparent);
-    DrawPicture(26, 346, speedMenuPicture, kTransparent);
-    DrawPicture(123, 263, speedMenuPicture, kTransparent);
+    DrawPicture(0, 0, resources.systemLeftPicture, kTransparent);
+    DrawPicture(26, 346, resources.speedMenuPicture, kTransparent);
+    DrawPicture(123, 263, resources.speedMenuPicture, kTransparent);
     PumpAndFlip();
   }
   DeletePicture(backdrop);

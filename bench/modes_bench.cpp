@@ -95,7 +95,7 @@ void SkipHundredPages(benchmark::State& state, bool window) {
     for (int32_t page = 0; page < 2 * kSkippedPages; ++page) {
       MarkPageRead("data/000_0001.txt", page);
     }
-    readingModes.skipMode = 1;
+    readingModes.skipMode = true;
     readingObserver = StopAfterHundredPages;
     state.ResumeTiming();
     try {

@@ -20,7 +20,7 @@ void ChainScript(const Command& command) {
   MarkPageLeft();
   ReplaceScript(handle, command.path);
   ReportReading(ReadingEvent::kScriptChains);
-  ClearSurface(textLayer);
+  ClearSurface(scene.textLayer);
   RestartReading();
   // The old page's text fades out as displayScreen fades in.
   FadeInDisplayScreen();

@@ -106,7 +106,7 @@ void ReportMissingFile(MissingFile missing, const Command& command) {
 // readPos stays where it is; the reading loop skips the 14 cells afterwards.
 void RunCommand() {
   Command command;
-  const Kind* kind = ReadCommandCells(readPos, &command);
+  const Kind* kind = ReadCommandCells(reading.readPos, &command);
   if (kind == nullptr) return;
   // The strip wipe shows its message, if any, on the screen.
   if (kind->onScreenFirst) SetDrawTarget(kBackBuffer);

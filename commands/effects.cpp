@@ -60,19 +60,19 @@ const ColourFade kColourFades[] = {
 void FadeToColour(const ColourFade& fade) {
   uint32_t colour = MakeColor(fade.level, fade.level, fade.level);
   if (fade.before == Before::kPresent) PumpAndFlip();
-  CaptureScreenInto(displayScreen);
-  SetDrawTarget(captureScreen);
+  CaptureScreenInto(scene.displayScreen);
+  SetDrawTarget(scene.captureScreen);
   DrawFullBox(colour);
   SetDrawTarget(kBackBuffer);
   for (int32_t a = FirstFadeStep(1, 255, fade.step); a <= 255; a += fade.step) {
-    DrawLayerFadeStep(displayScreen, captureScreen, a);
+    DrawLayerFadeStep(scene.displayScreen, scene.captureScreen, a);
   }
-  ClearSurface(displayScreen);
+  ClearSurface(scene.displayScreen);
   DrawFullBox(colour);
   if (fade.after == After::kShowColour) {
     SetDrawTarget(kBackBuffer);
     SetBlendMode(kBlendAlpha, 255);
-    DrawPicture(0, 0, displayScreen, kOpaque);
+    DrawPicture(0, 0, scene.displayScreen, kOpaque);
     PumpAndFlip();
   }
   if (fade.pauseAfterMs > 0) Delay(fade.pauseAfterMs);
@@ -84,20 +84,20 @@ void FadeToColour(const ColourFade& fade) {
 // the last, so its opaque parts pile up into black.
 void FillBlack() {
   PumpAndFlip();
-  CaptureScreenInto(displayScreen);
+  CaptureScreenInto(scene.displayScreen);
   SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 255);
-  DrawPicture(0, 0, displayScreen, kOpaque);
+  DrawPicture(0, 0, scene.displayScreen, kOpaque);
   for (int s = 0; s <= 100; ++s) {
     for (int x = 0; x <= 750; x += 50) {
-      DrawPictureRect(x, 0, s, 0, 50, kScreenHeight, fillBlackPicture, kTransparent, 0);
+      DrawPictureRect(x, 0, s, 0, 50, kScreenHeight, resources.fillBlackPicture, kTransparent, 0);
       PumpReading();
     }
     PumpAndFlip();
     Delay(20);
   }
-  SetDrawTarget(displayScreen);
-  ClearSurface(displayScreen);
+  SetDrawTarget(scene.displayScreen);
+  ClearSurface(scene.displayScreen);
   DrawFullBox(MakeColor(0, 0, 0));
   Delay(500);
 }
@@ -105,23 +105,23 @@ void FillBlack() {
 // The strip picture moves from x = 800 to -150 in steps of 10, leaving a trail of black.
 void Curtain() {
   PumpAndFlip();
-  CaptureScreenInto(displayScreen);
+  CaptureScreenInto(scene.displayScreen);
   Delay(500);
   SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 255);
-  DrawPicture(0, 0, displayScreen, kOpaque);
+  DrawPicture(0, 0, scene.displayScreen, kOpaque);
   for (int x = kScreenWidth; x >= -150; x -= 10) {
-    DrawPicture(x, 0, fillBlackPicture, kTransparent);
+    DrawPicture(x, 0, resources.fillBlackPicture, kTransparent);
     PumpAndFlip();
     PumpReading();
   }
-  ClearSurface(displayScreen);
-  SetDrawTarget(displayScreen);
+  ClearSurface(scene.displayScreen);
+  SetDrawTarget(scene.displayScreen);
   DrawFullBox(MakeColor(0, 0, 0));
   SetDrawTarget(kBackBuffer);
   ClearSurface(kBackBuffer);
   SetBlendMode(kBlendAlpha, 255);
-  DrawPicture(0, 0, displayScreen, kOpaque);
+  DrawPicture(0, 0, scene.displayScreen, kOpaque);
   PumpAndFlip();
   Delay(500);
 }
@@ -132,21 +132,21 @@ void Curtain() {
 // was drawn, in five faint steps and a full one. Premultiplied blending (mode 17) keeps the
 // text's edges as they were drawn. Leaves mode 17 at 255 and the back buffer as target.
 void TextWrite() {
-  ClearSurface(captureScreen);
+  ClearSurface(scene.captureScreen);
   SetBlendMode(kBlendPremultiplied, 255);
-  DrawPicture(0, 0, textLayer, kTransparent);
-  CaptureScreenInto(effectScreen);
+  DrawPicture(0, 0, scene.textLayer, kTransparent);
+  CaptureScreenInto(scene.effectScreen);
   SetDrawTarget(kBackBuffer);
   for (int a = 10; a <= 70; a += 15) {
     SetBlendMode(kBlendPremultiplied, 255);
-    DrawPicture(0, 0, effectScreen, kTransparent);
+    DrawPicture(0, 0, scene.effectScreen, kTransparent);
     SetBlendMode(kBlendPremultiplied, a);
-    DrawPicture(2, 2, captureScreen, kTransparent);
+    DrawPicture(2, 2, scene.captureScreen, kTransparent);
     PumpAndFlip();
   }
   SetBlendMode(kBlendPremultiplied, 255);
-  DrawPicture(0, 0, effectScreen, kTransparent);
-  DrawPicture(2, 2, textLayer, kTransparent);
+  DrawPicture(0, 0, scene.effectScreen, kTransparent);
+  DrawPicture(2, 2, scene.textLayer, kTransparent);
   PumpAndFlip();
 }
 
@@ -154,48 +154,48 @@ void TextWrite() {
 
 void MusicVolumeDown() {
   PumpAndFlip();
-  RampVolume(bgmHandle, 255, 170, -1);
+  RampVolume(channels.bgmHandle, 255, 170, -1);
 }
 
 void MusicVolumeUp() {
   PumpAndFlip();
-  RampVolume(bgmHandle, 170, 255, 1);
+  RampVolume(channels.bgmHandle, 170, 255, 1);
 }
 
 // Stopping keeps the handle; the channel is released when the next sound is loaded on it.
 void StopMusic() {
   PumpAndFlip();
-  StopSound(bgmHandle);
-  bgmFileName.Set("");
+  StopSound(channels.bgmHandle);
+  channels.bgmFileName.Set("");
 }
 
 void FadeOutMusic() {
   PumpAndFlip();
-  RampVolume(bgmHandle, 255, 0, -1);
-  StopSound(bgmHandle);
-  bgmFileName.Set("");
+  RampVolume(channels.bgmHandle, 255, 0, -1);
+  StopSound(channels.bgmHandle);
+  channels.bgmFileName.Set("");
 }
 
 void StopVoice() {
   PumpAndFlip();
-  StopSound(voiceHandle);
+  StopSound(channels.voiceHandle);
 }
 
 void FadeOutVoice() {
   PumpAndFlip();
-  RampVolume(voiceHandle, 255, 0, -1);
-  StopSound(voiceHandle);
+  RampVolume(channels.voiceHandle, 255, 0, -1);
+  StopSound(channels.voiceHandle);
 }
 
 // ---- Flags ----------------------------------------------------------------------------
 // A flag changes nothing on the screen; it tells at the next composition or glyph.
 
-void FrameOn() { frameVisible = 1; }
-void FrameOff() { frameVisible = 0; }
-void DimOn() { dimScene = 1; }
-void DimOff() { dimScene = 0; }
-void TextBackOn() { textBackVisible = 1; }
-void TextBackOff() { textBackVisible = 0; }
+void FrameOn() { scene.frameVisible = 1; }
+void FrameOff() { scene.frameVisible = 0; }
+void DimOn() { scene.dimScene = 1; }
+void DimOff() { scene.dimScene = 0; }
+void TextBackOn() { scene.textBackVisible = 1; }
+void TextBackOff() { scene.textBackVisible = 0; }
 
 struct NamedEffect {
   const char* name;

@@ -18,24 +18,24 @@ namespace {
 // picture is drawn with whatever mode earlier drawing left.
 void LoadBackground(const char* path) {
   PumpAndFlip();
-  backgroundFileName.Set(path);
+  scene.backgroundFileName.Set(path);
   int picture = LoadPicture(path, 0);
-  SetDrawTarget(sceneScreen);
+  SetDrawTarget(scene.sceneScreen);
   DrawPicture(0, 0, picture, kOpaque);
-  SetDrawTarget(displayScreen);
+  SetDrawTarget(scene.displayScreen);
   DrawPicture(0, 0, picture, kOpaque);
   DeletePicture(picture);
 }
 
 // One step of a fade on the back buffer: the scene at opacity a over the last frame.
-void DrawSceneStep(int a) { DrawFadeStep(sceneScreen, a, kOpaque); }
+void DrawSceneStep(int a) { DrawFadeStep(scene.sceneScreen, a, kOpaque); }
 
 // One frame of the strip wipe: the new picture with the mask's columns s..s+49 repeated
 // over it in 16 bands.
 void DrawStripWipeStep(int s) {
-  DrawPicture(0, 0, displayScreen, kOpaque);
+  DrawPicture(0, 0, scene.displayScreen, kOpaque);
   for (int x = 0; x <= 750; x += 50) {
-    DrawPictureRect(x, 0, s, 0, 50, kScreenHeight, fadeMaskPicture, kTransparent, 0);
+    DrawPictureRect(x, 0, s, 0, 50, kScreenHeight, resources.fadeMaskPicture, kTransparent, 0);
   }
   PumpReading();
   Delay(10);
@@ -66,10 +66,10 @@ void ShowBackgroundStripWipe(const Command& command) {
 // The bare picture at once, without dimming or frame.
 void ShowBackgroundCut(const Command& command) {
   LoadBackground(command.path);
-  dimScene = 0;
-  frameVisible = 0;
+  scene.dimScene = 0;
+  scene.frameVisible = 0;
   SetDrawTarget(kBackBuffer);
-  DrawPicture(0, 0, displayScreen, kOpaque);
+  DrawPicture(0, 0, scene.displayScreen, kOpaque);
   PumpAndFlip();
 }
 
@@ -92,7 +92,7 @@ void LayOverlay(const Command& command) {
   SetDrawTarget(kBackBuffer);
   for (int a = 0; a < 255; a += 15) DrawFadeStep(picture, a, kTransparent);
   DrawFadeStep(picture, 255, kTransparent);
-  SetDrawTarget(sceneScreen);
+  SetDrawTarget(scene.sceneScreen);
   DrawPicture(0, 0, picture, kTransparent);
   DeletePicture(picture);
 }
@@ -100,8 +100,8 @@ void LayOverlay(const Command& command) {
 // Eight faint steps of opacity 5..40, one of 180 and a full one; never dimmed or framed.
 void ShowBackgroundQuickFade(const Command& command) {
   LoadBackground(command.path);
-  dimScene = 0;
-  frameVisible = 0;
+  scene.dimScene = 0;
+  scene.frameVisible = 0;
   SetDrawTarget(kBackBuffer);
   for (int a = 5; a <= 40; a += 5) DrawSceneStep(a);
   DrawSceneStep(180);

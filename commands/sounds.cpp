@@ -24,7 +24,7 @@ void PlayMusicOrVoice(const Command& command) {
   PumpAndFlip();
   if (IsMusicName(command)) {
     LoadMusic(command.path);
-    PlaySound(bgmHandle, kPlayLoop, 1);
+    PlaySound(channels.bgmHandle, kPlayLoop, 1);
   } else {
     LoadVoice(command.path);
     PlayVoice(kPlayWait);
@@ -40,9 +40,9 @@ void RiseMusicOrHoldItForVoice(const Command& command) {
     return;
   }
   LoadVoice(command.path);
-  SetSoundVolume(0, bgmHandle);
+  SetSoundVolume(0, channels.bgmHandle);
   PlayVoice(kPlayWait);
-  RampVolume(bgmHandle, 1, 255, 1);
+  RampVolume(channels.bgmHandle, 1, 255, 1);
 }
 
 // Music rises from 0 to 253 over 85 steps of 3. Any other name is a voice that rises from
@@ -68,7 +68,7 @@ void PlayVoiceInBackground(const Command& command) {
 // The voice channel rising from 0 to 255 over 255 steps; nothing is presented first.
 void RiseVoice(const Command& command) {
   LoadVoice(command.path);
-  SetSoundVolume(0, voiceHandle);
+  SetSoundVolume(0, channels.voiceHandle);
   PlayVoice(kPlayBackground);
-  RampVolume(voiceHandle, 1, 255, 1);
+  RampVolume(channels.voiceHandle, 1, 255, 1);
 }

@@ -9,13 +9,9 @@
 
 #include "platform/kit.h"
 
-int32_t textSpeed;
-int32_t autoAdvance;
+ReaderConfig readerConfig;
 
-void ResetReaderSettings() {
-  textSpeed = kDefaultTextSpeed;
-  autoAdvance = kDefaultAutoAdvance;
-}
+void ResetReaderSettings() { readerConfig = {}; }
 
 namespace {
 
@@ -52,7 +48,7 @@ void WriteConfigLines(int32_t speed, const int32_t* advance) {
 
 void WriteDefaults() {
   ResetReaderSettings();
-  WriteConfigLines(textSpeed, &autoAdvance);
+  WriteConfigLines(readerConfig.textSpeed, &readerConfig.autoAdvance);
 }
 
 }  // namespace
@@ -64,8 +60,8 @@ void ReadConfig() {
     WriteDefaults();
     return;
   }
-  textSpeed = reader.NextNumber();
-  autoAdvance = reader.NextNumber();
+  readerConfig.textSpeed = reader.NextNumber();
+  readerConfig.autoAdvance = reader.NextNumber();
   CloseFile(reader.handle);
 }
 
@@ -74,11 +70,11 @@ void RereadTextSpeed() {
   ConfigReader reader{};
   reader.handle = OpenFile(kConfigFile, 0);
   if (reader.handle == 0) {
-    textSpeed = kDefaultTextSpeed;
-    WriteConfigLines(textSpeed, nullptr);
+    readerConfig.textSpeed = kDefaultTextSpeed;
+    WriteConfigLines(readerConfig.textSpeed, nullptr);
     return;
   }
-  textSpeed = reader.NextNumber();
+  readerConfig.textSpeed = reader.NextNumber();
   CloseFile(reader.handle);
 }
 
@@ -89,5 +85,5 @@ void WriteConfig() {
     WriteDefaults();
     return;
   }
-  WriteConfigLines(textSpeed, &autoAdvance);
+  WriteConfigLines(readerConfig.textSpeed, &readerConfig.autoAdvance);
 }

@@ -5,13 +5,17 @@
 
 #include <cstdint>
 
-extern int32_t textSpeed;    // characters drawn between two flips; 30 or more: no pacing
-extern int32_t autoAdvance;  // 1: click waits pass at once
-
 // The defaults, before the file is read and whenever it is missing: speed 1, click waits
 // kept.
 constexpr int32_t kDefaultTextSpeed = 1;
 constexpr int32_t kDefaultAutoAdvance = 0;
+
+struct ReaderConfig {
+  // Characters drawn between two flips; 30 or more: no pacing.
+  int32_t textSpeed = kDefaultTextSpeed;
+  int32_t autoAdvance = kDefaultAutoAdvance;  // 1: click waits pass at once
+};
+extern ReaderConfig readerConfig;
 void ResetReaderSettings();
 
 void ReadConfig();

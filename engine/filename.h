@@ -12,5 +12,10 @@ struct FileName {
     text[sizeof text - 1] = 0;
   }
   const char* c_str() const { return text; }
+  static FileName Of(const char* value) {
+    FileName name;
+    name.Set(value);
+    return name;
+  }
   bool operator==(const char* other) const { return std::strcmp(text, other) == 0; }
 };

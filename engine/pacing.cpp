@@ -108,7 +108,7 @@ void ShowBareScene(int32_t capture, int (*waitForInput)()) {
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, capture, 0);
   SetDrawTarget(kBackBuffer);
-  FadeInPicture(sceneScreen);
+  FadeInPicture(scene.sceneScreen);
   waitForInput();
   ForgetHeldKeys();  // the key that brings the text back does nothing more
   FadeInPicture(capture);

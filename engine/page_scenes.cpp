@@ -32,10 +32,10 @@ void RecordPageScene(int32_t entry) {
   PageScene scene;
   scene.known = true;
   scene.background = pageRecord.pageBackgroundFileName;
-  scene.music = bgmFileName;
-  scene.frameVisible = frameVisible;
-  scene.dimScene = dimScene;
-  scene.textBackVisible = textBackVisible;
+  scene.music = channels.bgmFileName;
+  scene.frameVisible = scene.frameVisible;
+  scene.dimScene = scene.dimScene;
+  scene.textBackVisible = scene.textBackVisible;
   for (int32_t i = 0; i < pageScenes.pending.voiceCount; ++i) {
     AddVoice(&scene, pageScenes.pending.voices[i].c_str());
   }

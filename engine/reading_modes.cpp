@@ -44,16 +44,18 @@ int32_t MakeMark(const char* text) {
 }  // namespace
 
 void ResetReadingModes() {
-  readingModes = ReadingModes{0, 0, 0, 0, 0, 0};
+  readingModes = {};
   modeMarks = ModeMarks{};
 }
 
 bool CurrentPageRead() {
   int32_t page = pageRecord.pageCount - 2;
-  return page < 0 || IsPageRead(scriptFileName.c_str(), page);
+  return page < 0 || IsPageRead(loadedScript.scriptFileName.c_str(), page);
 }
 
-void MarkCurrentPageRead() { MarkPageRead(scriptFileName.c_str(), pageRecord.pageCount - 2); }
+void MarkCurrentPageRead() {
+  MarkPageRead(loadedScript.scriptFileName.c_str(), pageRecord.pageCount - 2);
+}
 
 void MarkPageLeft() {
   bool skipOn = readingModes.skipMode == 1 || readingModes.skipHeld == 1;
@@ -62,24 +64,24 @@ void MarkPageLeft() {
 }
 
 bool Skipping() {
-  if (readingModes.skipMode != 1 && readingModes.skipHeld != 1) return false;
+  if (!readingModes.skipMode && !readingModes.skipHeld) return false;
   if (readingModes.screensOpen > 0 || AtEndOfText()) return false;
   return playerSettings.skipUnread == 1 || CurrentPageRead();
 }
 
 void StopReadingModes() {
-  if (readingModes.autoMode == 0 && readingModes.skipMode == 0) return;
-  readingModes.autoMode = 0;
-  readingModes.skipMode = 0;
+  if (!readingModes.autoMode && !readingModes.skipMode) return;
+  readingModes.autoMode = false;
+  readingModes.skipMode = false;
   ShowModeMark();
 }
 
 void ShowModeMark() {
-  bool skip = readingModes.skipMode == 1 || readingModes.skipHeld == 1;
+  bool skip = readingModes.skipMode || readingModes.skipHeld;
   if (skip) {
     if (modeMarks.skipMark == -1) modeMarks.skipMark = MakeMark("スキップ");
     SetScreenOverlay(modeMarks.skipMark, kMarkX, kMarkY);
-  } else if (readingModes.autoMode == 1) {
+  } else if (readingModes.autoMode) {
     if (modeMarks.autoMark == -1) modeMarks.autoMark = MakeMark("オート");
     SetScreenOverlay(modeMarks.autoMark, kMarkX, kMarkY);
   } else {

@@ -9,12 +9,12 @@
 #include <cstdint>
 
 struct ReadingModes {
-  int32_t autoMode;        // 1: each wait goes on by itself after its delay
-  int32_t skipMode;        // 1: skip switched on, until an unread page, input or a menu
-  int32_t skipHeld;        // 1: Tab or the right trigger holds skip on
-  int32_t finishingPage;   // 1: the rest of the text up to the next wait comes at once
-  int32_t charsSinceWait;  // characters drawn since the last wait
-  int32_t screensOpen;     // screens offered over the reading and not yet closed
+  bool autoMode = false;       // each wait goes on by itself after its delay
+  bool skipMode = false;       // skip switched on, until an unread page, input or a menu
+  bool skipHeld = false;       // Tab or the right trigger holds skip on
+  bool finishingPage = false;  // the rest of the text up to the next wait comes at once
+  int32_t charsSinceWait = 0;  // characters drawn since the last wait
+  int32_t screensOpen = 0;     // screens offered over the reading and not yet closed
 };
 extern ReadingModes readingModes;
 

@@ -5,34 +5,26 @@
 #include "engine/page_scenes.h"
 #include "engine/scene.h"
 
-int32_t readPos;
-int32_t penX, penY;
-int32_t pendingLoadSlot;
-int32_t restartPage;
-int32_t pendingPageReturn;
+ReadingState reading;
 PageRecord pageRecord;
 
 void ResetReadingState() {
-  readPos = 1;
-  penX = kFirstColumnX;
-  penY = kFirstRowY;
-  pendingLoadSlot = 0;
-  restartPage = 0;
-  pendingPageReturn = 0;
+  reading = {};
   ResetPageRecord();
 }
 
 bool LoadRequested() {
-  return (pendingLoadSlot >= 1 && pendingLoadSlot <= 3) || pendingPageReturn >= 2;
+  return (reading.pendingLoadSlot >= 1 && reading.pendingLoadSlot <= 3) ||
+         reading.pendingPageReturn >= 2;
 }
-bool RequestPending() { return LoadRequested() || restartPage == 1; }
+bool RequestPending() { return LoadRequested() || reading.restartPage == 1; }
 
 void RecordPageStart(int32_t pos) {
   pageRecord.pageCount += 1;
   int32_t entry = pageRecord.pageCount;
   if (entry >= 1 && entry < kPageStartHistorySize) pageRecord.pageStartHistory[entry] = pos;
   pageRecord.pageStartPos = pos;
-  pageRecord.pageBackgroundFileName = backgroundFileName;
+  pageRecord.pageBackgroundFileName = scene.backgroundFileName;
   RecordPageScene(entry);
 }
 
@@ -49,7 +41,7 @@ void StartPageRecord() {
 
 void RestartReading() {
   StartPageRecord();
-  restartPage = 1;
+  reading.restartPage = 1;
 }
 
 void ResetPageRecord() {
@@ -60,12 +52,13 @@ void ResetPageRecord() {
 
 const CharCell& CellAt(int32_t pos) {
   static const CharCell kNoCell = {{0, 0, 0}};
-  if (pos < 1 || pos >= cellCount || pos > kScriptCells) return kNoCell;
+  if (pos < 1 || pos >= loadedScript.cellCount || pos > kScriptCells) return kNoCell;
   return ScriptBuffer[pos];
 }
 
 bool AtEndOfText() {
-  return readPos < 1 || readPos >= cellCount || IsEndMark(CellAt(readPos));
+  return reading.readPos < 1 || reading.readPos >= loadedScript.cellCount ||
+         IsEndMark(CellAt(reading.readPos));
 }
 
 void (*readingObserver)(ReadingEvent event) = nullptr;

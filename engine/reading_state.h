@@ -14,11 +14,16 @@
 constexpr int32_t kFirstColumnX = 740, kLastColumnX = 80, kColumnStep = 44;
 constexpr int32_t kFirstRowY = 30, kLastRowY = 562, kRowStep = 28;
 
-extern int32_t readPos;          // the cell being interpreted
-extern int32_t penX, penY;       // top-left of the current character cell
-extern int32_t pendingLoadSlot;  // 1..3: the loop restores this saved game
-extern int32_t restartPage;      // 1: the loop restarts at cell 1 of the loaded script
-extern int32_t pendingPageReturn;  // >= 2: the loop goes back to this entry's page
+// Where the reader is, and the requests left for the reading loop.
+struct ReadingState {
+  int32_t readPos = 1;           // the cell being interpreted
+  int32_t penX = kFirstColumnX;  // top-left of the current character cell
+  int32_t penY = kFirstRowY;
+  int32_t pendingLoadSlot = 0;  // 1..3: the loop restores this saved game
+  int32_t restartPage = 0;      // 1: the loop restarts at cell 1 of the loaded script
+  int32_t pendingPageReturn = 0;  // >= 2: the loop goes back to this entry's page
+};
+extern ReadingState reading;
 
 // pendingLoadSlot names a saved game, or pendingPageReturn a page, for the loop to restore.
 bool LoadRequested();

@@ -5,12 +5,7 @@
 
 #include "platform/kit.h"
 
-int32_t mainFont, smallKanaFont, rubyFont, deleteLabelFont, slotInfoFont;
-int32_t glyphScratchA, glyphScratchB, rubySurface;
-int32_t backlogBackPicture, fadeMaskPicture, fillBlackPicture, speedMenuPicture,
-        systemLeftPicture, textBackPicture, textBackTopPicture, textBackBottomPicture,
-        textBackBottom2Picture;
-int32_t glyphPictures[kGlyphPictureCount];
+Resources resources;
 
 const char* const kInterfacePictureFiles[kInterfacePictureCount] = {
     "data/system/his_2_back.png",     "data/system/fademask.png",
@@ -32,12 +27,4 @@ int32_t LoadInterfacePicture(InterfacePicture picture) {
 }
 
 // No resource exists before start-up creates it.
-void ResetResources() {
-  mainFont = smallKanaFont = rubyFont = deleteLabelFont = slotInfoFont = -1;
-  glyphScratchA = glyphScratchB = rubySurface = -1;
-  backlogBackPicture = fadeMaskPicture = fillBlackPicture = speedMenuPicture = -1;
-  systemLeftPicture = textBackPicture = textBackTopPicture = textBackBottomPicture = -1;
-  textBackBottom2Picture = -1;
-  for (int32_t& picture : glyphPictures) picture = -1;
-}
-
+void ResetResources() { resources = {}; }

@@ -7,19 +7,9 @@
 #include "engine/pacing.h"
 #include "platform/kit.h"
 
-int32_t textLayer, captureScreen, effectScreen, displayScreen, sceneScreen, frameScreen;
-int32_t dimScene;
-int32_t frameVisible;
-int32_t textBackVisible;
-FileName backgroundFileName;
+Scene scene;
 
-void ResetSceneState() {
-  textLayer = captureScreen = effectScreen = displayScreen = sceneScreen = frameScreen = -1;
-  dimScene = 1;
-  frameVisible = 1;
-  textBackVisible = 0;
-  backgroundFileName.Set(" ");
-}
+void ResetSceneState() { scene = {}; }
 
 void ClearSurface(int32_t surface) {
   SetDrawTarget(surface);
@@ -29,19 +19,19 @@ void ClearSurface(int32_t surface) {
 // Leaves brightness 255 and blend (1, 255); the target is displayScreen, or the back
 // buffer when the dimmed scene was faded in.
 void ComposeDisplayScreen() {
-  int brightness = dimScene == 1 ? 150 : 255;
+  int brightness = scene.dimScene == 1 ? 150 : 255;
   SetDrawBrightness(brightness, brightness, brightness);
-  SetDrawTarget(displayScreen);
+  SetDrawTarget(scene.displayScreen);
   SetBlendMode(kBlendAlpha, 255);
-  DrawPicture(0, 0, sceneScreen, kOpaque);
-  if (frameVisible == 1) {
+  DrawPicture(0, 0, scene.sceneScreen, kOpaque);
+  if (scene.frameVisible == 1) {
     SetDrawBrightness(255, 255, 255);
-    SetDrawTarget(displayScreen);
+    SetDrawTarget(scene.displayScreen);
     SetBlendMode(kBlendAlpha, 255);
-    DrawPicture(0, 0, frameScreen, kTransparent);
+    DrawPicture(0, 0, scene.frameScreen, kTransparent);
   }
   SetDrawBrightness(255, 255, 255);
-  if (dimScene == 1) FadeInDisplayScreen();
+  if (scene.dimScene == 1) FadeInDisplayScreen();
 }
 
 // Each step draws over the frame before it, so the fade speeds up towards its end; the
@@ -49,6 +39,6 @@ void ComposeDisplayScreen() {
 void FadeInDisplayScreen() {
   SetDrawBrightness(255, 255, 255);
   SetDrawTarget(kBackBuffer);
-  for (int a = 1; a <= 255; a += 15) DrawFadeStep(displayScreen, a, kOpaque);
-  DrawFadeStep(displayScreen, 255, kOpaque);
+  for (int a = 1; a <= 255; a += 15) DrawFadeStep(scene.displayScreen, a, kOpaque);
+  DrawFadeStep(scene.displayScreen, 255, kOpaque);
 }

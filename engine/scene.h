@@ -11,19 +11,22 @@
 
 // Surfaces of 800x600 with an alpha channel, created at start-up (reading/startup.cpp) and
 // never released; their handles do not change after start-up, only their contents.
-extern int32_t textLayer;      // every glyph of the current page, kept for the effects
-extern int32_t captureScreen;  // work surface of the screen effects and the fade to black
-extern int32_t effectScreen;   // work surface of the screen effects and the fade to black
-extern int32_t displayScreen;  // the screen a page starts from: the scene as shown, framed
-extern int32_t sceneScreen;    // the current picture without text: background and overlays
-extern int32_t frameScreen;    // the frame picture, drawn once at start-up
+struct Scene {
+  int32_t textLayer = -1;      // every glyph of the current page, kept for the effects
+  int32_t captureScreen = -1;  // work surface of the screen effects and the fade to black
+  int32_t effectScreen = -1;   // work surface of the screen effects and the fade to black
+  int32_t displayScreen = -1;  // the screen a page starts from: the scene as shown, framed
+  int32_t sceneScreen = -1;    // the current picture without text: background and overlays
+  int32_t frameScreen = -1;    // the frame picture, drawn once at start-up
 
-// Flags; only the value 1 counts as set.
-extern int32_t dimScene;         // 1: the scene is shown at brightness 150 in displayScreen
-extern int32_t frameVisible;     // 1: frameScreen is laid over the scene in displayScreen
-extern int32_t textBackVisible;  // 1: a translucent strip behind each character
+  // Flags; only the value 1 counts as set.
+  int32_t dimScene = 1;         // 1: the scene is shown at brightness 150 in displayScreen
+  int32_t frameVisible = 1;     // 1: frameScreen is laid over the scene in displayScreen
+  int32_t textBackVisible = 0;  // 1: a translucent strip behind each character
 
-extern FileName backgroundFileName;  // path of the current background picture
+  FileName backgroundFileName = FileName::Of(" ");  // path of the current background picture
+};
+extern Scene scene;
 
 // Makes surface the draw target and clears it to transparent black; leaves it as target.
 void ClearSurface(int32_t surface);

@@ -12,24 +12,21 @@
 #include "platform/kit.h"
 
 CharCell ScriptBuffer[kScriptCells + 1];
-int32_t cellCount;
-int32_t scriptSize;
-FileName scriptFileName;
+LoadedScript loadedScript;
 
 // An empty buffer as at the program's start, so that a second run never reads the tail of
 // a script the first run loaded.
 void ResetScript() {
   for (CharCell& cell : ScriptBuffer) cell = CharCell{{0, 0, 0}};
-  cellCount = 1;
-  scriptSize = 0;
-  scriptFileName.Set(kTitleScript);
+  loadedScript = {};
 }
 
 bool IsScriptLeadByte(int x) { return StartsTwoByteCell(uint8_t(x)); }
 
 bool LoadScript(const char* path, bool showStatus) {
-  scriptSize = FileSize(path);
-  if (showStatus) DrawText(0, 20, MakeColor(255, 255, 255), "ファイルサイズ%d", scriptSize);
+  loadedScript.scriptSize = FileSize(path);
+  if (showStatus)
+    DrawText(0, 20, MakeColor(255, 255, 255), "ファイルサイズ%d", loadedScript.scriptSize);
   int handle = OpenFile(path, 0);
   if (showStatus) DrawText(0, 30, MakeColor(255, 255, 255), "%s", handle != 0 ? "ファイルオープン成功" : "ファイルオープン失敗");
   if (handle == 0) return false;
@@ -69,7 +66,9 @@ int32_t ReadCells(int handle, int32_t size, CharCell* cells) {
 
 }  // namespace
 
-void ReadScriptFile(int handle) { cellCount = ReadCells(handle, scriptSize, ScriptBuffer); }
+void ReadScriptFile(int handle) {
+  loadedScript.cellCount = ReadCells(handle, loadedScript.scriptSize, ScriptBuffer);
+}
 
 bool IsScriptPath(const char* path) {
   const char kFolder[] = "data/", kExtension[] = ".txt";
@@ -92,16 +91,16 @@ bool ReadScriptCells(const char* path, ScriptCells* script) {
 }
 
 void ReplaceScript(int handle, const char* path) {
-  scriptSize = FileSize(path);
+  loadedScript.scriptSize = FileSize(path);
   ReadScriptFile(handle);
-  scriptFileName.Set(path);
+  loadedScript.scriptFileName.Set(path);
 }
 
 void ReplaceScript(const ScriptCells& script, const char* path) {
   std::copy(script.cells.begin() + 1, script.cells.begin() + script.count, ScriptBuffer + 1);
-  cellCount = script.count;
-  scriptSize = script.size;
-  scriptFileName.Set(path);
+  loadedScript.cellCount = script.count;
+  loadedScript.scriptSize = script.size;
+  loadedScript.scriptFileName.Set(path);
 }
 
 std::vector<bool> ReadingStops(const ScriptCells& script) {

@@ -27,6 +27,29 @@ inline bool IsRubyOpen(const CharCell& c) { return c.bytes[0] == '{'; }
 constexpr int32_t kCommandCells = 14;
 constexpr int32_t kRubyCells = 4;  // "{", two cells of reading and the closing cell
 
+// What a cell is to those who walk the script (the reading loop, the backlog): one rule
+// for both, so that what the one acts on the other lays out alike.
+enum class CellKind {
+  kCommand,    // "[": a command of kCommandCells cells
+  kPageMark,   // △: a page wait
+  kClickMark,  // ▲: a click wait
+  kLineEnd,    // CR LF: the next column
+  kNoOp,       // ●: nothing
+  kPause,      // ★: half a second's pause
+  kRubyOpen,   // "{": a ruby of kRubyCells cells before its base character
+  kCharacter,  // anything else: a character that takes a row
+};
+inline CellKind KindOfCell(const CharCell& c) {
+  if (IsCommand(c)) return CellKind::kCommand;
+  if (IsPageMark(c)) return CellKind::kPageMark;
+  if (IsClickMark(c)) return CellKind::kClickMark;
+  if (c.IsCrLf()) return CellKind::kLineEnd;
+  if (IsNoOpMark(c)) return CellKind::kNoOp;
+  if (IsPauseMark(c)) return CellKind::kPause;
+  if (IsRubyOpen(c)) return CellKind::kRubyOpen;
+  return CellKind::kCharacter;
+}
+
 // Only closing punctuation hangs on a column's last row: 、 。 ） 」 』.
 inline bool HangsOnLastRow(const CharCell& c) {
   return c.bytes[0] == 0x81 && (c.bytes[1] == 0x41 || c.bytes[1] == 0x42 ||
@@ -35,13 +58,18 @@ inline bool HangsOnLastRow(const CharCell& c) {
 
 constexpr int32_t kScriptCells = 100000;      // cells 1 to 100,000 hold a script
 extern CharCell ScriptBuffer[kScriptCells + 1];
-extern int32_t cellCount;    // one past the last loaded cell
-extern int32_t scriptSize;   // size in bytes of the file being loaded
-extern FileName scriptFileName;
 
 // The story's first script: its name before any load, and what the return to the title
 // loads again. Start-up opens it as "./" + kTitleScript.
 constexpr char kTitleScript[] = "data/000_0001.txt";
+
+// What is loaded into ScriptBuffer.
+struct LoadedScript {
+  int32_t cellCount = 1;   // one past the last loaded cell
+  int32_t scriptSize = 0;  // size in bytes of the file being loaded
+  FileName scriptFileName = FileName::Of(kTitleScript);
+};
+extern LoadedScript loadedScript;
 
 // First values: an empty buffer, the start script's name.
 void ResetScript();

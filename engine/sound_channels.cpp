@@ -9,51 +9,45 @@
 #include "engine/voice_replay.h"
 #include "platform/kit.h"
 
-int32_t bgmHandle;
-int32_t voiceHandle;
-FileName bgmFileName;
+SoundChannels channels;
 
-void ResetSoundChannels() {
-  bgmHandle = 0;
-  voiceHandle = 0;
-  bgmFileName.Set(" ");
-}
+void ResetSoundChannels() { channels = {}; }
 
 void LoadChannel(int32_t& channel, const char* path) {
   if (channel != 0) DeletePicture(channel);
   channel = LoadSound(path, 3, -1);
-  bool music = &channel == &bgmHandle;
+  bool music = &channel == &channels.bgmHandle;
   SetSoundLevel(music ? playerSettings.musicVolume : playerSettings.voiceVolume, channel);
 }
 
 void LoadVoice(const char* path) {
   EndVoiceReplay();
-  LoadChannel(voiceHandle, path);
+  LoadChannel(channels.voiceHandle, path);
   NotePageVoice(path);
 }
 
 void ApplyReaderLevels() {
-  SetSoundLevel(playerSettings.musicVolume, bgmHandle);
-  SetSoundLevel(playerSettings.voiceVolume, voiceHandle);
+  SetSoundLevel(playerSettings.musicVolume, channels.bgmHandle);
+  SetSoundLevel(playerSettings.voiceVolume, channels.voiceHandle);
 }
 
 // While skipping no voice is heard: a waiting one would hold the skip, and the others
 // would be cut by the next page's at once.
 void PlayVoice(int32_t playType) {
   if (Skipping()) return;
-  PlaySound(voiceHandle, playType, 1);
+  PlaySound(channels.voiceHandle, playType, 1);
 }
 
 void LoadMusic(const char* path) {
-  bgmFileName.Set(path);
-  LoadChannel(bgmHandle, path);
+  channels.bgmFileName.Set(path);
+  LoadChannel(channels.bgmHandle, path);
 }
 
 void StartMusicRising(const char* path, int32_t top, int32_t step) {
   LoadMusic(path);
-  SetSoundVolume(0, bgmHandle);
-  PlaySound(bgmHandle, kPlayLoop, 1);
-  RampVolume(bgmHandle, 1, top, step);
+  SetSoundVolume(0, channels.bgmHandle);
+  PlaySound(channels.bgmHandle, kPlayLoop, 1);
+  RampVolume(channels.bgmHandle, 1, top, step);
 }
 
 // An empty channel ignores the volume, but the ramp takes its time all the same. While

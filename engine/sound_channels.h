@@ -7,9 +7,12 @@
 
 #include "engine/filename.h"
 
-extern int32_t bgmHandle;    // the current music, 0 before any
-extern int32_t voiceHandle;  // the current voice or effect, 0 before any
-extern FileName bgmFileName;
+struct SoundChannels {
+  int32_t bgmHandle = 0;    // the current music, 0 before any
+  int32_t voiceHandle = 0;  // the current voice or effect, 0 before any
+  FileName bgmFileName = FileName::Of(" ");
+};
+extern SoundChannels channels;
 
 // First values: both channels empty, the music's name one space.
 void ResetSoundChannels();

@@ -15,10 +15,10 @@ struct VoiceReplay {
 VoiceReplay replay;
 
 void PlayNext() {
-  LoadChannel(voiceHandle, replay.voices.voices[replay.next].c_str());
+  LoadChannel(channels.voiceHandle, replay.voices.voices[replay.next].c_str());
   replay.next += 1;
   replay.playing = true;
-  PlaySound(voiceHandle, kPlayBackground, 1);
+  PlaySound(channels.voiceHandle, kPlayBackground, 1);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void StartVoiceReplay(const PageScene& scene, bool lastOnly) {
 
 void ContinueVoiceReplay() {
   if (!replay.playing || replay.next >= replay.voices.voiceCount) return;
-  if (IsSoundPlaying(voiceHandle) == 1) return;
+  if (IsSoundPlaying(channels.voiceHandle) == 1) return;
   PlayNext();
 }
 
@@ -48,7 +48,7 @@ void StopVoiceReplay() {
   if (!replay.playing) return;
   replay.playing = false;
   replay.next = replay.voices.voiceCount;
-  if (IsSoundPlaying(voiceHandle) == 1) StopSound(voiceHandle);
+  if (IsSoundPlaying(channels.voiceHandle) == 1) StopSound(channels.voiceHandle);
 }
 
 void EndVoiceReplay() { replay = VoiceReplay{}; }

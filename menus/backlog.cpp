@@ -68,13 +68,13 @@ void DrawBacklogGlyph(int32_t x, int32_t y) {
   if (picture == kDash && CellAt(cursor - 1).Is(0x81, 0x5C)) picture = kDash2;  // ― ―
   if (picture >= 0) {
     Offset at = kPictureOffsets[picture];
-    DrawPicture(x + at.dx, y + at.dy, glyphPictures[picture], kTransparent);
+    DrawPicture(x + at.dx, y + at.dy, resources.glyphPictures[picture], kTransparent);
   } else if (IsSmallKana(cell)) {
-    DrawCellText(x + 6, y - 3, smallKanaFont, cell);
+    DrawCellText(x + 6, y - 3, resources.smallKanaFont, cell);
   } else if (IsCommaOrStop(cell)) {
-    DrawCellText(x + 15, y - 15, mainFont, cell);
+    DrawCellText(x + 15, y - 15, resources.mainFont, cell);
   } else {
-    DrawCellText(x, y, mainFont, cell);
+    DrawCellText(x, y, resources.mainFont, cell);
   }
 }
 
@@ -82,33 +82,32 @@ void DrawBacklogGlyph(int32_t x, int32_t y) {
 
 enum class Next { kSameRow, kNextRow, kNextColumn, kDone };
 
-// ▲ △ ● ★: waits and pauses are not shown and do not end the page.
-bool IsWaitOrPause(const CharCell& c) {
-  return IsClickMark(c) || IsPageMark(c) || IsNoOpMark(c) || IsPauseMark(c);
-}
-
 // Lays out the cell at the cursor in the cell (x, y) and says where the next one goes.
 // The cursor never goes on past the loaded cells.
 Next LayOutCell(int32_t x, int32_t y) {
-  if (cursor >= cellCount) return Next::kDone;
+  if (cursor >= loadedScript.cellCount) return Next::kDone;
   const CharCell& cell = CellAt(cursor);
-  if (IsCommand(cell)) {
-    cursor += kCommandCells;
-    return Next::kSameRow;
-  }
-  if (cell.IsCrLf()) {
-    cursor += 1;
-    return Next::kNextColumn;
-  }
-  if (IsWaitOrPause(cell)) {
-    cursor += 1;
-    return Next::kSameRow;
-  }
-  // "{", two ruby cells and a closing cell; the base character follows as usual.
-  if (IsRubyOpen(cell)) {
-    if (y == kBacklogLastRowY) return Next::kNextColumn;
-    cursor += kRubyCells;
-    return Next::kSameRow;
+  switch (KindOfCell(cell)) {
+    case CellKind::kCommand:
+      cursor += kCommandCells;
+      return Next::kSameRow;
+    case CellKind::kLineEnd:
+      cursor += 1;
+      return Next::kNextColumn;
+    // ▲ △ ● ★: waits and pauses are not shown and do not end the page.
+    case CellKind::kPageMark:
+    case CellKind::kClickMark:
+    case CellKind::kNoOp:
+    case CellKind::kPause:
+      cursor += 1;
+      return Next::kSameRow;
+    // "{", two ruby cells and a closing cell; the base character follows as usual.
+    case CellKind::kRubyOpen:
+      if (y == kBacklogLastRowY) return Next::kNextColumn;
+      cursor += kRubyCells;
+      return Next::kSameRow;
+    case CellKind::kCharacter:
+      break;
   }
   if (y == kBacklogLastRowY) {
     if (HangsOnLastRow(cell)) {
@@ -131,7 +130,7 @@ void EndIfClosedOrGone() {
 // One row: the cells that take no room, then the one that does. The page ends once the
 // cursor has passed the reading position, tested before each row.
 Next LayOutRow(int32_t x, int32_t y) {
-  if (cursor > readPos) return Next::kDone;
+  if (cursor > reading.readPos) return Next::kDone;
   EndIfClosedOrGone();
   Next next;
   do {
@@ -290,7 +289,7 @@ bool AskToGoBack() {
     ShowFocus();
   }
   if (AskConfirmation("このページまで戻りますか？") != 1) return false;
-  pendingPageReturn = ShownEntry();
+  reading.pendingPageReturn = ShownEntry();
   return true;
 }
 
@@ -337,7 +336,7 @@ void PrepareBacklog() {
   CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, screenBackup, 0);
   backlogBackground = MakeSurface(kScreenWidth, kScreenHeight, 1);
   DrawDimmedBlur(backlogBackground, screenBackup, 100, 100, 100);
-  DrawPicture(0, 0, backlogBackPicture, kTransparent);
+  DrawPicture(0, 0, resources.backlogBackPicture, kTransparent);
 }
 
 void LayOutBacklogPage(int32_t start) {

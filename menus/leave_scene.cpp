@@ -10,8 +10,8 @@
 
 void LowerBothSounds() {
   for (int32_t v = 255; v >= 0; v -= 5) {
-    SetSoundVolume(v, bgmHandle);
-    SetSoundVolume(v, voiceHandle);
+    SetSoundVolume(v, channels.bgmHandle);
+    SetSoundVolume(v, channels.voiceHandle);
     Delay(10);
   }
 }
@@ -20,14 +20,15 @@ void LowerBothSounds() {
 // are the screen effects' work surfaces, free between effects.
 void FadeToBlack() {
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, captureScreen, 0);
-  SetDrawTarget(effectScreen);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, scene.captureScreen, 0);
+  SetDrawTarget(scene.effectScreen);
   SetBlendMode(kBlendAlpha, 255);
   DrawBox(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 1);
   SetDrawTarget(kBackBuffer);
-  for (int32_t a = 1; a <= 251; a += 10) DrawLayerFadeStep(captureScreen, effectScreen, a);
+  for (int32_t a = 1; a <= 251; a += 10)
+    DrawLayerFadeStep(scene.captureScreen, scene.effectScreen, a);
   SetBlendMode(kBlendAlpha, 255);
-  DrawPicture(0, 0, effectScreen, kTransparent);
-  ClearSurface(displayScreen);
-  ClearSurface(textLayer);
+  DrawPicture(0, 0, scene.effectScreen, kTransparent);
+  ClearSurface(scene.displayScreen);
+  ClearSurface(scene.textLayer);
 }

@@ -57,7 +57,7 @@ void ChooseSlot(SlotScreen* screen, int32_t slot) {
     return;
   }
   HoldRestorableGame(std::move(game));
-  pendingLoadSlot = slot;
+  reading.pendingLoadSlot = slot;
   if (!AsksAfterRelease(slot)) WaitMouseRelease();
 }
 

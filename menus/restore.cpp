@@ -37,13 +37,13 @@ FileName InsideGame(const FileName& name) {
 }
 
 void TakeSavedScene(const SavedGame& game) {
-  backgroundFileName = InsideGame(game.backgroundFileName);
+  scene.backgroundFileName = InsideGame(game.backgroundFileName);
   reservedText1 = game.reservedText1;
   reservedText2 = game.reservedText2;
   reservedText3 = game.reservedText3;
-  frameVisible = game.frameVisible;
-  dimScene = game.dimScene;
-  textBackVisible = game.textBackVisible;
+  scene.frameVisible = game.frameVisible;
+  scene.dimScene = game.dimScene;
+  scene.textBackVisible = game.textBackVisible;
 }
 
 // The pages before the saved one go back into the record; the saved page records its own
@@ -56,16 +56,16 @@ void RestorePageRecord(const SavedGame& game) {
 // The scene from the background alone: sceneScreen holds the picture, displayScreen the
 // picture dimmed or not, framed or not.
 void RebuildScene() {
-  int32_t picture = LoadPicture(backgroundFileName.c_str(), 0);
+  int32_t picture = LoadPicture(scene.backgroundFileName.c_str(), 0);
   SetBlendMode(kBlendAlpha, 255);
-  ClearSurface(sceneScreen);
+  ClearSurface(scene.sceneScreen);
   DrawPicture(0, 0, picture, kTransparent);
-  SetDrawTarget(displayScreen);
-  int32_t brightness = dimScene == 1 ? 150 : 255;
+  SetDrawTarget(scene.displayScreen);
+  int32_t brightness = scene.dimScene == 1 ? 150 : 255;
   SetDrawBrightness(brightness, brightness, brightness);
   DrawPicture(0, 0, picture, kOpaque);
   SetDrawBrightness(255, 255, 255);
-  if (frameVisible == 1) DrawPicture(0, 0, frameScreen, kTransparent);
+  if (scene.frameVisible == 1) DrawPicture(0, 0, scene.frameScreen, kTransparent);
   DeletePicture(picture);
 }
 
@@ -82,16 +82,16 @@ void ForgetHeldGame() { heldGame.reset(); }
 void RestoreGame(const SavedGame& game, const ScriptCells* script) {
   MarkPageLeft();
   LowerBothSounds();
-  StopSound(bgmHandle);
-  StopSound(voiceHandle);
+  StopSound(channels.bgmHandle);
+  StopSound(channels.voiceHandle);
   FadeToBlack();
   TakeSavedScene(game);
   if (script != nullptr) ReplaceScript(*script, game.scriptFileName.c_str());
   PumpAndFlip();
-  readPos = game.pageStartPos;
+  reading.readPos = game.pageStartPos;
   RestorePageRecord(game);
   RebuildScene();
-  ClearSurface(textLayer);
+  ClearSurface(scene.textLayer);
   // The music starts again from its beginning and rises to 251, not to the top.
   StartMusicRising(InsideGame(game.bgmFileName).c_str(), 251, 10);
   FadeInDisplayScreen();
@@ -121,14 +121,14 @@ void RestoreSavedGame(int32_t slot) {
 // music and flags, the pages before it, the script as it is. The pages before keep what
 // they began with.
 void ReturnToPage(int32_t entry) {
-  const PageScene* scene = FindPageScene(entry);
-  if (scene == nullptr || entry > pageRecord.pageCount) return;
+  const PageScene* began = FindPageScene(entry);
+  if (began == nullptr || entry > pageRecord.pageCount) return;
   SavedGame game = CaptureSavedGame(DateTime{});
-  game.bgmFileName = scene->music;
-  game.backgroundFileName = scene->background;
-  game.frameVisible = scene->frameVisible;
-  game.dimScene = scene->dimScene;
-  game.textBackVisible = scene->textBackVisible;
+  game.bgmFileName = began->music;
+  game.backgroundFileName = began->background;
+  game.frameVisible = began->frameVisible;
+  game.dimScene = began->dimScene;
+  game.textBackVisible = began->textBackVisible;
   game.pageStartPos = pageRecord.pageStartHistory[entry];
   game.pageCount = entry - 1;
   game.pageStarts.resize(size_t(entry - 2));

@@ -146,17 +146,17 @@ SavedGame CaptureSavedGame(const DateTime& now) {
   std::snprintf(date, sizeof date, "%4d年%2d月%2d日 %2d時%2d分", now.year, now.month, now.day,
                 now.hour, now.minute);
   game.dateLine.Set(date);
-  game.scriptFileName = scriptFileName;
-  game.bgmFileName = bgmFileName;
+  game.scriptFileName = loadedScript.scriptFileName;
+  game.bgmFileName = channels.bgmFileName;
   game.backgroundFileName = pageRecord.pageBackgroundFileName;
   game.reservedText1 = reservedText1;
   game.reservedText2 = reservedText2;
   game.reservedText3 = reservedText3;
   game.pageCount = pageRecord.pageCount - 1;
   game.pageStartPos = pageRecord.pageStartPos;
-  game.frameVisible = frameVisible;
-  game.dimScene = dimScene;
-  game.textBackVisible = textBackVisible;
+  game.frameVisible = scene.frameVisible;
+  game.dimScene = scene.dimScene;
+  game.textBackVisible = scene.textBackVisible;
   for (int32_t i = 2; i <= pageRecord.pageCount && i < kPageStartHistorySize; ++i) {
     game.pageStarts.push_back(pageRecord.pageStartHistory[i]);
   }

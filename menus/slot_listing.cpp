@@ -60,7 +60,7 @@ void DrawSlotText(const SlotScreen& screen, int32_t slot) {
   if (screen.look->loadScreen && slot == 3 && screen.occupied[2]) {
     DrawText(kSlotTextX, y, MakeColor(255, 240, 240), "%s", text);
   }
-  DrawTextWithFont(kSlotTextX, y, Colour(screen.look->text), slotInfoFont, "%s", text);
+  DrawTextWithFont(kSlotTextX, y, Colour(screen.look->text), resources.slotInfoFont, "%s", text);
 }
 
 // Reads a slot into its summary. A file a crash left missing is written anew first, and
@@ -110,7 +110,7 @@ void DrawThumbnailsAndLabels(const SlotScreen& screen) {
   for (int32_t slot = 1; slot <= 3; ++slot) {
     if (!screen.occupied[slot - 1]) continue;
     DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label),
-                     deleteLabelFont, "Delete");
+                     resources.deleteLabelFont, "Delete");
   }
 }
 

@@ -28,7 +28,7 @@ struct SlotScreen {
   const SlotScreenLook* look;
   int32_t backup = -1;     // the window as it was when the screen opened
   int32_t page = -1;       // the latest listing
-  SlotSummary slots[3];    // what the latest listing read of each slot
+  SlotSummary slots[3] = {};  // what the latest listing read of each slot
   bool occupied[3] = {false, false, false};
   // What is shown instead of a slot's text after a save or a load of it failed.
   enum class Failure { kNone, kNotSaved, kNotLoaded };

@@ -48,17 +48,18 @@ enum class After {
 // taken as 0.
 void DrawMarkers() {
   for (int32_t i = 0; i < kMenuSpeedCount; ++i) {
-    if (textSpeed != kMenuSpeeds[i]) continue;
-    DrawPicture(kSpeedMarkerX[i], kSpeedMarkerY, speedMenuPicture, kTransparent);
+    if (readerConfig.textSpeed != kMenuSpeeds[i]) continue;
+    DrawPicture(kSpeedMarkerX[i], kSpeedMarkerY, resources.speedMenuPicture, kTransparent);
   }
-  if (autoAdvance != 0 && autoAdvance != 1) autoAdvance = 0;
-  DrawPicture(kClickWaitMarkerX[autoAdvance], kClickWaitMarkerY, speedMenuPicture, kTransparent);
+  if (readerConfig.autoAdvance != 0 && readerConfig.autoAdvance != 1) readerConfig.autoAdvance = 0;
+  DrawPicture(kClickWaitMarkerX[readerConfig.autoAdvance], kClickWaitMarkerY,
+              resources.speedMenuPicture, kTransparent);
 }
 
 void DrawMenu(int32_t alpha) {
   SetBlendMode(kBlendAlpha, alpha);
   DrawPicture(0, 0, menuBackdrop, kOpaque);
-  DrawPicture(0, 0, systemLeftPicture, kTransparent);
+  DrawPicture(0, 0, resources.systemLeftPicture, kTransparent);
   DrawMarkers();
 }
 
@@ -122,12 +123,12 @@ After PictureView(int32_t) {
 }
 
 After SetSpeed(int32_t speed) {
-  textSpeed = speed;
+  readerConfig.textSpeed = speed;
   return After::kStay;
 }
 
 After SetClickWait(int32_t value) {
-  autoAdvance = value;
+  readerConfig.autoAdvance = value;
   return After::kStay;
 }
 
@@ -136,7 +137,7 @@ After SetClickWait(int32_t value) {
 void ReloadTitleScript(int handle) {
   MarkPageLeft();
   LowerBothSounds();
-  StopSound(bgmHandle);
+  StopSound(channels.bgmHandle);
   FadeToBlack();
   ReplaceScript(handle, kTitleScript);
   RestartReading();
@@ -199,10 +200,10 @@ const Entry& FocusedEntry(const ScreenFocus& focus) {
 
 // The focus comes onto a setting row at the chosen value.
 int32_t SettingColumn(int32_t row, int32_t column) {
-  if (row == kClickWaitRow) return autoAdvance == 1 ? 1 : 0;
+  if (row == kClickWaitRow) return readerConfig.autoAdvance == 1 ? 1 : 0;
   if (row != kSpeedRow) return column;
   for (int32_t i = 0; i < kMenuSpeedCount; ++i) {
-    if (textSpeed == kMenuSpeeds[i]) return i;
+    if (readerConfig.textSpeed == kMenuSpeeds[i]) return i;
   }
   return 0;
 }

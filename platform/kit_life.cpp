@@ -8,8 +8,10 @@
 #include "platform/device/device_sdl.h"
 #include "platform/device/frame.h"
 #include "platform/device/headless.h"
+#include "platform/device/input.h"
 #include "platform/files/streams.h"
 #include "platform/kit.h"
+#include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
 #include "platform/sound/sound_check.h"
 #include "platform/text/text.h"
@@ -57,7 +59,8 @@ int InitKit() {
   kit::Input() = kit::InputState{};
   kit::CreateScreen(settings.width, settings.height);
   kit::ResetDrawState();
-  kit::NoteWholeScreenChanged(settings.width, settings.height);
+  kit::NoteWholeScreenChanged();
+  kit::SetFrontBufferPresenter(kit::PresentScreen);
   return 0;
 }
 

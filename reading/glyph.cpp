@@ -22,15 +22,9 @@
 #include "menus/menus.h"
 #include "platform/kit.h"
 
-int32_t charCounter;
-int32_t textBackAlpha;
-int32_t rubyPending;
+GlyphState glyphState;
 
-void ResetGlyphState() {
-  charCounter = 0;
-  textBackAlpha = 128;
-  rubyPending = 0;
-}
+void ResetGlyphState() { glyphState = {}; }
 
 namespace {
 
@@ -47,55 +41,55 @@ bool IsWaitMarker(const CharCell& cell) {
 // The first cell of a page records where the page began, for the backlog and saved games.
 // Returns whether this is that cell.
 bool RecordPageStartAtFirstCell() {
-  if (penX != kFirstColumnX || penY != kFirstRowY) return false;
-  RecordPageStart(readPos);
+  if (reading.penX != kFirstColumnX || reading.penY != kFirstRowY) return false;
+  RecordPageStart(reading.readPos);
   return true;
 }
 
 // The second ― of a pair is the lower half of one long dash, drawn 4 pixels higher.
 void DrawPictureGlyph(int32_t x, int32_t y, const GlyphPictureForm& form) {
-  int32_t picture = glyphPictures[form.picture];
+  int32_t picture = resources.glyphPictures[form.picture];
   int32_t dy = form.dy;
-  if (form.picture == kDash && CellAt(readPos - 1).Is(kSymbolLead, form.secondByte)) {
-    picture = glyphPictures[kDash2];
+  if (form.picture == kDash && CellAt(reading.readPos - 1).Is(kSymbolLead, form.secondByte)) {
+    picture = resources.glyphPictures[kDash2];
     dy = -2;
   }
   SetDrawTarget(kBackBuffer);
   DrawTextBack(x, y);
   DrawPicture(x + form.dx, y + dy, picture, kTransparent);
-  SetDrawTarget(textLayer);
+  SetDrawTarget(scene.textLayer);
   DrawPicture(x + form.dx, y + dy, picture, kTransparent);
 }
 
 void DrawSmallKana(int32_t x, int32_t y, const CharCell& cell) {
-  SetDrawTarget(textLayer);
-  DrawTextWithFont(x + 14, y - 1, White(), smallKanaFont, "%s", cell.text());
+  SetDrawTarget(scene.textLayer);
+  DrawTextWithFont(x + 14, y - 1, White(), resources.smallKanaFont, "%s", cell.text());
   DrawTextBack(x, y);
   SetDrawTarget(kBackBuffer);
-  DrawTextWithFont(x + 14, y - 1, White(), smallKanaFont, "%s", cell.text());
+  DrawTextWithFont(x + 14, y - 1, White(), resources.smallKanaFont, "%s", cell.text());
 }
 
 // The back-buffer copy goes through a 50x50 scratch surface and is cut to the 40x40 cell,
 // so a large glyph never spills into the neighbouring cells.
 void DrawThroughScratch(int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t scratch,
                         const CharCell& cell) {
-  SetDrawTarget(textLayer);
-  DrawTextWithFont(x + dx, y + dy, White(), mainFont, "%s", cell.text());
+  SetDrawTarget(scene.textLayer);
+  DrawTextWithFont(x + dx, y + dy, White(), resources.mainFont, "%s", cell.text());
   SetDrawTarget(scratch);
-  DrawTextWithFont(dx, dy, White(), mainFont, "%s", cell.text());
+  DrawTextWithFont(dx, dy, White(), resources.mainFont, "%s", cell.text());
   DrawTextBack(x, y);
   SetDrawTarget(kBackBuffer);
 }
 
 void DrawCommaOrStop(int32_t x, int32_t y, const CharCell& cell) {
-  DrawThroughScratch(x, y, 26, -13, glyphScratchA, cell);
-  DrawPictureRect(x, y, 0, 0, 40, 40, glyphScratchA, kTransparent, 0);
+  DrawThroughScratch(x, y, 26, -13, resources.glyphScratchA, cell);
+  DrawPictureRect(x, y, 0, 0, 40, 40, resources.glyphScratchA, kTransparent, 0);
 }
 
 void DrawUpright(int32_t x, int32_t y, const CharCell& cell) {
-  DrawThroughScratch(x, y, 10, 2, glyphScratchB, cell);
+  DrawThroughScratch(x, y, 10, 2, resources.glyphScratchB, cell);
   SetBlendMode(kBlendAlpha, 255);
-  DrawPictureRect(x, y, 0, 0, 40, 40, glyphScratchB, kTransparent, 0);
+  DrawPictureRect(x, y, 0, 0, 40, 40, resources.glyphScratchB, kTransparent, 0);
 }
 
 void DrawCell(int32_t x, int32_t y, const CharCell& cell) {
@@ -113,25 +107,25 @@ void DrawCell(int32_t x, int32_t y, const CharCell& cell) {
 }
 
 void DrawPendingRuby(int32_t x, int32_t y) {
-  if (rubyPending == 1) {
+  if (glyphState.rubyPending == 1) {
     SetDrawTarget(kBackBuffer);
-    DrawPicture(x + 36, y + 1, rubySurface, kTransparent);
-    SetDrawTarget(textLayer);
-    DrawPicture(x + 36, y + 1, rubySurface, kTransparent);
+    DrawPicture(x + 36, y + 1, resources.rubySurface, kTransparent);
+    SetDrawTarget(scene.textLayer);
+    DrawPicture(x + 36, y + 1, resources.rubySurface, kTransparent);
   }
-  rubyPending = 0;
+  glyphState.rubyPending = 0;
 }
 
 // A flip every textSpeed characters, none while a Shift key is held, while skipping or
 // once a click has asked for the rest of the text up to the next wait.
 void PaceText() {
   if (ShiftHeld()) return;
-  if (readingModes.finishingPage == 1 || Skipping()) return;
-  if (charCounter >= textSpeed) {
+  if (readingModes.finishingPage || Skipping()) return;
+  if (glyphState.charCounter >= readerConfig.textSpeed) {
     PumpAndFlip();
-    charCounter = 0;
+    glyphState.charCounter = 0;
   }
-  charCounter += 1;
+  glyphState.charCounter += 1;
 }
 
 // While text is drawn the reader may hide it (the right button, Up or B), open the system
@@ -149,20 +143,20 @@ void OfferReaderInput() {
 
 // A character ends its line when CR LF follows it, directly or after △ or ▲.
 bool EndsLine() {
-  const CharCell& next = CellAt(readPos + 1);
-  return next.IsCrLf() || (IsWaitMarker(next) && CellAt(readPos + 2).IsCrLf());
+  const CharCell& next = CellAt(reading.readPos + 1);
+  return next.IsCrLf() || (IsWaitMarker(next) && CellAt(reading.readPos + 2).IsCrLf());
 }
 
 }  // namespace
 
 // Draws the cell at readPos with its top-left corner at (x, y).
 void DrawGlyph(int32_t x, int32_t y) {
-  ClearSurface(glyphScratchA);
-  ClearSurface(glyphScratchB);
+  ClearSurface(resources.glyphScratchA);
+  ClearSurface(resources.glyphScratchB);
   NoteCharacterDrawn(RecordPageStartAtFirstCell());
-  DrawCell(x, y, CellAt(readPos));
+  DrawCell(x, y, CellAt(reading.readPos));
   DrawPendingRuby(x, y);
-  if (textSpeed >= 30) return;
+  if (readerConfig.textSpeed >= 30) return;
   PaceText();
   OfferReaderInput();
 }
@@ -171,15 +165,16 @@ void DrawGlyph(int32_t x, int32_t y) {
 // a line ends and on row 19, nothing on row 20. Leaves the back buffer as target and blend
 // mode (1, 255) when the strip is shown.
 void DrawTextBack(int32_t x, int32_t y) {
-  if (textBackVisible != 1) return;
+  if (scene.textBackVisible != 1) return;
   SetDrawTarget(kBackBuffer);
-  SetBlendMode(kBlendAlpha, textBackAlpha);
+  SetBlendMode(kBlendAlpha, glyphState.textBackAlpha);
   if (y == kFirstRowY) {
-    DrawPicture(x, 20, textBackTopPicture, kTransparent);
+    DrawPicture(x, 20, resources.textBackTopPicture, kTransparent);
   } else if (y == kRow19Y) {
-    DrawPicture(x, kRow19Y, textBackBottom2Picture, kTransparent);
+    DrawPicture(x, kRow19Y, resources.textBackBottom2Picture, kTransparent);
   } else if (y < kLastRowY) {
-    DrawPicture(x, y, EndsLine() ? textBackBottomPicture : textBackPicture, kTransparent);
+    DrawPicture(x, y, EndsLine() ? resources.textBackBottomPicture : resources.textBackPicture,
+                kTransparent);
   }
   SetBlendMode(kBlendAlpha, 255);
 }

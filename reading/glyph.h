@@ -4,9 +4,12 @@
 
 #include <cstdint>
 
-extern int32_t charCounter;      // characters since the last paced flip
-extern int32_t textBackAlpha;    // opacity of the strip pieces
-extern int32_t rubyPending;      // 1: the next glyph gets rubySurface beside it
+struct GlyphState {
+  int32_t charCounter = 0;      // characters since the last paced flip
+  int32_t textBackAlpha = 128;  // opacity of the strip pieces
+  int32_t rubyPending = 0;      // 1: the next glyph gets rubySurface beside it
+};
+extern GlyphState glyphState;
 
 // First values: no character drawn yet, no ruby waiting, the strip at opacity 128.
 void ResetGlyphState();

@@ -56,21 +56,21 @@ bool FinishInputHeld() {
 }
 
 void SwitchAuto() {
-  readingModes.autoMode = readingModes.autoMode == 1 ? 0 : 1;
+  readingModes.autoMode = !readingModes.autoMode;
   ShowModeMark();
 }
 
 // Notches turned before skip began are not the input that stops it.
 void SwitchSkip() {
-  readingModes.skipMode = readingModes.skipMode == 1 ? 0 : 1;
+  readingModes.skipMode = !readingModes.skipMode;
   modeKeys.skipArmed = false;
-  if (readingModes.skipMode == 1) WheelStep();
+  if (readingModes.skipMode) WheelStep();
   ShowModeMark();
 }
 
 void StopSkip() {
-  if (readingModes.skipMode == 0) return;
-  readingModes.skipMode = 0;
+  if (!readingModes.skipMode) return;
+  readingModes.skipMode = false;
   ShowModeMark();
 }
 
@@ -78,7 +78,7 @@ void StopSkip() {
 // been released; a notch of the wheel is such an input too. A held skip ends only when
 // its key is let go.
 bool StopSkipOnInput() {
-  if (readingModes.skipMode != 1) return false;
+  if (!readingModes.skipMode) return false;
   bool held = ReaderInputHeld();
   if (WheelStep() != 0) held = true;
   if (!held) {
@@ -99,7 +99,7 @@ void ReadModeKeys() {
   if (TakeKeyPress(scan::kA) | TakePadPress(pad::kY)) SwitchAuto();
   if (TakeKeyPress(scan::kS)) SwitchSkip();
   int padHeld = PadButtonsFor(pad::kRightTrigger);
-  int32_t held = KeyHeld(scan::kTab) || (padHeld & pad::kRightTrigger) != 0 ? 1 : 0;
+  bool held = KeyHeld(scan::kTab) || (padHeld & pad::kRightTrigger) != 0;
   if (held != readingModes.skipHeld) {
     readingModes.skipHeld = held;
     ShowModeMark();
@@ -130,7 +130,7 @@ void OfferSystemMenu() {
 }
 
 bool SkipPassesWait(bool present) {
-  if (readingModes.skipMode != 1 && readingModes.skipHeld != 1) return false;
+  if (!readingModes.skipMode && !readingModes.skipHeld) return false;
   if (!Skipping()) {
     StopSkip();
     return false;
@@ -154,7 +154,7 @@ void AutoDelay::Restart() {
 }
 
 bool AutoDelay::Due() {
-  if (readingModes.autoMode != 1 || IsSoundPlaying(voiceHandle) == 1) {
+  if (!readingModes.autoMode || IsSoundPlaying(channels.voiceHandle) == 1) {
     Restart();
     return false;
   }
@@ -167,12 +167,12 @@ bool AutoDelay::Due() {
 WaitScope::~WaitScope() {
   StopVoiceReplay();  // the reader goes on
   readingModes.charsSinceWait = 0;
-  readingModes.finishingPage = 0;
+  readingModes.finishingPage = false;
   if (playerSettings.clickFinishesPage == 1) modeKeys.finishInput = FinishInputHeld();
 }
 
 void ReleaseFinishingInput() {
-  if (readingModes.finishingPage != 1) return;
+  if (!readingModes.finishingPage) return;
   while (FinishInputHeld()) {
     if (PumpMessages() == -1) return;
     EndProgramIfClosed();
@@ -182,10 +182,10 @@ void ReleaseFinishingInput() {
 
 void OfferFinishingInput() {
   if (playerSettings.clickFinishesPage != 1) return;
-  if (Pressed(FinishInputHeld(), &modeKeys.finishInput)) readingModes.finishingPage = 1;
+  if (Pressed(FinishInputHeld(), &modeKeys.finishInput)) readingModes.finishingPage = true;
 }
 
 void NoteCharacterDrawn(bool pageStart) {
   readingModes.charsSinceWait += 1;
-  if (pageStart && readingModes.skipMode == 1 && !Skipping()) StopSkip();
+  if (pageStart && readingModes.skipMode && !Skipping()) StopSkip();
 }

@@ -40,33 +40,33 @@ enum class Step {
 // The restart that chaining or the return to the title asked for; they have already
 // loaded the script, cleared the text and shown their screen.
 bool TakeRestart() {
-  if (restartPage != 1) return false;
-  restartPage = 0;
-  readPos = 1;
+  if (reading.restartPage != 1) return false;
+  reading.restartPage = 0;
+  reading.readPos = 1;
   return true;
 }
 
 void RunScriptCommand() {
   RunCommand();
-  readPos += kCommandCells;
+  reading.readPos += kCommandCells;
 }
 
 // "{", two ruby cells and a closing cell; the base character follows at the same pen
 // position. Ruby never starts on row 20: the whole group moves to the next column.
 Step ReadRuby() {
-  if (penY == kLastRowY) return Step::kNextColumn;
-  readPos += 1;
+  if (reading.penY == kLastRowY) return Step::kNextColumn;
+  reading.readPos += 1;
   PrepareRuby();
-  readPos += kRubyCells - 1;
-  rubyPending = 1;
+  reading.readPos += kRubyCells - 1;
+  glyphState.rubyPending = 1;
   return Step::kExamine;
 }
 
 // A character on row 20 stays for the next column unless it is closing punctuation.
 Step ReadCharacter(const CharCell& cell) {
-  if (penY < kLastRowY || HangsOnLastRow(cell)) {
-    DrawGlyph(penX, penY);
-    readPos += 1;
+  if (reading.penY < kLastRowY || HangsOnLastRow(cell)) {
+    DrawGlyph(reading.penX, reading.penY);
+    reading.readPos += 1;
   }
   return Step::kNextRow;
 }
@@ -77,32 +77,31 @@ Step ReadCell(const CharCell& cell) {
     StopReadingModes();
     return Step::kNextRow;
   }
-  if (IsCommand(cell)) {
-    RunScriptCommand();
-    return Step::kExamine;
+  switch (KindOfCell(cell)) {
+    case CellKind::kCommand:
+      RunScriptCommand();
+      return Step::kExamine;
+    case CellKind::kPageMark:
+      PageWait();
+      return Step::kAfterWait;
+    case CellKind::kClickMark:
+      ClickWait();
+      return Step::kAfterWait;
+    case CellKind::kLineEnd:
+      reading.readPos += 1;
+      return Step::kNextColumn;
+    case CellKind::kNoOp:
+      reading.readPos += 1;
+      return Step::kExamine;
+    case CellKind::kPause:
+      Delay(500);
+      reading.readPos += 1;
+      return Step::kExamine;
+    case CellKind::kRubyOpen:
+      return ReadRuby();
+    case CellKind::kCharacter:
+      break;
   }
-  if (IsPageMark(cell)) {
-    PageWait();
-    return Step::kAfterWait;
-  }
-  if (IsClickMark(cell)) {
-    ClickWait();
-    return Step::kAfterWait;
-  }
-  if (cell.IsCrLf()) {
-    readPos += 1;
-    return Step::kNextColumn;
-  }
-  if (IsNoOpMark(cell)) {
-    readPos += 1;
-    return Step::kExamine;
-  }
-  if (IsPauseMark(cell)) {
-    Delay(500);
-    readPos += 1;
-    return Step::kExamine;
-  }
-  if (IsRubyOpen(cell)) return ReadRuby();
   return ReadCharacter(cell);
 }
 
@@ -113,26 +112,26 @@ Step NewPage() {
 
 // A page to go back to, or a saved game, is restored before the page begins.
 void TakeRestoreRequest() {
-  if (pendingPageReturn >= 2) {
-    int32_t entry = pendingPageReturn;
-    pendingPageReturn = 0;
+  if (reading.pendingPageReturn >= 2) {
+    int32_t entry = reading.pendingPageReturn;
+    reading.pendingPageReturn = 0;
     ReturnToPage(entry);
   } else if (LoadRequested()) {
-    RestoreSavedGame(pendingLoadSlot);
-    pendingLoadSlot = 0;
+    RestoreSavedGame(reading.pendingLoadSlot);
+    reading.pendingLoadSlot = 0;
   }
 }
 
 Step Top() {
   TakeRestoreRequest();
-  charCounter = 0;
-  penX = kFirstColumnX;
+  glyphState.charCounter = 0;
+  reading.penX = kFirstColumnX;
   ReportReading(ReadingEvent::kPageBegins);
   return Step::kNewColumn;
 }
 
 Step NewColumn() {
-  penY = kFirstRowY;
+  reading.penY = kFirstRowY;
   return Step::kNewRow;
 }
 
@@ -146,23 +145,23 @@ Step Examine() {
   if (LoadRequested()) return Step::kTop;
   EndProgramIfClosed();
   if (TakeRestart()) return Step::kTop;
-  return ReadCell(CellAt(readPos));
+  return ReadCell(CellAt(reading.readPos));
 }
 
 Step NextRow() {
-  penY += kRowStep;
-  return penY <= kLastRowY ? Step::kNewRow : Step::kNextColumn;
+  reading.penY += kRowStep;
+  return reading.penY <= kLastRowY ? Step::kNewRow : Step::kNextColumn;
 }
 
 Step AfterWait() {
   if (LoadRequested()) return Step::kTop;
-  readPos += 1;
+  reading.readPos += 1;
   return Step::kExamine;
 }
 
 Step NextColumn() {
-  penX -= kColumnStep;
-  return penX >= kLastColumnX ? Step::kNewColumn : Step::kPageEnd;
+  reading.penX -= kColumnStep;
+  return reading.penX >= kLastColumnX ? Step::kNewColumn : Step::kPageEnd;
 }
 
 // The cells between a page end and the next page: commands, ▲ (a second page wait), ● and
@@ -171,7 +170,7 @@ Step NextColumn() {
 Step ReadLeadingCells() {
   for (;;) {
     EndProgramIfClosed();
-    const CharCell& cell = CellAt(readPos);
+    const CharCell& cell = CellAt(reading.readPos);
     if (AtEndOfText()) return Step::kNewPage;
     if (IsCommand(cell)) {
       RunScriptCommand();
@@ -179,14 +178,14 @@ Step ReadLeadingCells() {
     } else if (IsClickMark(cell)) {
       PageWait();
       if (RequestPending()) return Step::kExamine;
-      readPos += 1;
+      reading.readPos += 1;
     } else if (IsNoOpMark(cell)) {
-      readPos += 1;
+      reading.readPos += 1;
     } else if (IsPauseMark(cell)) {
       Delay(500);
-      readPos += 1;
+      reading.readPos += 1;
     } else if (cell.IsCrLf()) {
-      readPos += 1;
+      reading.readPos += 1;
       return Step::kNewPage;
     } else {
       return Step::kNewPage;
@@ -205,7 +204,7 @@ Step PageEnd() {
   Step next = ReadLeadingCells();
   if (next != Step::kNewPage) return next;
   FadeInDisplayScreen();
-  ClearSurface(textLayer);
+  ClearSurface(scene.textLayer);
   WriteReadMarksWhenDue();
   return Step::kNewPage;
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kLargeComma[] = "、";  // in mainFont: the emphasis mark
+const char kLargeComma[] = "、";                     // in resources.mainFont: the emphasis mark
 constexpr double kQuarterTurn = 1.5707963267948966;  // radians, clockwise
 
 uint32_t White() { return MakeColor(255, 255, 255); }
@@ -25,10 +25,10 @@ bool IsComma(const CharCell& cell) { return cell.Is(0x81, 0x41); }
 // is rendered into glyphScratchA, its 29x29 top-left square is turned about its centre,
 // which lands on the left edge of rubySurface, so only the turned right half shows.
 void DrawTurned(int32_t i, const CharCell& cell) {
-  ClearSurface(glyphScratchA);
-  DrawTextWithFont(0, 0, White(), rubyFont, "%s", cell.text());
-  int32_t square = MakeSubPicture(0, 0, 29, 29, glyphScratchA);
-  SetDrawTarget(rubySurface);
+  ClearSurface(resources.glyphScratchA);
+  DrawTextWithFont(0, 0, White(), resources.rubyFont, "%s", cell.text());
+  int32_t square = MakeSubPicture(0, 0, 29, 29, resources.glyphScratchA);
+  SetDrawTarget(resources.rubySurface);
   DrawPictureRotated(0, 15 * i + 13, 1.0, kQuarterTurn, square, kTransparent, 0);
   DeletePicture(square);
 }
@@ -37,19 +37,19 @@ void DrawTurned(int32_t i, const CharCell& cell) {
 void DrawRubyCell(int32_t i, const CharCell& cell) {
   if (IsEmphasisMark(cell)) {
     if (i != 0) return;
-    SetDrawTarget(rubySurface);
-    DrawTextWithFont(1, -3, White(), mainFont, "%s", kLargeComma);
+    SetDrawTarget(resources.rubySurface);
+    DrawTextWithFont(1, -3, White(), resources.mainFont, "%s", kLargeComma);
   } else if (GlyphPictureIndex(cell) >= 0) {
     DrawTurned(i, cell);
   } else if (IsSmallKana(cell)) {
-    SetDrawTarget(rubySurface);
-    DrawTextWithFont(3, 14 * i - 2, White(), rubyFont, "%s", cell.text());
+    SetDrawTarget(resources.rubySurface);
+    DrawTextWithFont(3, 14 * i - 2, White(), resources.rubyFont, "%s", cell.text());
   } else if (IsComma(cell)) {
-    SetDrawTarget(rubySurface);
-    DrawTextWithFont(3, 13 * i, White(), rubyFont, "%s", cell.text());
+    SetDrawTarget(resources.rubySurface);
+    DrawTextWithFont(3, 13 * i, White(), resources.rubyFont, "%s", cell.text());
   } else {
-    SetDrawTarget(rubySurface);
-    DrawTextWithFont(0, 13 * i, White(), rubyFont, "%s", cell.text());
+    SetDrawTarget(resources.rubySurface);
+    DrawTextWithFont(0, 13 * i, White(), resources.rubyFont, "%s", cell.text());
   }
 }
 
@@ -58,9 +58,9 @@ void DrawRubyCell(int32_t i, const CharCell& cell) {
 // Renders the cells at readPos and readPos + 1 into rubySurface; readPos does not move.
 // Leaves rubySurface as draw target.
 void PrepareRuby() {
-  ClearSurface(glyphScratchA);
-  ClearSurface(rubySurface);
-  DrawRubyCell(0, CellAt(readPos));
-  DrawRubyCell(1, CellAt(readPos + 1));
-  rubyPending = 1;
+  ClearSurface(resources.glyphScratchA);
+  ClearSurface(resources.rubySurface);
+  DrawRubyCell(0, CellAt(reading.readPos));
+  DrawRubyCell(1, CellAt(reading.readPos + 1));
+  glyphState.rubyPending = 1;
 }

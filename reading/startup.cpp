@@ -47,46 +47,46 @@ int32_t MakeFont(int size, int thickness, int type, const char* traceName) {
 }
 
 void CreateFonts() {
-  mainFont = MakeFont(27, 5, kFontEdged, "main");
-  smallKanaFont = MakeFont(25, 5, kFontEdged, "small");
-  rubyFont = MakeFont(14, 6, kFontEdged, "ruby");
-  deleteLabelFont = MakeFont(14, 8, kFontAntialiased, "delete");
-  slotInfoFont = MakeFont(17, 6, kFontAntialiased, "slot");
+  resources.mainFont = MakeFont(27, 5, kFontEdged, "main");
+  resources.smallKanaFont = MakeFont(25, 5, kFontEdged, "small");
+  resources.rubyFont = MakeFont(14, 6, kFontEdged, "ruby");
+  resources.deleteLabelFont = MakeFont(14, 8, kFontAntialiased, "delete");
+  resources.slotInfoFont = MakeFont(17, 6, kFontAntialiased, "slot");
 }
 
 void CreateSurfacesAndPictures() {
-  textLayer = MakeSurface(kScreenWidth, kScreenHeight, 1);
-  glyphScratchA = MakeSurface(50, 50, 1);
-  glyphScratchB = MakeSurface(50, 50, 1);
-  rubySurface = MakeSurface(50, 50, 1);
-  captureScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
-  effectScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
-  backlogBackPicture = LoadInterfacePicture(kBacklogBackFile);
-  displayScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
-  sceneScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
-  fadeMaskPicture = LoadInterfacePicture(kFadeMaskFile);
-  fillBlackPicture = LoadInterfacePicture(kFillBlackFile);
-  speedMenuPicture = LoadInterfacePicture(kSpeedMenuFile);
-  frameScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  scene.textLayer = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  resources.glyphScratchA = MakeSurface(50, 50, 1);
+  resources.glyphScratchB = MakeSurface(50, 50, 1);
+  resources.rubySurface = MakeSurface(50, 50, 1);
+  scene.captureScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  scene.effectScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  resources.backlogBackPicture = LoadInterfacePicture(kBacklogBackFile);
+  scene.displayScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  scene.sceneScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  resources.fadeMaskPicture = LoadInterfacePicture(kFadeMaskFile);
+  resources.fillBlackPicture = LoadInterfacePicture(kFillBlackFile);
+  resources.speedMenuPicture = LoadInterfacePicture(kSpeedMenuFile);
+  scene.frameScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
 }
 
 // The frame picture is drawn once into frameScreen and released.
 void DrawFrame() {
   int32_t frame = LoadInterfacePicture(kFrameFile);
-  SetDrawTarget(frameScreen);
+  SetDrawTarget(scene.frameScreen);
   DrawPicture(0, 0, frame, kTransparent);
   DeletePicture(frame);
   SetDrawTarget(kFrontBuffer);
 }
 
 void LoadFixedPictures() {
-  systemLeftPicture = LoadInterfacePicture(kSystemLeftFile);
-  textBackPicture = LoadInterfacePicture(kTextBackFile);
-  textBackTopPicture = LoadInterfacePicture(kTextBackTopFile);
-  textBackBottomPicture = LoadInterfacePicture(kTextBackBottomFile);
-  textBackBottom2Picture = LoadInterfacePicture(kTextBackBottom2File);
+  resources.systemLeftPicture = LoadInterfacePicture(kSystemLeftFile);
+  resources.textBackPicture = LoadInterfacePicture(kTextBackFile);
+  resources.textBackTopPicture = LoadInterfacePicture(kTextBackTopFile);
+  resources.textBackBottomPicture = LoadInterfacePicture(kTextBackBottomFile);
+  resources.textBackBottom2Picture = LoadInterfacePicture(kTextBackBottom2File);
   for (int i = 0; i < kGlyphPictureCount; ++i) {
-    glyphPictures[i] = LoadInterfacePicture(InterfacePicture(kFirstGlyphPictureFile + i));
+    resources.glyphPictures[i] = LoadInterfacePicture(InterfacePicture(kFirstGlyphPictureFile + i));
   }
 }
 

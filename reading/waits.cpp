@@ -162,7 +162,7 @@ void OfferReaderKeys() {
 // input, or auto mode's delay.
 void ClickWait() {
   WaitScope scope;
-  if (autoAdvance == 1 || LoadRequested() || (IsWindowActive() && ShiftHeld())) return;
+  if (readerConfig.autoAdvance == 1 || LoadRequested() || (IsWindowActive() && ShiftHeld())) return;
   if (SkipPassesWait(false)) return;
   PumpAndFlip();
   ReportReading(ReadingEvent::kClickWait);

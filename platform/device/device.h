@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/device/frame.h"
+#include "platform/device/input.h"
+#include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
 
 namespace kit {

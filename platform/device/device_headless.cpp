@@ -10,12 +10,13 @@
 #include <ctime>
 
 #include "platform/device/device.h"
-#include "platform/device/frame.h"
 #include "platform/device/headless.h"
+#include "platform/device/input.h"
 #include "platform/kit.h"
-#include "platform/raster/surface.h"
 #include "platform/playback/timeline.h"
 #include "platform/playback/trace.h"
+#include "platform/raster/screen_changes.h"
+#include "platform/raster/surface.h"
 
 namespace kit {
 namespace {

@@ -22,15 +22,17 @@
 
 #include "platform/device/device_sdl.h"
 #include "platform/device/frame.h"
-#include "platform/files/file_writer.h"
-#include "platform/kit.h"
+#include "platform/device/input.h"
 #include "platform/device/present_log.h"
 #include "platform/device/sdl_gamepad.h"
 #include "platform/device/sdl_present.h"
 #include "platform/device/sdl_scan_codes.h"
-#include "platform/files/streams.h"
-#include "platform/raster/surface.h"
 #include "platform/device/window_fit.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/streams.h"
+#include "platform/kit.h"
+#include "platform/raster/screen_changes.h"
+#include "platform/raster/surface.h"
 
 namespace kit {
 namespace {

@@ -1,5 +1,5 @@
-// The kit's frame: the one open device, the message pump with its idle rule, the work
-// noted since the last pump, and presenting the screen with what changed on it and the
+// The kit's frame: the one open device, the message pump with its idle rule (work.cpp
+// notes the work), and presenting the screen's changes (screen_changes.cpp) with the
 // overlay. The engine pumps and flips through these; the kit's life opens and closes the
 // device; the device (device_sdl.cpp or device_headless.cpp) does the work that needs a
 // window or a clock.
@@ -8,8 +8,11 @@
 #include <algorithm>
 
 #include "platform/device/device.h"
+#include "platform/device/input.h"
+#include "platform/device/work.h"
 #include "platform/kit.h"
 #include "platform/raster/raster_blend.h"
+#include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
 
 namespace kit {
@@ -18,24 +21,12 @@ namespace {
 // The open device and what the frame knows of the screen and the pumps.
 struct Frame {
   std::unique_ptr<Device> device;
-  bool workSincePump = true;  // drawing, file or sound work since the last pump
   int lastMs = 0;             // the clock when the device was closed
-  ScreenChanges changes;      // drawn on the screen since the last present
   int overlay = -1;           // SetScreenOverlay's picture, laid over each present
   int overlayX = 0, overlayY = 0;
 };
 
 Frame frame;
-
-bool Overlaps(const PixelRect& a, const PixelRect& b) {
-  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
-}
-
-PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
-  int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
-  int x2 = std::max(a.x + a.w, b.x + b.w), y2 = std::max(a.y + a.h, b.y + b.h);
-  return PixelRect{x1, y1, x2 - x1, y2 - y1};
-}
 
 }  // namespace
 
@@ -47,7 +38,7 @@ bool OpenDevice(std::unique_ptr<Device> device, const DeviceSettings& settings) 
   if (!device->Open(settings)) return false;
   frame.device = std::move(device);
   frame.overlay = -1;
-  frame.workSincePump = true;
+  NoteWork();
   return true;
 }
 
@@ -61,53 +52,7 @@ void NoteDeviceEnd() {
   if (frame.device) frame.lastMs = frame.device->Now();
 }
 
-void NoteWholeScreenChanged(int width, int height) {
-  frame.changes.Clear();
-  frame.changes.Add(PixelRect{0, 0, width, height}, width, height);
-}
 
-// A rectangle that touches one already there grows it; with too many, all become one.
-void ScreenChanges::Add(PixelRect r, int screenW, int screenH) {
-  int x2 = std::min(r.x + r.w, screenW), y2 = std::min(r.y + r.h, screenH);
-  r.x = std::max(r.x, 0);
-  r.y = std::max(r.y, 0);
-  r.w = x2 - r.x;
-  r.h = y2 - r.y;
-  if (r.Empty()) return;
-  for (;;) {
-    auto touching = std::find_if(rects_.begin(), rects_.end(),
-                                 [&](const PixelRect& old) { return Overlaps(old, r); });
-    if (touching == rects_.end()) break;
-    r = Bounds(r, *touching);
-    rects_.erase(touching);
-  }
-  rects_.push_back(r);
-  if (rects_.size() > kMostRects) {
-    PixelRect all = rects_.front();
-    for (const PixelRect& each : rects_) all = Bounds(all, each);
-    rects_.assign(1, all);
-  }
-}
-
-void ScreenChanges::Add(const ScreenChanges& other, int screenW, int screenH) {
-  for (const PixelRect& r : other.rects_) Add(r, screenW, screenH);
-}
-
-void NoteWork() { frame.workSincePump = true; }
-
-void NoteScreenDrawn(const PixelRect& changed) {
-  frame.changes.Add(changed, Screen().width, Screen().height);
-}
-
-void AfterDraw(const PixelRect& changed) {
-  NoteWork();
-  int target = CurrentTarget();
-  if (target != kBackBuffer && target != kFrontBuffer) return;
-  NoteScreenDrawn(changed);
-  if (target == kFrontBuffer) PresentScreen();
-}
-
-void AfterDraw() { AfterDraw(PixelRect{0, 0, Screen().width, Screen().height}); }
 
 namespace {
 
@@ -125,7 +70,7 @@ void PresentWithOverlay(const Surface& overlay) {
   FinishPendingDraws(&screen);
   CopyRect r{frame.overlayX, frame.overlayY, 0, 0, overlay.width, overlay.height};
   if (!ClipCopy(&r, screen.width, screen.height, overlay.width, overlay.height)) {
-    frame.device->Present(screen, frame.changes);
+    frame.device->Present(screen, PendingScreenChanges());
     return;
   }
   std::vector<uint32_t> saved(size_t(r.w) * r.h);
@@ -136,8 +81,8 @@ void PresentWithOverlay(const Surface& overlay) {
     std::copy(row, row + r.w, saved.begin() + size_t(y) * r.w);
     BlendSpan(row, overlay.Row(r.sy + y) + r.sx, r.w, SourceKind::kAlpha, f);
   }
-  frame.changes.Add(PixelRect{r.x, r.y, r.w, r.h}, screen.width, screen.height);
-  frame.device->Present(screen, frame.changes);
+  NoteScreenDrawn(PixelRect{r.x, r.y, r.w, r.h});
+  frame.device->Present(screen, PendingScreenChanges());
   for (int y = 0; y < r.h; ++y) {
     std::copy(saved.begin() + size_t(y) * r.w, saved.begin() + size_t(y + 1) * r.w,
               screen.Row(r.y + y) + r.x);
@@ -152,13 +97,11 @@ void PresentScreen() {
     if (overlay) {
       PresentWithOverlay(*overlay);
     } else {
-      frame.device->Present(Screen(), frame.changes);
+      frame.device->Present(Screen(), PendingScreenChanges());
     }
   }
-  frame.changes.Clear();
+  ClearScreenChanges();
 }
-
-const ScreenChanges& PendingScreenChanges() { return frame.changes; }
 
 }  // namespace kit
 
@@ -172,15 +115,14 @@ using kit::Input;
 // while a script load, which pumps once per character, runs at full speed.
 int PumpMessages() {
   if (!frame.device) return -1;
-  if (!frame.workSincePump) frame.device->Idle();
-  frame.workSincePump = false;
+  if (!kit::TakeWorkNoted()) frame.device->Idle();
   kit::BeginInputPump(Input(), frame.device->Now());
   frame.device->Pump(Input());
   return Input().gone ? -1 : 0;
 }
 
 int PollMessages() {
-  frame.workSincePump = true;
+  kit::NoteWork();
   return PumpMessages();
 }
 

@@ -8,7 +8,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/device/frame.h"
+#include "platform/device/input.h"
 #include "platform/kit.h"
 
 namespace kit {

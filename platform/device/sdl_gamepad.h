@@ -11,7 +11,7 @@
 
 #include <map>
 
-#include "platform/device/frame.h"
+#include "platform/device/input.h"
 #include "platform/kit.h"
 
 namespace kit {

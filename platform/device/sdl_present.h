@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/device/frame.h"
-#include "platform/raster/surface.h"
 #include "platform/device/window_fit.h"
+#include "platform/raster/screen_changes.h"
+#include "platform/raster/surface.h"
 
 namespace kit {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/device/frame.h"
+#include "platform/raster/screen_changes.h"
 
 namespace kit {
 

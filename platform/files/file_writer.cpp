@@ -37,8 +37,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/device/work.h"
 #include "platform/files/folder_paths.h"
-#include "platform/device/frame.h"
 #include "platform/kit.h"
 #include "platform/playback/trace.h"
 

@@ -3,7 +3,7 @@
 // calls that copy, blend, stretch and turn pictures. Pure memory: everything here works
 // before InitKit too (tests and the demo generator make pictures without a window).
 //
-// Drawing calls end with AfterDraw (frame.cpp) and the rectangle they changed, which notes
+// Drawing calls end with AfterDraw (screen_changes.cpp) and the rectangle they changed, which notes
 // the work for the idle-pump rule, remembers what changed on the screen for the next
 // present, and presents at once while the front buffer is the target. Calls that change a
 // picture other than the target (captures, filters) only note the work. Draws of pictures
@@ -14,12 +14,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/device/frame.h"
+#include "platform/device/work.h"
 #include "platform/kit.h"
-#include "platform/raster/raster_blend.h"
-#include "platform/sound/sound_check.h"
-#include "platform/raster/surface.h"
 #include "platform/playback/trace.h"
+#include "platform/raster/raster_blend.h"
+#include "platform/raster/screen_changes.h"
+#include "platform/raster/surface.h"
 
 namespace kit {
 namespace {
@@ -98,14 +98,15 @@ Surface* FindSurface(int handle) {
   return surface;
 }
 
-void ReleaseSurface(int handle) {
+bool ReleaseSurface(int handle) {
   Surface* surface = Slot(handle);
-  if (!surface) return;
+  if (!surface) return false;
   FinishPendingDraws(surface);
   KeepReleasedPicture(std::move(Table().slots[handle]));
   FreeSlot(handle);
   // A released draw target leaves the back buffer as target.
   if (State().target == handle) State().target = kBackBuffer;
+  return true;
 }
 
 void ReleaseAllSurfaces() {
@@ -203,7 +204,7 @@ int SetDrawTarget(int target) {
   int previous = kit::CurrentTarget();
   kit::State().target = target;
   if (previous == kFrontBuffer && target != kFrontBuffer && kit::Screen().width > 0) {
-    kit::PresentScreen();
+    kit::PresentFrontBuffer();
   }
   return 0;
 }
@@ -260,16 +261,6 @@ int MakeSubPicture(int x, int y, int width, int height, int source) {
     }
   }
   return kit::AddSurface(std::move(sub));
-}
-
-int DeletePicture(int handle) {
-  if (handle >= kit::kSoundHandleBase) {
-    kit::ReleaseSound(handle);
-    return 0;
-  }
-  if (!kit::Slot(handle)) return -1;
-  kit::ReleaseSurface(handle);
-  return 0;
 }
 
 int GetPictureSize(int pic, int* width, int* height) {

@@ -14,9 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device/frame.h"
+#include "platform/device/work.h"
 #include "platform/kit.h"
 #include "platform/raster/raster_blend.h"
+#include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
 
 #if defined(__x86_64__) || defined(__i386__)

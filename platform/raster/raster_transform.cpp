@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/device/frame.h"
 #include "platform/kit.h"
 #include "platform/raster/raster_blend.h"
+#include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
 
 using kit::DrawableTarget;

@@ -39,7 +39,7 @@ constexpr int kSoundHandleBase = 1 << 20;  // sound handles are kSoundHandleBase
 
 int AddSurface(std::unique_ptr<Surface> surface);  // returns the new handle (>= 1)
 Surface* FindSurface(int handle);  // null when not a live picture handle; draws done
-void ReleaseSurface(int handle);
+bool ReleaseSurface(int handle);  // false when the handle holds no picture
 void ReleaseAllSurfaces();
 // The pictures kept for loading again (picture_load.cpp): a released picture still as
 // decoded from its file is kept, within a budget; EndKit forgets them all.

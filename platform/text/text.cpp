@@ -23,12 +23,12 @@
 #include <unordered_map>
 
 #include "platform/cp932_bytes.h"
-#include "platform/device/frame.h"
-#include "platform/kit.h"
-#include "platform/raster/raster_blend.h"
 #include "platform/files/streams.h"
-#include "platform/raster/surface.h"
+#include "platform/kit.h"
 #include "platform/playback/trace.h"
+#include "platform/raster/raster_blend.h"
+#include "platform/raster/screen_changes.h"
+#include "platform/raster/surface.h"
 
 namespace {
 

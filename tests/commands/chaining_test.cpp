@@ -20,36 +20,36 @@ class ChainingTest : public CommandTest {
     Run("[BGM_0001.wav]", 20);
     // An old script of 40 cells with two pages behind it.
     PutCells(1, std::string(40, 'z'));
-    cellCount = 41;
+    loadedScript.cellCount = 41;
     pageRecord.pageStartHistory[1] = 1;
     pageRecord.pageStartHistory[2] = 30;
     pageRecord.pageCount = 2;
     pageRecord.pageStartPos = 30;
-    SetDrawTarget(textLayer);
+    SetDrawTarget(scene.textLayer);
     DrawBox(100, 100, 110, 110, MakeColor(255, 255, 255), 1);
     SetDrawTarget(kBackBuffer);
   }
 };
 
 TEST_F(ChainingTest, ContinuesInTheNextScript) {
-  int32_t music = bgmHandle;
+  int32_t music = channels.bgmHandle;
   std::string trace = Run("[000_0002.txt]", 30);
   EXPECT_TRUE(Contains(trace, "file-open data/000_0002.txt ok")) << trace;
-  EXPECT_EQ(cellCount, 4);
+  EXPECT_EQ(loadedScript.cellCount, 4);
   EXPECT_EQ(ScriptBuffer[1].bytes[0], 'a');
   EXPECT_EQ(ScriptBuffer[4].bytes[0], 'z') << "cells past the new script keep the old one";
-  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0002.txt");
+  EXPECT_STREQ(loadedScript.scriptFileName.c_str(), "data/000_0002.txt");
   EXPECT_EQ(pageRecord.pageStartHistory[1], 0);
   EXPECT_EQ(pageRecord.pageStartHistory[2], 0);
   EXPECT_EQ(pageRecord.pageCount, 1);
   EXPECT_EQ(pageRecord.pageStartPos, 1);
-  EXPECT_EQ(restartPage, 1);
-  EXPECT_EQ(Pixel(textLayer, 105, 105), 0u) << "the page's text is cleared";
+  EXPECT_EQ(reading.restartPage, 1);
+  EXPECT_EQ(Pixel(scene.textLayer, 105, 105), 0u) << "the page's text is cleared";
   EXPECT_EQ(lastFrames_, 18) << "displayScreen fades in over the old page";
-  EXPECT_EQ(bgmHandle, music);
-  EXPECT_EQ(IsSoundPlaying(bgmHandle), 1) << "the music goes on";
+  EXPECT_EQ(channels.bgmHandle, music);
+  EXPECT_EQ(IsSoundPlaying(channels.bgmHandle), 1) << "the music goes on";
   EXPECT_FALSE(Contains(trace, "sound-")) << trace;
-  EXPECT_STREQ(bgmFileName.c_str(), "data/BGM_0001.wav");
+  EXPECT_STREQ(channels.bgmFileName.c_str(), "data/BGM_0001.wav");
 }
 
 // Scripts that cannot be read, and scripts a saved game could not name: a name with
@@ -65,14 +65,14 @@ TEST_F(ChainingTest, ScriptsItCannotOrMayNotReadChangeNothingButTheMessage) {
     std::string trace = Run(command, 30);
     EXPECT_TRUE(Contains(trace, "text back 0 30 default \"ファイルオープン失敗\"")) << trace;
     EXPECT_EQ(lastFrames_, 0);
-    EXPECT_EQ(cellCount, 41);
+    EXPECT_EQ(loadedScript.cellCount, 41);
     EXPECT_EQ(ScriptBuffer[1].bytes[0], 'z');
-    EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
+    EXPECT_STREQ(loadedScript.scriptFileName.c_str(), "data/000_0001.txt");
     EXPECT_EQ(pageRecord.pageStartHistory[2], 30);
     EXPECT_EQ(pageRecord.pageCount, 2);
     EXPECT_EQ(pageRecord.pageStartPos, 30);
-    EXPECT_EQ(restartPage, 0);
-    EXPECT_EQ(Pixel(textLayer, 105, 105), Grey(255));
+    EXPECT_EQ(reading.restartPage, 0);
+    EXPECT_EQ(Pixel(scene.textLayer, 105, 105), Grey(255));
   }
 }
 

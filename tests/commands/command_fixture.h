@@ -108,12 +108,12 @@ class CommandTest : public ::testing::Test {
   // Puts the command text at cell 1 and runs it; returns the trace it wrote.
   std::string Run(const std::string& utf8Command, int32_t at = 1) {
     PutCells(at, Sjis(utf8Command, false));
-    readPos = at;
+    reading.readPos = at;
     size_t mark = HeadlessTrace().size();
     int32_t framesBefore = HeadlessFrames();
     int32_t startMs = Milliseconds();
     RunCommand();
-    EXPECT_EQ(readPos, at) << "RunCommand leaves readPos to the reading loop";
+    EXPECT_EQ(reading.readPos, at) << "RunCommand leaves readPos to the reading loop";
     lastFrames_ = HeadlessFrames() - framesBefore;
     lastMs_ = Milliseconds() - startMs;
     return HeadlessTrace().substr(mark);

@@ -42,30 +42,30 @@ TEST_F(DispatchTest, ReadsNameAndKindByPosition) {
 // Unknown effect names, capitals and trailing spaces included, are ignored silently.
 TEST_F(DispatchTest, UnknownEffectNamesDoNothing) {
   for (const char* cells : {"[BGM_STOP.com]", "[bgm_sto .com]", "[frame_on.COM]", "[xxxxxxxx.com]"}) {
-    frameVisible = 0;
+    scene.frameVisible = 0;
     std::string trace = Run(cells);
     EXPECT_EQ(trace, "") << cells;
     EXPECT_EQ(lastFrames_, 0) << cells;
   }
   Run("[frame_on.com]");
-  EXPECT_EQ(frameVisible, 1);
+  EXPECT_EQ(scene.frameVisible, 1);
 }
 
 // A cell holding a two-byte character gives only its first byte to the name.
 TEST_F(DispatchTest, TwoByteCellContributesItsFirstByte) {
   WriteSound("\x82voice01.wav", MakeWav(50));
   Run("[あvoice01.wa3]");
-  EXPECT_NE(voiceHandle, 0);
-  EXPECT_EQ(IsSoundPlaying(voiceHandle), 1);
+  EXPECT_NE(channels.voiceHandle, 0);
+  EXPECT_EQ(IsSoundPlaying(channels.voiceHandle), 1);
 }
 
 // A "[" too near the end of the buffer reads the cells past it as empty; the
 // sanitizers would catch a read beyond the buffer.
 TEST_F(DispatchTest, CommandAtTheEndOfTheBufferStaysInside) {
   PutCells(kScriptCells - 4, Sjis("[abcd", false));
-  readPos = kScriptCells - 4;
+  reading.readPos = kScriptCells - 4;
   RunCommand();
-  EXPECT_EQ(readPos, kScriptCells - 4);
+  EXPECT_EQ(reading.readPos, kScriptCells - 4);
 }
 
 // "jpg", "jp3" and "jpa" end silently; the sound kinds name the file on the draw target
@@ -98,17 +98,17 @@ TEST_F(DispatchTest, MissingFilesThatDoNotWait) {
     }
     EXPECT_FALSE(Contains(trace, "sound-")) << c.cells;
   }
-  EXPECT_EQ(bgmHandle, 0);
-  EXPECT_EQ(voiceHandle, 0);
-  EXPECT_STREQ(bgmFileName.c_str(), " ");
-  EXPECT_STREQ(backgroundFileName.c_str(), " ");
+  EXPECT_EQ(channels.bgmHandle, 0);
+  EXPECT_EQ(channels.voiceHandle, 0);
+  EXPECT_STREQ(channels.bgmFileName.c_str(), " ");
+  EXPECT_STREQ(scene.backgroundFileName.c_str(), " ");
 }
 
 // The message goes to whatever surface is the draw target.
 TEST_F(DispatchTest, MissingSoundMessageGoesToTheCurrentTarget) {
-  SetDrawTarget(captureScreen);
+  SetDrawTarget(scene.captureScreen);
   std::string trace = Run("[nofile01.wav]");
-  EXPECT_TRUE(Contains(trace, "text s" + std::to_string(captureScreen) + " 0 30 ")) << trace;
+  EXPECT_TRUE(Contains(trace, "text s" + std::to_string(scene.captureScreen) + " 0 30 ")) << trace;
 }
 
 // "jp1", "jp2" and "jp4" show the path, present it and wait for the reader; "jp1" first
@@ -121,16 +121,16 @@ class MissingPictureWaitTest : public CommandTest,
 
 TEST_P(MissingPictureWaitTest, ShowsThePathAndWaitsForInput) {
   std::string kind = GetParam();
-  SetDrawTarget(captureScreen);
+  SetDrawTarget(scene.captureScreen);
   std::string trace = Run("[nofile01." + kind + "]");
-  std::string target = kind == "jp1" ? "back" : "s" + std::to_string(captureScreen);
+  std::string target = kind == "jp1" ? "back" : "s" + std::to_string(scene.captureScreen);
   EXPECT_TRUE(Contains(trace, "text " + target + " 0 30 default \"ファイルがありませんdata/nofile01.jpg\""))
       << trace;
   EXPECT_EQ(lastFrames_, 1);
   EXPECT_EQ(Milliseconds(), 3000) << "waited for the click";
-  EXPECT_STREQ(backgroundFileName.c_str(), " ");
-  EXPECT_EQ(dimScene, 1);
-  EXPECT_EQ(frameVisible, 1);
+  EXPECT_STREQ(scene.backgroundFileName.c_str(), " ");
+  EXPECT_EQ(scene.dimScene, 1);
+  EXPECT_EQ(scene.frameVisible, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MissingPictureWaitTest, ::testing::Values("jp1", "jp2", "jp4"));

@@ -36,11 +36,11 @@ TEST_F(EffectTest, ScreenEffectsLeaveDisplayScreenSolid) {
   for (const Case& c : cases) {
     Run("[bg000001.jp2]");
     Run(c.cells);
-    EXPECT_EQ(DrawTarget(), c.target == -1 ? displayScreen : c.target) << c.cells;
-    EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 400, 300), Rgb(200, 100, 50))) << c.cells;
-    EXPECT_STREQ(backgroundFileName.c_str(), "data/bg000001.jpg");
-    EXPECT_EQ(dimScene, 0);
-    EXPECT_EQ(frameVisible, 0);
+    EXPECT_EQ(DrawTarget(), c.target == -1 ? scene.displayScreen : c.target) << c.cells;
+    EXPECT_TRUE(ColourNear(Pixel(scene.sceneScreen, 400, 300), Rgb(200, 100, 50))) << c.cells;
+    EXPECT_STREQ(scene.backgroundFileName.c_str(), "data/bg000001.jpg");
+    EXPECT_EQ(scene.dimScene, 0);
+    EXPECT_EQ(scene.frameVisible, 0);
     // What the next page end shows.
     FadeInDisplayScreen();
     EXPECT_EQ(Pixel(kBackBuffer, 400, 300), c.display) << c.cells;
@@ -72,7 +72,7 @@ TEST_F(EffectTest, ScreenAfterTheFades) {
 
 // "txtwrite" brings the page's text back over a black screen, 2 pixels right and down.
 TEST_F(EffectTest, TextWriteBringsTheTextBackOffsetByTwo) {
-  SetDrawTarget(textLayer);
+  SetDrawTarget(scene.textLayer);
   SetBlendMode(1, 255);
   DrawBox(100, 100, 110, 110, MakeColor(255, 255, 255), 1);
   SetDrawTarget(kBackBuffer);
@@ -82,7 +82,7 @@ TEST_F(EffectTest, TextWriteBringsTheTextBackOffsetByTwo) {
   EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 102, 102), Grey(255)));
   EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 111, 111), Grey(255)));
   EXPECT_EQ(Pixel(kBackBuffer, 112, 112), Grey(0));
-  EXPECT_EQ(Pixel(textLayer, 105, 105), Grey(255)) << "the text stays in textLayer";
+  EXPECT_EQ(Pixel(scene.textLayer, 105, 105), Grey(255)) << "the text stays in textLayer";
   EXPECT_EQ(DrawTarget(), kBackBuffer);
 }
 
@@ -93,9 +93,9 @@ TEST_F(EffectTest, FlagEffects) {
     int32_t* flag;
     int32_t value;
   } cases[] = {
-      {"[frame_on.com]", &frameVisible, 1}, {"[frame_of.com]", &frameVisible, 0},
-      {"[bright_d.com]", &dimScene, 1},     {"[bright_u.com]", &dimScene, 0},
-      {"[tback_on.com]", &textBackVisible, 1}, {"[tback_of.com]", &textBackVisible, 0},
+      {"[frame_on.com]", &scene.frameVisible, 1},    {"[frame_of.com]", &scene.frameVisible, 0},
+      {"[bright_d.com]", &scene.dimScene, 1},        {"[bright_u.com]", &scene.dimScene, 0},
+      {"[tback_on.com]", &scene.textBackVisible, 1}, {"[tback_of.com]", &scene.textBackVisible, 0},
   };
   uint32_t shown = Pixel(kBackBuffer, 400, 300);
   for (const Case& c : cases) {

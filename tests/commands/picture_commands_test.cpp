@@ -56,15 +56,15 @@ class BackgroundTest : public PictureTest, public ::testing::WithParamInterface<
 
 TEST_P(BackgroundTest, LeavesTheSceneAndTheFlags) {
   const BackgroundCase& c = GetParam();
-  dimScene = c.dimBefore;
-  frameVisible = 1;
+  scene.dimScene = c.dimBefore;
+  scene.frameVisible = 1;
   Run(c.cells);
-  EXPECT_EQ(dimScene, c.dimAfter);
-  EXPECT_EQ(frameVisible, c.frameAfter);
-  EXPECT_STREQ(backgroundFileName.c_str(), "data/bg000001.jpg");
-  EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 30, 30), kPicture));
-  EXPECT_TRUE(ColourNear(Pixel(displayScreen, 5, 5), c.display5));
-  EXPECT_TRUE(ColourNear(Pixel(displayScreen, 30, 30), c.display30));
+  EXPECT_EQ(scene.dimScene, c.dimAfter);
+  EXPECT_EQ(scene.frameVisible, c.frameAfter);
+  EXPECT_STREQ(scene.backgroundFileName.c_str(), "data/bg000001.jpg");
+  EXPECT_TRUE(ColourNear(Pixel(scene.sceneScreen, 30, 30), kPicture));
+  EXPECT_TRUE(ColourNear(Pixel(scene.displayScreen, 5, 5), c.display5));
+  EXPECT_TRUE(ColourNear(Pixel(scene.displayScreen, 30, 30), c.display30));
   EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 5, 5), c.screen5));
   EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 30, 30), c.screen30));
 }
@@ -77,8 +77,8 @@ TEST_F(PictureTest, SmallPictureKeepsThePreviousOneAroundIt) {
   WritePicture("bgwide01.jpg", Rgb(10, 20, 30), 800, 600);
   Run("[bgwide01.jp2]");
   Run("[bg000001.jp2]");
-  EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 30, 30), kPicture));
-  EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 400, 300), Rgb(10, 20, 30)));
+  EXPECT_TRUE(ColourNear(Pixel(scene.sceneScreen, 30, 30), kPicture));
+  EXPECT_TRUE(ColourNear(Pixel(scene.sceneScreen, 400, 300), Rgb(10, 20, 30)));
   EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 400, 300), Rgb(10, 20, 30)));
 }
 
@@ -88,18 +88,18 @@ TEST_F(PictureTest, OverlayGoesIntoTheSceneOnly) {
   Run("[bg000001.jp2]");
   WriteOverlay("chara001.png", Rgb(0, 0, 255), 10, 10, 40, 40);
   Run("[chara001.jpa]");
-  EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 20, 20), Rgb(0, 0, 255)));
-  EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 50, 20), kPicture)) << "transparent around it";
+  EXPECT_TRUE(ColourNear(Pixel(scene.sceneScreen, 20, 20), Rgb(0, 0, 255)));
+  EXPECT_TRUE(ColourNear(Pixel(scene.sceneScreen, 50, 20), kPicture)) << "transparent around it";
   EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 20, 20), Rgb(0, 0, 255)));
-  EXPECT_TRUE(ColourNear(Pixel(displayScreen, 20, 20), kPicture));
-  EXPECT_STREQ(backgroundFileName.c_str(), "data/bg000001.jpg");
-  EXPECT_EQ(DrawTarget(), sceneScreen);
+  EXPECT_TRUE(ColourNear(Pixel(scene.displayScreen, 20, 20), kPicture));
+  EXPECT_STREQ(scene.backgroundFileName.c_str(), "data/bg000001.jpg");
+  EXPECT_EQ(DrawTarget(), scene.sceneScreen);
 
   // A second overlay stacks on the first.
   WriteOverlay("chara002.png", Rgb(0, 255, 0), 30, 30, 60, 40);
   Run("[chara002.jpa]");
-  EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 20, 20), Rgb(0, 0, 255)));
-  EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 50, 35), Rgb(0, 255, 0)));
+  EXPECT_TRUE(ColourNear(Pixel(scene.sceneScreen, 20, 20), Rgb(0, 0, 255)));
+  EXPECT_TRUE(ColourNear(Pixel(scene.sceneScreen, 50, 35), Rgb(0, 255, 0)));
 }
 
 // How many presents each transition takes and how long: every step is one present; each
@@ -119,7 +119,7 @@ TEST_F(PictureTest, StepsOfEachTransition) {
       {"[bg000001.jp4]", 1 + 8 + 1 + 1, 0},
   };
   for (const Case& c : cases) {
-    dimScene = 1;
+    scene.dimScene = 1;
     SetDrawTarget(kBackBuffer);
     Run(c.cells);
     EXPECT_EQ(lastFrames_, c.presents) << c.cells;

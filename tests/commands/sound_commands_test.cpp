@@ -35,17 +35,17 @@ TEST_F(SoundTest, MusicLoopsAndReplacesTheMusicBefore) {
   std::string trace = TraceOf("[BGM_0001.wav]");
   EXPECT_TRUE(Contains(trace, "sound-play data/BGM_0001.wav 3")) << trace;
   EXPECT_FALSE(Contains(trace, "sound-volume")) << "the music starts at the default volume";
-  EXPECT_STREQ(bgmFileName.c_str(), "data/BGM_0001.wav");
+  EXPECT_STREQ(channels.bgmFileName.c_str(), "data/BGM_0001.wav");
   EXPECT_NEAR(lastMs_, Frames(1), kClockSlackMs) << "a loop does not hold the story up";
-  int32_t first = bgmHandle;
+  int32_t first = channels.bgmHandle;
 
   EXPECT_EQ(IsSoundPlaying(first), 1);
   Run("[BGM_0002.wav]");
   EXPECT_EQ(IsSoundPlaying(first), 0) << "released as the next music is loaded";
   EXPECT_EQ(SoundLengthMs(first), -1);
-  EXPECT_EQ(IsSoundPlaying(bgmHandle), 1);
-  EXPECT_STREQ(bgmFileName.c_str(), "data/BGM_0002.wav");
-  EXPECT_EQ(voiceHandle, 0);
+  EXPECT_EQ(IsSoundPlaying(channels.bgmHandle), 1);
+  EXPECT_STREQ(channels.bgmFileName.c_str(), "data/BGM_0002.wav");
+  EXPECT_EQ(channels.voiceHandle, 0);
 }
 
 // Which channel and play type each kind and name gets; waiting plays hold the clock for
@@ -66,16 +66,16 @@ TEST_F(SoundTest, ChannelsAndPlayTypes) {
       {"[BGM_0003.mp3]", "sound-play data/BGM_0003.mp3 3", true, 0},
   };
   for (const Case& c : cases) {
-    bgmFileName.Set(" ");
-    int32_t music = bgmHandle;
+    channels.bgmFileName.Set(" ");
+    int32_t music = channels.bgmHandle;
     std::string trace = TraceOf(c.cells);
     EXPECT_TRUE(Contains(trace, c.play)) << c.cells << "\n" << trace;
     if (c.music) {
-      EXPECT_NE(bgmHandle, music) << c.cells;
-      EXPECT_STRNE(bgmFileName.c_str(), " ") << c.cells;
+      EXPECT_NE(channels.bgmHandle, music) << c.cells;
+      EXPECT_STRNE(channels.bgmFileName.c_str(), " ") << c.cells;
     } else {
-      EXPECT_EQ(bgmHandle, music) << c.cells;
-      EXPECT_STREQ(bgmFileName.c_str(), " ") << c.cells;
+      EXPECT_EQ(channels.bgmHandle, music) << c.cells;
+      EXPECT_STREQ(channels.bgmFileName.c_str(), " ") << c.cells;
     }
     EXPECT_NEAR(lastMs_, Frames(1) + c.waitMs, kClockSlackMs) << c.cells;
   }
@@ -84,11 +84,11 @@ TEST_F(SoundTest, ChannelsAndPlayTypes) {
 // A new voice cuts off the voice before it.
 TEST_F(SoundTest, NewVoiceStopsThePreviousOne) {
   Run("[voice001.wa3]");
-  int32_t first = voiceHandle;
+  int32_t first = channels.voiceHandle;
   EXPECT_EQ(IsSoundPlaying(first), 1);
   Run("[voice002.wa3]");
   EXPECT_EQ(IsSoundPlaying(first), 0);
-  EXPECT_EQ(IsSoundPlaying(voiceHandle), 1);
+  EXPECT_EQ(IsSoundPlaying(channels.voiceHandle), 1);
 }
 
 // The rises: where each ends and how long it holds the story up, one step every 10 ms.
@@ -112,7 +112,7 @@ TEST_F(SoundTest, VolumeRises) {
     EXPECT_TRUE(Contains(trace, c.play)) << c.cells << "\n" << trace;
     EXPECT_NEAR(lastMs_, Frames(c.presents) + c.steps * 10, kClockSlackMs) << c.cells;
   }
-  EXPECT_STREQ(bgmFileName.c_str(), "data/BGM_0003.mp3");
+  EXPECT_STREQ(channels.bgmFileName.c_str(), "data/BGM_0003.mp3");
 }
 
 // "wa2" with a voice silences the music during the voice and raises it afterwards.
@@ -128,15 +128,15 @@ TEST_F(SoundTest, VoiceOfKindWa2HoldsTheMusicDown) {
   EXPECT_LT(silent, voice);
   EXPECT_LT(voice, raised);
   EXPECT_NEAR(lastMs_, Frames(1) + 300 + 255 * 10, kClockSlackMs) << "the voice, then the rise";
-  EXPECT_EQ(IsSoundPlaying(bgmHandle), 1) << "the music went on silently";
-  EXPECT_STREQ(bgmFileName.c_str(), "data/BGM_0001.wav");
+  EXPECT_EQ(IsSoundPlaying(channels.bgmHandle), 1) << "the music went on silently";
+  EXPECT_STREQ(channels.bgmFileName.c_str(), "data/BGM_0001.wav");
 }
 
 // With no music ever loaded, the rise after the voice still takes its time.
 TEST_F(SoundTest, Wa2VoiceWithoutMusicStillTakesItsTime) {
   Run("[voice001.wa2]");
   EXPECT_NEAR(lastMs_, Frames(1) + 300 + 255 * 10, kClockSlackMs);
-  EXPECT_EQ(bgmHandle, 0);
+  EXPECT_EQ(channels.bgmHandle, 0);
 }
 
 // The sound lines of a trace, without their times.
@@ -190,15 +190,15 @@ TEST_P(SoundEffectTest, RampsAndStops) {
   for (const char* cells : c.before) {
     if (cells != nullptr) Run(cells);
   }
-  int32_t music = bgmHandle, voice = voiceHandle;
+  int32_t music = channels.bgmHandle, voice = channels.voiceHandle;
   std::string trace = TraceOf(c.cells);
   EXPECT_EQ(SoundLines(trace), c.sounds) << trace;
   EXPECT_NEAR(lastMs_, Frames(1) + c.rampSteps * 10, kClockSlackMs);
-  EXPECT_EQ(IsSoundPlaying(bgmHandle), c.musicPlays ? 1 : 0);
-  EXPECT_EQ(IsSoundPlaying(voiceHandle), c.voicePlays ? 1 : 0);
-  EXPECT_EQ(bgmHandle, music);
-  EXPECT_EQ(voiceHandle, voice);
-  EXPECT_STREQ(bgmFileName.c_str(), c.bgmName);
+  EXPECT_EQ(IsSoundPlaying(channels.bgmHandle), c.musicPlays ? 1 : 0);
+  EXPECT_EQ(IsSoundPlaying(channels.voiceHandle), c.voicePlays ? 1 : 0);
+  EXPECT_EQ(channels.bgmHandle, music);
+  EXPECT_EQ(channels.voiceHandle, voice);
+  EXPECT_STREQ(channels.bgmFileName.c_str(), c.bgmName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, SoundEffectTest, ::testing::ValuesIn(kSoundEffectCases),

@@ -37,7 +37,7 @@ TEST(Story, CommandsAreSkippedAndTheStoryChains) {
   }
   // "い" stands right below "あ": the first command took no room. "え" starts the new
   // script's first page at the top of the first column.
-  std::string page = "text s" + std::to_string(textLayer) + " ";
+  std::string page = "text s" + std::to_string(scene.textLayer) + " ";
   EXPECT_TRUE(Contains(run.trace, page + "750 32 main \"あ\"")) << run.trace;
   EXPECT_TRUE(Contains(run.trace, page + "750 60 main \"い\"")) << run.trace;
   EXPECT_TRUE(Contains(run.trace, page + "750 32 main \"え\"")) << run.trace;

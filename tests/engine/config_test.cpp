@@ -25,11 +25,11 @@ class ConfigTest : public ::testing::Test {
 };
 
 TEST_F(ConfigTest, MissingFileIsCreatedWithDefaults) {
-  textSpeed = 8;
-  autoAdvance = 1;
+  readerConfig.textSpeed = 8;
+  readerConfig.autoAdvance = 1;
   ReadConfig();
-  EXPECT_EQ(textSpeed, 1);
-  EXPECT_EQ(autoAdvance, 0);
+  EXPECT_EQ(readerConfig.textSpeed, 1);
+  EXPECT_EQ(readerConfig.autoAdvance, 0);
   EXPECT_EQ(game.Read("config.txt"), "\x31\x0D\x0A\x30\x0D\x0A");
 }
 
@@ -52,47 +52,47 @@ TEST_F(ConfigTest, ReadsLikeDecimalConversion) {
   for (const Case& c : cases) {
     game.Write("config.txt", c.bytes);
     ReadConfig();
-    EXPECT_EQ(textSpeed, c.speed) << c.bytes;
-    EXPECT_EQ(autoAdvance, c.advance) << c.bytes;
+    EXPECT_EQ(readerConfig.textSpeed, c.speed) << c.bytes;
+    EXPECT_EQ(readerConfig.autoAdvance, c.advance) << c.bytes;
   }
 }
 
 TEST_F(ConfigTest, WriteConfigKeepsChoicesOnlyWhileTheFileExists) {
   game.Write("config.txt", "1\r\n0\r\n");
-  textSpeed = 4;
-  autoAdvance = 1;
+  readerConfig.textSpeed = 4;
+  readerConfig.autoAdvance = 1;
   WriteConfig();
   EXPECT_EQ(game.Read("config.txt"), "4\r\n1\r\n");
 
   std::filesystem::remove("config.txt");
-  textSpeed = 8;
+  readerConfig.textSpeed = 8;
   WriteConfig();
   EXPECT_EQ(game.Read("config.txt"), "1\r\n0\r\n");
-  EXPECT_EQ(textSpeed, 1);
-  EXPECT_EQ(autoAdvance, 0);
+  EXPECT_EQ(readerConfig.textSpeed, 1);
+  EXPECT_EQ(readerConfig.autoAdvance, 0);
 }
 
 TEST_F(ConfigTest, RereadTakesOnlyTheSpeed) {
   game.Write("config.txt", "3\r\n1\r\n");
-  autoAdvance = 0;
+  readerConfig.autoAdvance = 0;
   RereadTextSpeed();
-  EXPECT_EQ(textSpeed, 3);
-  EXPECT_EQ(autoAdvance, 0);
+  EXPECT_EQ(readerConfig.textSpeed, 3);
+  EXPECT_EQ(readerConfig.autoAdvance, 0);
 
   std::filesystem::remove("config.txt");
-  textSpeed = 8;
-  autoAdvance = 1;
+  readerConfig.textSpeed = 8;
+  readerConfig.autoAdvance = 1;
   RereadTextSpeed();
-  EXPECT_EQ(textSpeed, 1);
-  EXPECT_EQ(autoAdvance, 1);
+  EXPECT_EQ(readerConfig.textSpeed, 1);
+  EXPECT_EQ(readerConfig.autoAdvance, 1);
   EXPECT_EQ(game.Read("config.txt"), "1\r\n");
 }
 
 TEST_F(ConfigTest, UncreatableFileIsNotWritten) {
   std::filesystem::create_directory("config.txt");  // nothing can replace a folder
   ReadConfig();
-  EXPECT_EQ(textSpeed, 1);
-  EXPECT_EQ(autoAdvance, 0);
+  EXPECT_EQ(readerConfig.textSpeed, 1);
+  EXPECT_EQ(readerConfig.autoAdvance, 0);
   WriteConfig();
   EXPECT_TRUE(std::filesystem::is_directory("config.txt"));
   int files = 0;

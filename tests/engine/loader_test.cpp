@@ -22,7 +22,7 @@ class LoaderTest : public ::testing::Test {
   // The cells from 1 to cellCount - 1 as strings of their non-zero bytes.
   static std::vector<std::string> LoadedCells() {
     std::vector<std::string> cells;
-    for (int i = 1; i < cellCount; ++i) cells.push_back(ScriptBuffer[i].text());
+    for (int i = 1; i < loadedScript.cellCount; ++i) cells.push_back(ScriptBuffer[i].text());
     return cells;
   }
 
@@ -49,8 +49,9 @@ TEST_F(LoaderTest, CutsBytesIntoCells) {
     game.Write("data/case.txt", c.bytes);
     ASSERT_TRUE(LoadScript("data/case.txt", false)) << c.what;
     EXPECT_EQ(LoadedCells(), c.cells) << c.what;
-    EXPECT_EQ(cellCount, static_cast<int>(c.cells.size()) + 1) << c.what;
-    for (int i = 1; i < cellCount; ++i) EXPECT_EQ(ScriptBuffer[i].bytes[2], 0) << c.what;
+    EXPECT_EQ(loadedScript.cellCount, static_cast<int>(c.cells.size()) + 1) << c.what;
+    for (int i = 1; i < loadedScript.cellCount; ++i)
+      EXPECT_EQ(ScriptBuffer[i].bytes[2], 0) << c.what;
   }
 }
 
@@ -59,7 +60,7 @@ TEST_F(LoaderTest, ShorterScriptLeavesTheLongerTailAndCompleteCells) {
   game.Write("data/short.txt", "ab");
   ASSERT_TRUE(LoadScript("data/long.txt", false));
   ASSERT_TRUE(LoadScript("data/short.txt", false));
-  EXPECT_EQ(cellCount, 3);
+  EXPECT_EQ(loadedScript.cellCount, 3);
   EXPECT_STREQ(ScriptBuffer[1].text(), "a");
   EXPECT_STREQ(ScriptBuffer[2].text(), "b");  // byte 1 cleared over the old second byte
   EXPECT_STREQ(ScriptBuffer[3].text(), "x");
@@ -79,7 +80,7 @@ TEST_F(LoaderTest, LongFileIsCutAtTheLastCell) {
   game.Write("data/big.txt", bytes);
   ScriptBuffer[0] = CharCell{};
   ASSERT_TRUE(LoadScript("data/big.txt", false));
-  EXPECT_EQ(cellCount, kScriptCells + 1);
+  EXPECT_EQ(loadedScript.cellCount, kScriptCells + 1);
   EXPECT_STREQ(ScriptBuffer[kScriptCells].text(), "z");
   EXPECT_EQ(ScriptBuffer[0].bytes[0], 0);
 }

@@ -96,25 +96,25 @@ class ComposeTest : public SceneTest, public testing::WithParamInterface<Compose
 
 TEST_P(ComposeTest, BuildsDisplayScreenAndShowsItOnlyWhenDimmed) {
   const ComposeCase& c = GetParam();
-  Fill(sceneScreen, 200, 100, 50);
-  Fill(displayScreen, 255, 0, 0);
+  Fill(scene.sceneScreen, 200, 100, 50);
+  Fill(scene.displayScreen, 255, 0, 0);
   Fill(kBackBuffer, 0, 0, 90);
-  dimScene = c.dim;
-  frameVisible = c.frame;
+  scene.dimScene = c.dim;
+  scene.frameVisible = c.frame;
   SpoilDrawState();
   int frames = HeadlessFrames();
 
   ComposeDisplayScreen();
 
-  EXPECT_TRUE(NearColour(PixelAt(displayScreen, 400, 300), c.centre));
-  EXPECT_TRUE(NearColour(PixelAt(displayScreen, 5, 5), c.border));
+  EXPECT_TRUE(NearColour(PixelAt(scene.displayScreen, 400, 300), c.centre));
+  EXPECT_TRUE(NearColour(PixelAt(scene.displayScreen, 5, 5), c.border));
   EXPECT_EQ(HeadlessFrames() - frames, c.flips);
   if (c.dim == 1) {
     EXPECT_EQ(DrawTarget(), kBackBuffer);
-    EXPECT_EQ(PixelAt(kBackBuffer, 400, 300), PixelAt(displayScreen, 400, 300));
-    EXPECT_EQ(PixelAt(kBackBuffer, 5, 5), PixelAt(displayScreen, 5, 5));
+    EXPECT_EQ(PixelAt(kBackBuffer, 400, 300), PixelAt(scene.displayScreen, 400, 300));
+    EXPECT_EQ(PixelAt(kBackBuffer, 5, 5), PixelAt(scene.displayScreen, 5, 5));
   } else {
-    EXPECT_EQ(DrawTarget(), displayScreen);
+    EXPECT_EQ(DrawTarget(), scene.displayScreen);
     EXPECT_EQ(PixelAt(kBackBuffer, 400, 300), 0xFF00005Au) << "nothing is shown";
   }
   EXPECT_TRUE(LeftFullBlendAndBrightness());
@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComposeTest, testing::ValuesIn(kComposeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneTest, FadeInEndsOnDisplayScreenAfter18Presents) {
-  Fill(displayScreen, 30, 160, 90);
+  Fill(scene.displayScreen, 30, 160, 90);
   Fill(kBackBuffer, 250, 250, 250);
-  SetDrawTarget(textLayer);
+  SetDrawTarget(scene.textLayer);
   SpoilDrawState();
   int frames = HeadlessFrames();
 
@@ -143,10 +143,10 @@ TEST_F(SceneTest, ClearSurfaceClearsTheWholeTargetAndLeavesIt) {
   const struct {
     int surface;
     uint32_t cleared;
-  } cases[] = {{textLayer, 0u}, {kBackBuffer, 0xFF000000u}};
+  } cases[] = {{scene.textLayer, 0u}, {kBackBuffer, 0xFF000000u}};
   for (const auto& c : cases) {
     Fill(c.surface, 9, 9, 9);
-    SetDrawTarget(sceneScreen);
+    SetDrawTarget(scene.sceneScreen);
     ClearSurface(c.surface);
     EXPECT_EQ(DrawTarget(), c.surface);
     EXPECT_EQ(PixelAt(c.surface, 0, 0), c.cleared);

@@ -77,7 +77,7 @@ class BacklogTest : public MenuTest {
             const std::string& timeline, std::vector<std::pair<int, std::string>> shots = {}) {
     Start(timeline, script, std::move(shots));
     for (int32_t start : pageStarts) RecordPageStart(start);
-    readPos = at;
+    reading.readPos = at;
     record_ = pageRecord;
   }
   void Show() {
@@ -187,7 +187,7 @@ TEST_P(BacklogCloseTest, LeavesTheScreenAndTheReadingAsTheyWere) {
   EXPECT_GE(Milliseconds(), 1500 + 41 * 16);
   EXPECT_LE(Milliseconds(), 1500 + 43 * 17);
   EXPECT_TRUE(ScreenPixels() == before);
-  EXPECT_EQ(readPos, 3);
+  EXPECT_EQ(reading.readPos, 3);
   EXPECT_EQ(pageRecord.pageCount, record_.pageCount);
   for (int entry = 1; entry < 6; ++entry) {
     EXPECT_EQ(pageRecord.pageStartHistory[entry], record_.pageStartHistory[entry]) << entry;
@@ -264,8 +264,8 @@ TEST_F(BacklogTest, ThePageLiesOnTheDarkenedBlurredScreen) {
   // The placeholder backlog picture covers the screen; a clear one with a band shows the rest.
   int band = MakeSurface(800, 600, 1);
   FillBox(band, 0, 556, 800, 600, 70, 20, 70);
-  DeletePicture(backlogBackPicture);
-  backlogBackPicture = band;
+  DeletePicture(resources.backlogBackPicture);
+  resources.backlogBackPicture = band;
   Show();
   int open = LoadPicture(shot.c_str(), 0);
   EXPECT_EQ(PixelAt(open, 400, 300), commands_test::Rgb(98, 94, 78)) << "the bright box, darkened";

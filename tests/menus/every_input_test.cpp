@@ -35,20 +35,38 @@ struct LatchCase {
 
 const LatchCase kLatchCases[] = {
     {"ClickWaitByButton", "1100 down left\n1100 up left\n",
-     [] { ClickWait(); return Milliseconds() < 1300; }},
+     [] {
+       ClickWait();
+       return Milliseconds() < 1300;
+     }},
     {"ClickWaitBySpace", "1100 keydown SPACE\n1100 keyup SPACE\n",
-     [] { ClickWait(); return Milliseconds() < 1300; }},
+     [] {
+       ClickWait();
+       return Milliseconds() < 1300;
+     }},
     {"ClickWaitByPadA", "0 padadd\n1100 paddown a\n1100 padup a\n",
-     [] { ClickWait(); return Milliseconds() < 1300; }},
+     [] {
+       ClickWait();
+       return Milliseconds() < 1300;
+     }},
     // Both changes of the page wait are counted: the press, then the release.
     {"PageWaitByButton", "1100 down left\n1100 up left\n",
-     [] { PageWait(); return Milliseconds() < 1300; }},
+     [] {
+       PageWait();
+       return Milliseconds() < 1300;
+     }},
     {"PageWaitByReturn", "1100 keydown RETURN\n1100 keyup RETURN\n",
-     [] { PageWait(); return Milliseconds() < 1300; }},
+     [] {
+       PageWait();
+       return Milliseconds() < 1300;
+     }},
     {"MenuEntry",
      "2000 move 55 335\n2000 down left\n2000 up left\n"
      "3000 move 400 300\n3000 down left\n3060 up left\n",
-     [] { SystemMenu(); return textSpeed == 2; }},
+     [] {
+       SystemMenu();
+       return readerConfig.textSpeed == 2;
+     }},
     {"Slot",
      "1500 move 400 100\n1500 down left\n1500 up left\n"
      "3000 move 300 330\n3000 down left\n3060 up left\n4500 down right\n4560 up right\n",
@@ -169,9 +187,9 @@ TEST_F(QuickPressTest, TheScreensHearAQuickClickAtEveryMillisecondOfAFrame) {
   Start(QuickClicks(55, 335, 700, true));
   for (int k = 0; k < kFrameMs; ++k) {
     RunToRound(k);
-    textSpeed = 4;
+    readerConfig.textSpeed = 4;
     SystemMenu();
-    EXPECT_EQ(textSpeed, 2) << "the menu's speed box at +" << k;
+    EXPECT_EQ(readerConfig.textSpeed, 2) << "the menu's speed box at +" << k;
   }
 }
 

@@ -13,10 +13,10 @@ TEST_F(MenuTest, BothSoundsFallTogetherAndKeepPlaying) {
   Start("");
   game_.Write("data/BGM_0001.wav", commands_test::MakeWav(3000));
   game_.Write("data/voice.wav", commands_test::MakeWav(3000));
-  bgmHandle = LoadSound("data/BGM_0001.wav", 3, -1);
-  voiceHandle = LoadSound("data/voice.wav", 3, -1);
-  PlaySound(bgmHandle, kPlayLoop, 1);
-  PlaySound(voiceHandle, kPlayBackground, 1);
+  channels.bgmHandle = LoadSound("data/BGM_0001.wav", 3, -1);
+  channels.voiceHandle = LoadSound("data/voice.wav", 3, -1);
+  PlaySound(channels.bgmHandle, kPlayLoop, 1);
+  PlaySound(channels.voiceHandle, kPlayBackground, 1);
   int t0 = Milliseconds();
 
   LowerBothSounds();
@@ -30,25 +30,25 @@ TEST_F(MenuTest, BothSoundsFallTogetherAndKeepPlaying) {
   // a run.
   EXPECT_EQ(CountTraceLines(trace, "sound-volume data/voice.wav "), 51);
   EXPECT_EQ(CountTraceLines(trace, "sound-stop"), 0);
-  EXPECT_EQ(IsSoundPlaying(bgmHandle), 1);
-  EXPECT_EQ(IsSoundPlaying(voiceHandle), 1);
+  EXPECT_EQ(IsSoundPlaying(channels.bgmHandle), 1);
+  EXPECT_EQ(IsSoundPlaying(channels.voiceHandle), 1);
 }
 
 TEST_F(MenuTest, FadeToBlackDarkensEvenlyAndClearsTheTextAndTheScene) {
   std::string shot = game_.path() + "/half.png";
   Start("", "あ■\n", {{kOpenAt + 13 * 17, shot}});
-  FillBox(displayScreen, 0, 0, 800, 600, 10, 200, 10);
-  FillBox(textLayer, 100, 100, 140, 140, 255, 255, 255);
+  FillBox(scene.displayScreen, 0, 0, 800, 600, 10, 200, 10);
+  FillBox(scene.textLayer, 100, 100, 140, 140, 255, 255, 255);
 
   FadeToBlack();
 
   EXPECT_EQ(FlipsSinceStart(), 1 + 26) << "leaving the front buffer, then 26 frames";
-  EXPECT_EQ(DrawTarget(), textLayer);
+  EXPECT_EQ(DrawTarget(), scene.textLayer);
   for (auto [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}}) {
     uint32_t screen = 0, display = 1, text = 1;
     GetPixel(kBackBuffer, x, y, &screen);
-    GetPixel(displayScreen, x, y, &display);
-    GetPixel(textLayer, x, y, &text);
+    GetPixel(scene.displayScreen, x, y, &display);
+    GetPixel(scene.textLayer, x, y, &text);
     EXPECT_EQ(screen, 0xFF000000u);
     EXPECT_EQ(display, 0u);
     EXPECT_EQ(text, 0u);

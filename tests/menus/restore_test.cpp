@@ -54,7 +54,7 @@ class RestoreTest : public ReadingTest {
     options_ = StopAt(stopAt);
     ASSERT_EQ(StartHeadless(options_), 0);
     traceFrom_ = HeadlessTrace().size();
-    pendingLoadSlot = slot;
+    reading.pendingLoadSlot = slot;
     Read();
   }
 
@@ -79,10 +79,10 @@ TEST_F(RestoreTest, GameSavedOnTheThirdPageOfTheSecondScriptComesBack) {
   StartWith(kScript1);
   Read();
   ASSERT_TRUE(stopped_);
-  ASSERT_STREQ(scriptFileName.c_str(), "data/000_0002.txt");
+  ASSERT_STREQ(loadedScript.scriptFileName.c_str(), "data/000_0002.txt");
   ASSERT_EQ(pageRecord.pageStartPos, 77) << "on the third page";
-  ASSERT_EQ(frameVisible, 0);
-  ASSERT_EQ(dimScene, 1);
+  ASSERT_EQ(scene.frameVisible, 0);
+  ASSERT_EQ(scene.dimScene, 1);
   const PageRecord saved = pageRecord;
   int32_t thumbnail = MakeSurface(800, 600, 1);
   ASSERT_TRUE(WriteOccupiedSlot(1, CaptureSavedGame({2024, 1, 3, 9, 5, 0}), thumbnail));
@@ -92,8 +92,8 @@ TEST_F(RestoreTest, GameSavedOnTheThirdPageOfTheSecondScriptComesBack) {
   ASSERT_TRUE(stopped_);
   std::string trace = TraceSinceRestore();
   EXPECT_NE(trace.find("text s"), std::string::npos) << "the first character is drawn";
-  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0002.txt");
-  EXPECT_EQ(pendingLoadSlot, 0);
+  EXPECT_STREQ(loadedScript.scriptFileName.c_str(), "data/000_0002.txt");
+  EXPECT_EQ(reading.pendingLoadSlot, 0);
   EXPECT_EQ(pageRecord.pageCount, saved.pageCount);
   EXPECT_EQ(pageRecord.pageStartPos, 77);
   for (int32_t i = 1; i <= saved.pageCount + 1; ++i) {
@@ -106,14 +106,14 @@ TEST_F(RestoreTest, GameSavedOnTheThirdPageOfTheSecondScriptComesBack) {
   EXPECT_NE(trace.find(" 750 32 main \"く\""), std::string::npos) << trace;
   EXPECT_EQ(trace.find("\"き\""), std::string::npos) << "nothing of the pages before";
   // Frame off, scene dimmed: the background at brightness 150, nothing of the frame.
-  EXPECT_TRUE(ColourNear(Pixel(displayScreen, 5, 5), Rgb(200 * 150 / 255, 100 * 150 / 255,
-                                                          40 * 150 / 255)));
-  EXPECT_TRUE(ColourNear(Pixel(sceneScreen, 5, 5), kBackground));
+  EXPECT_TRUE(ColourNear(Pixel(scene.displayScreen, 5, 5),
+                         Rgb(200 * 150 / 255, 100 * 150 / 255, 40 * 150 / 255)));
+  EXPECT_TRUE(ColourNear(Pixel(scene.sceneScreen, 5, 5), kBackground));
   // The music from its beginning, rising to 251 and no further.
   EXPECT_NE(trace.find("sound-play data/BGM_0001.wav 3"), std::string::npos) << trace;
   EXPECT_NE(trace.find("sound-volume data/BGM_0001.wav 251\n"), std::string::npos) << trace;
   EXPECT_EQ(trace.find("sound-volume data/BGM_0001.wav 255"), std::string::npos) << trace;
-  EXPECT_EQ(IsSoundPlaying(bgmHandle), 1);
+  EXPECT_EQ(IsSoundPlaying(channels.bgmHandle), 1);
 }
 
 // The whole way: the reader saves on page 1 through the system menu, reads on to page 2,
@@ -144,7 +144,7 @@ TEST_F(RestoreTest, SaveAndLoadThroughTheSystemMenu) {
   EXPECT_EQ(trace_.find(" main \"く\""), std::string::npos);
   EXPECT_EQ(pageRecord.pageCount, 2);
   EXPECT_EQ(pageRecord.pageStartPos, 15);
-  EXPECT_EQ(pendingLoadSlot, 0);
+  EXPECT_EQ(reading.pendingLoadSlot, 0);
 }
 
 // A slot that is not sound is refused on the load screen: "読み込めませんでした" in its
@@ -172,7 +172,7 @@ TEST_F(RestoreTest, RefusedLoadThroughTheSystemMenuGoesOnWhereItWas) {
   EXPECT_EQ(trace_.find("sound-stop"), std::string::npos);
   EXPECT_EQ(trace_.find(" main \"か\"", refused), std::string::npos) << "no page read again";
   EXPECT_EQ(pageRecord.pageCount, 3);
-  EXPECT_EQ(pendingLoadSlot, 0);
+  EXPECT_EQ(reading.pendingLoadSlot, 0);
 }
 
 // Hand-written slot files: what each restores into.
@@ -211,16 +211,16 @@ TEST_P(RestoreCaseTest, RestoresWithinTheGameAndTheArrays) {
   RestoreDirectly(1);
 
   std::string trace = TraceSinceRestore();
-  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0002.txt");
-  EXPECT_EQ(readPos, c.readPos);
+  EXPECT_STREQ(loadedScript.scriptFileName.c_str(), "data/000_0002.txt");
+  EXPECT_EQ(reading.readPos, c.readPos);
   EXPECT_EQ(pageRecord.pageCount, c.pageCount);
   for (int32_t i = 2; i <= pageRecord.pageCount; ++i) {
     EXPECT_GE(pageRecord.pageStartHistory[i], 1);
-    EXPECT_LT(pageRecord.pageStartHistory[i], cellCount);
+    EXPECT_LT(pageRecord.pageStartHistory[i], loadedScript.cellCount);
   }
-  EXPECT_STREQ(backgroundFileName.c_str(), c.background);
-  EXPECT_STREQ(bgmFileName.c_str(), c.music);
-  EXPECT_EQ(IsSoundPlaying(bgmHandle), 0) << "silence";
+  EXPECT_STREQ(scene.backgroundFileName.c_str(), c.background);
+  EXPECT_STREQ(channels.bgmFileName.c_str(), c.music);
+  EXPECT_EQ(IsSoundPlaying(channels.bgmHandle), 0) << "silence";
   EXPECT_EQ(trace.find("/etc/passwd"), std::string::npos);
   EXPECT_EQ(trace.find("/dev/zero"), std::string::npos);
 }
@@ -240,15 +240,15 @@ TEST_F(RestoreTest, AnUnsoundSlotChangesNothing) {
   ASSERT_EQ(StartHeadless(options_), 0);
   traceFrom_ = HeadlessTrace().size();
   int frames = HeadlessFrames();
-  const int32_t cells = cellCount;
+  const int32_t cells = loadedScript.cellCount;
 
   RestoreSavedGame(1);
 
   EXPECT_EQ(HeadlessFrames(), frames);
   EXPECT_EQ(TraceSinceRestore().find("sound-"), std::string::npos);
-  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
-  EXPECT_EQ(cellCount, cells);
-  EXPECT_EQ(readPos, 1);
+  EXPECT_STREQ(loadedScript.scriptFileName.c_str(), "data/000_0001.txt");
+  EXPECT_EQ(loadedScript.cellCount, cells);
+  EXPECT_EQ(reading.readPos, 1);
   EXPECT_EQ(pageRecord.pageCount, 1);
 }
 
@@ -263,8 +263,8 @@ TEST_F(RestoreTest, StepsComeInTheirOrder) {
   game_.Write("save_list_01.txt", "29\r\n0\r\n");
   EndKit();
   ASSERT_EQ(StartHeadless(options_), 0);
-  bgmHandle = LoadSound("data/BGM_0001.wav", 3, -1);
-  PlaySound(bgmHandle, kPlayLoop, 1);
+  channels.bgmHandle = LoadSound("data/BGM_0001.wav", 3, -1);
+  PlaySound(channels.bgmHandle, kPlayLoop, 1);
   traceFrom_ = HeadlessTrace().size();
   int frames = HeadlessFrames();
   int t0 = Milliseconds();

@@ -22,7 +22,7 @@ class SavedGameTest : public MenuTest {
 
   // A game on page pageStarts.size() of script, its history holding pageStarts.
   void SetGame(const char* script, const std::vector<int32_t>& pageStarts) {
-    scriptFileName.Set(script);
+    loadedScript.scriptFileName.Set(script);
     StartPageRecord();
     for (int32_t start : pageStarts) RecordPageStart(start);
   }
@@ -61,13 +61,13 @@ TEST_F(SavedGameTest, OccupiedSlotFilesAreWrittenByteForByte) {
   int32_t picture = Picture();
   for (const OccupiedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    backgroundFileName.Set("data/bg000012.jpg");
+    scene.backgroundFileName.Set("data/bg000012.jpg");
     SetGame("data/000_0002.txt", c.pageStarts);
-    backgroundFileName.Set("data/bg000099.jpg");  // changed since the page began
-    bgmFileName.Set(c.music);
-    frameVisible = c.frame;
-    dimScene = c.dim;
-    textBackVisible = c.textBack;
+    scene.backgroundFileName.Set("data/bg000099.jpg");  // changed since the page began
+    channels.bgmFileName.Set(c.music);
+    scene.frameVisible = c.frame;
+    scene.dimScene = c.dim;
+    scene.textBackVisible = c.textBack;
 
     ASSERT_TRUE(WriteOccupiedSlot(2, CaptureSavedGame(c.now), picture));
 

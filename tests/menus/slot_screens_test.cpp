@@ -236,7 +236,7 @@ TEST_F(SlotScreenTest, FreeSlotsOnTheLoadScreenDoNothing) {
   LoadScreen();
 
   EXPECT_TRUE(Questions().empty());
-  EXPECT_EQ(pendingLoadSlot, 0);
+  EXPECT_EQ(reading.pendingLoadSlot, 0);
   EXPECT_EQ(Milliseconds(), 2500) << "left by the right click";
 }
 
@@ -268,11 +268,11 @@ TEST_P(LoadChoiceTest, YesLeavesTheSlotForTheReadingLoop) {
   EXPECT_EQ(questions[0], "データ" + std::to_string(c.slot) + "を読み込みますか？");
   int askedAt = std::stoi(QuestionTimes()[0]);
   EXPECT_EQ(askedAt >= 1800, c.afterRelease) << askedAt;
-  EXPECT_EQ(pendingLoadSlot, c.slot);
+  EXPECT_EQ(reading.pendingLoadSlot, c.slot);
   // Slots 1 and 3 wait for the button's release after the yes; slot 2 has waited before
   // its question and returns at once.
   EXPECT_EQ(Milliseconds() >= 3400, !c.afterRelease) << Milliseconds();
-  pendingLoadSlot = 0;
+  reading.pendingLoadSlot = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadChoiceTest, testing::ValuesIn(kLoadChoices),
@@ -286,7 +286,7 @@ TEST_F(SlotScreenTest, LoadScreenDeletesAndDrawsInItsOwnColours) {
 
   EXPECT_EQ(Questions(), std::vector<std::string>{"データ2を消去しますか？"});
   EXPECT_EQ(game_.Read("save_02.txt").substr(0, 9), "NO DATA\r\n");
-  EXPECT_EQ(pendingLoadSlot, 0);
+  EXPECT_EQ(reading.pendingLoadSlot, 0);
   std::string trace = TraceSinceStart();
   EXPECT_NE(trace.find("picture-load data/system/load_menu.png"), std::string::npos);
   // Slot 3's date twice, first in the default font at 17; slot 1's once.
@@ -385,7 +385,7 @@ TEST_P(HostileSlotTest, IsRefusedBeforeAnythingChanges) {
   Open(Click(1500, 400, 100) + Yes(1900) + RightClick(3500));
   WriteFreeSlots();
   WriteHostileSlot(c);
-  const int32_t cells = cellCount;
+  const int32_t cells = loadedScript.cellCount;
 
   LoadScreen();
 
@@ -395,15 +395,15 @@ TEST_P(HostileSlotTest, IsRefusedBeforeAnythingChanges) {
   EXPECT_EQ(listedFree, c.outcome == Outcome::kListedFree) << trace;
   EXPECT_EQ(Questions().size(), c.outcome == Outcome::kListedFree ? 0u : 1u);
   EXPECT_EQ(refused, c.outcome == Outcome::kRefused) << trace;
-  EXPECT_EQ(pendingLoadSlot, c.outcome == Outcome::kLoaded ? 1 : 0);
+  EXPECT_EQ(reading.pendingLoadSlot, c.outcome == Outcome::kLoaded ? 1 : 0);
   // Only a thumbnail of its true form is drawn, and only for a listed game.
   EXPECT_EQ(trace.find("picture-load save01.bmp ok") != std::string::npos,
             c.thumbnail.empty() && c.outcome != Outcome::kListedFree);
   // The running game is untouched: the same script, still in its buffer.
-  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
-  EXPECT_EQ(cellCount, cells);
+  EXPECT_STREQ(loadedScript.scriptFileName.c_str(), "data/000_0001.txt");
+  EXPECT_EQ(loadedScript.cellCount, cells);
   EXPECT_EQ(CountTraceLines(trace, "sound-"), 0);
-  pendingLoadSlot = 0;
+  reading.pendingLoadSlot = 0;
   ForgetHeldGame();
 }
 

@@ -165,16 +165,16 @@ TEST_F(MenuTest, AChosenSpeedShowsItsMarkerFromTheNextFrame) {
 TEST_F(MenuTest, AMissingConfigIsCreatedWithSpeed1) {
   Start(kCloseLater);
   std::remove("config.txt");
-  textSpeed = 8;
+  readerConfig.textSpeed = 8;
   SystemMenu();
-  EXPECT_EQ(textSpeed, 1);
+  EXPECT_EQ(readerConfig.textSpeed, 1);
   EXPECT_EQ(game_.Read("config.txt"), "1\r\n0\r\n");
 }
 
 TEST_F(MenuTest, TheButtonHeldOnOpeningActsAtOnce) {
   Start("900 move 30 350\n900 down left\n1700 move 400 300\n1750 up left\n");
   SystemMenu();
-  EXPECT_EQ(textSpeed, 1);
+  EXPECT_EQ(readerConfig.textSpeed, 1);
   EXPECT_NEAR(Milliseconds(), SeenAt(1700) + kFadeBack, kClockSlackMs)
       << "the drag right of the strip closed it";
 }
@@ -186,7 +186,7 @@ TEST_F(MenuTest, ThePictureViewShowsTheBareSceneUntilAnyInputButNotTheCloseButto
         "3000 keydown SPACE\n3050 keyup SPACE\n4000 move 400 300\n4000 down left\n"
         "4050 up left\n",
         "あ■\n", {{2900, shot}});
-  FillBox(sceneScreen, 0, 0, 800, 600, 20, 90, 160);
+  FillBox(scene.sceneScreen, 0, 0, 800, 600, 20, 90, 160);
   SystemMenu();
   // The view fades in over 33 frames at the entry's click, waits for the key at 3000 and
   // fades back over 33; then the menu's passes run on until the click at 4000.
@@ -248,32 +248,32 @@ TEST_F(MenuTest, BackToTheTitleReloadsTheWholeStartScriptOnABlackScreen) {
   game_.Write("data/BGM_0001.wav", commands_test::MakeWav(5000));
   game_.Write("data/voice.wav", commands_test::MakeWav(5000));
   ASSERT_TRUE(LoadScript("data/000_0002.txt", false));
-  scriptFileName.Set("data/000_0002.txt");
+  loadedScript.scriptFileName.Set("data/000_0002.txt");
   pageRecord.pageCount = 3;
   pageRecord.pageStartHistory[2] = 1;
   pageRecord.pageStartHistory[3] = 2;
-  readPos = 3;
-  bgmHandle = LoadSound("data/BGM_0001.wav", 3, -1);
-  voiceHandle = LoadSound("data/voice.wav", 3, -1);
-  PlaySound(bgmHandle, kPlayLoop, 1);
-  PlaySound(voiceHandle, kPlayBackground, 1);
-  FillBox(textLayer, 100, 100, 140, 140, 255, 255, 255);
+  reading.readPos = 3;
+  channels.bgmHandle = LoadSound("data/BGM_0001.wav", 3, -1);
+  channels.voiceHandle = LoadSound("data/voice.wav", 3, -1);
+  PlaySound(channels.bgmHandle, kPlayLoop, 1);
+  PlaySound(channels.voiceHandle, kPlayBackground, 1);
+  FillBox(scene.textLayer, 100, 100, 140, 140, 255, 255, 255);
   int closedFrames = 0;
 
   SystemMenu();
   closedFrames = HeadlessFrames();
 
-  EXPECT_EQ(cellCount - 1, 402);
-  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
-  EXPECT_EQ(restartPage, 1);
+  EXPECT_EQ(loadedScript.cellCount - 1, 402);
+  EXPECT_STREQ(loadedScript.scriptFileName.c_str(), "data/000_0001.txt");
+  EXPECT_EQ(reading.restartPage, 1);
   EXPECT_EQ(pageRecord.pageCount, 1);
   EXPECT_EQ(pageRecord.pageStartPos, 1);
   EXPECT_EQ(pageRecord.pageStartHistory[2], 0);
   EXPECT_EQ(pageRecord.pageStartHistory[3], 0);
-  EXPECT_EQ(IsSoundPlaying(bgmHandle), 0) << "the music stops";
-  EXPECT_EQ(IsSoundPlaying(voiceHandle), 1) << "the voice goes on at volume 0";
-  EXPECT_FALSE(HasInk(textLayer, 0, 0, 800, 600));
-  EXPECT_FALSE(HasInk(displayScreen, 0, 0, 800, 600));
+  EXPECT_EQ(IsSoundPlaying(channels.bgmHandle), 0) << "the music stops";
+  EXPECT_EQ(IsSoundPlaying(channels.voiceHandle), 1) << "the voice goes on at volume 0";
+  EXPECT_FALSE(HasInk(scene.textLayer, 0, 0, 800, 600));
+  EXPECT_FALSE(HasInk(scene.displayScreen, 0, 0, 800, 600));
   EXPECT_EQ(PixelAt(kBackBuffer, 400, 300), 0xFF000000u) << "no fade back over the black";
   EXPECT_EQ(game_.Read("config.txt"), "1\r\n0\r\n");
   std::string trace = TraceSinceStart();
@@ -292,7 +292,8 @@ TEST_F(ReadingTest, BackToTheTitleRestartsTheStartScript) {
   Read();
   int firstChars = 0;
   for (const TraceDraw& d : TraceDraws(trace_)) {
-    if (d.body.rfind("text " + Target(textLayer), 0) == 0 && d.body.find("\"一\"") != std::string::npos) {
+    if (d.body.rfind("text " + Target(scene.textLayer), 0) == 0 &&
+        d.body.find("\"一\"") != std::string::npos) {
       ++firstChars;
     }
   }

@@ -6,8 +6,9 @@
 #include <climits>
 #include <vector>
 
-#include "platform/device/frame.h"
 #include "platform/device/headless.h"
+#include "platform/device/input.h"
+#include "platform/device/work.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/device/device.h"
+#include "platform/device/frame.h"
 #include "platform/device/headless.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"

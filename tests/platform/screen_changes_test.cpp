@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/device/frame.h"
 #include "platform/device/headless.h"
 #include "platform/kit.h"
+#include "platform/raster/screen_changes.h"
 
 namespace {
 

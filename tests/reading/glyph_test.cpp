@@ -26,8 +26,9 @@ auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
 
 // Replaces {tl}, {a} and {b} with the trace names of textLayer and the two scratch surfaces.
 std::string WithSurfaces(std::string line) {
-  const std::pair<const char*, int> names[] = {
-      {"{tl}", textLayer}, {"{a}", glyphScratchA}, {"{b}", glyphScratchB}};
+  const std::pair<const char*, int> names[] = {{"{tl}", scene.textLayer},
+                                               {"{a}", resources.glyphScratchA},
+                                               {"{b}", resources.glyphScratchB}};
   for (const auto& [key, handle] : names) {
     size_t at = line.find(key);
     if (at != std::string::npos) line.replace(at, std::string(key).size(), Target(handle));
@@ -84,7 +85,7 @@ class GlyphTest : public ReadingTest {
     std::string script;
     for (const GlyphCase& c : kGlyphCases) script += c.cell;
     StartWith(script + "■", "30\r\n0\r\n");
-    penX = 696;  // not a page's first cell
+    reading.penX = 696;  // not a page's first cell
   }
 };
 
@@ -93,7 +94,7 @@ TEST_F(GlyphTest, DrawsEachKindOfCharacterAtItsOffsets) {
   for (size_t i = 0; i < std::size(kGlyphCases); ++i) {
     const GlyphCase& c = kGlyphCases[i];
     SCOPED_TRACE(c.name);
-    readPos = int32_t(i) + 1;
+    reading.readPos = int32_t(i) + 1;
     std::vector<std::string> expected;
     for (const std::string& lines : c.draws) {
       std::istringstream split(lines);
@@ -107,7 +108,7 @@ TEST_F(GlyphTest, DrawsEachKindOfCharacterAtItsOffsets) {
 TEST_F(GlyphTest, UprightGlyphLandsInsideItsCell) {
   StartWithGlyphCells();
   ClearSurface(kBackBuffer);
-  readPos = 1;
+  reading.readPos = 1;
   DrawGlyph(100, 200);
   EXPECT_TRUE(HasInk(kBackBuffer, 100, 200, 140, 240));
   for (int x = 90; x < 160; ++x) EXPECT_EQ(PixelAt(kBackBuffer, x, 241) & 0xFFFFFF, 0u);
@@ -132,10 +133,10 @@ const TextBackCase kTextBackCases[] = {
 
 TEST_F(GlyphTest, TextBackPieceFollowsTheRowAndTheLineEnd) {
   StartWith("あ\nい▲\nうえ△お■");
-  textBackVisible = 1;
+  scene.textBackVisible = 1;
   for (const TextBackCase& c : kTextBackCases) {
     SCOPED_TRACE(c.name);
-    readPos = c.cell;
+    reading.readPos = c.cell;
     std::vector<std::string> expected;
     if (c.piece != nullptr) {
       expected.push_back("draw back 100 " + std::to_string(c.y == 30 ? 20 : c.y) +
@@ -144,16 +145,16 @@ TEST_F(GlyphTest, TextBackPieceFollowsTheRowAndTheLineEnd) {
     EXPECT_EQ(DrawsOf([&] { DrawTextBack(100, c.y); }), expected);
     EXPECT_EQ(DrawTarget(), kBackBuffer);
   }
-  textBackVisible = 0;
+  scene.textBackVisible = 0;
   EXPECT_TRUE(DrawsOf([] { DrawTextBack(100, 58); }).empty());
 }
 
 // The strip is drawn at opacity 128: the placeholder piece (0, 0, 120) over black.
 TEST_F(GlyphTest, TextBackIsHalfTransparent) {
   StartWith("うえ■");
-  textBackVisible = 1;
+  scene.textBackVisible = 1;
   ClearSurface(kBackBuffer);
-  readPos = 1;
+  reading.readPos = 1;
   DrawTextBack(100, 58);
   uint32_t pixel = PixelAt(kBackBuffer, 110, 70);
   EXPECT_NEAR(int(pixel & 0xFF), 60, 1);
@@ -162,18 +163,18 @@ TEST_F(GlyphTest, TextBackIsHalfTransparent) {
 
 TEST_F(GlyphTest, FirstCellOfAPageRecordsThePageStart) {
   StartWith("あいう■", "30\r\n0\r\n");
-  backgroundFileName.Set("data/bg000012.jpg");
-  readPos = 2;
-  penX = 740, penY = 30;
-  DrawGlyph(penX, penY);
+  scene.backgroundFileName.Set("data/bg000012.jpg");
+  reading.readPos = 2;
+  reading.penX = 740, reading.penY = 30;
+  DrawGlyph(reading.penX, reading.penY);
   EXPECT_EQ(pageRecord.pageCount, 2);
   EXPECT_EQ(pageRecord.pageStartHistory[2], 2);
   EXPECT_EQ(pageRecord.pageStartPos, 2);
   EXPECT_STREQ(pageRecord.pageBackgroundFileName.c_str(), "data/bg000012.jpg");
 
-  readPos = 3;
-  penY = 58;
-  DrawGlyph(penX, penY);
+  reading.readPos = 3;
+  reading.penY = 58;
+  DrawGlyph(reading.penX, reading.penY);
   EXPECT_EQ(pageRecord.pageCount, 2) << "only the first cell records";
   EXPECT_EQ(pageRecord.pageStartPos, 2);
 }
@@ -183,8 +184,8 @@ TEST_F(GlyphTest, FirstCellOfAPageRecordsThePageStart) {
 TEST_F(GlyphTest, FullPageHistoryIsNeverOverrun) {
   StartWith("あ■", "30\r\n0\r\n");
   pageRecord.pageCount = kPageStartHistorySize - 1;
-  penX = 740, penY = 30;
-  DrawGlyph(penX, penY);
+  reading.penX = 740, reading.penY = 30;
+  DrawGlyph(reading.penX, reading.penY);
   EXPECT_EQ(pageRecord.pageStartPos, 1);
 }
 
@@ -211,8 +212,8 @@ TEST_P(WayInTest, HidesTheTextOnlyWhilePaced) {
   options_ = StopAt(20000, std::string(c.press) + "2000 keydown SPACE\n2050 keyup SPACE\n");
   StartWith("あ■", c.config);
   Delay(1000 - Milliseconds());
-  penX = 696;
-  DrawGlyph(penX, penY);
+  reading.penX = 696;
+  DrawGlyph(reading.penX, reading.penY);
   if (c.hides) {
     // Until the key at 2000, then the screen fades back in over 33 presents.
     EXPECT_NEAR(Milliseconds(), 2000 + Frames(33), kClockSlackMs);

@@ -37,7 +37,7 @@ struct Seen {
 std::vector<Seen> seen;
 
 void Watch(ReadingEvent event) {
-  seen.push_back({event, pageRecord.pageCount - 2, Milliseconds(), scriptFileName.c_str()});
+  seen.push_back({event, pageRecord.pageCount - 2, Milliseconds(), loadedScript.scriptFileName.c_str()});
 }
 
 // The times of the trace lines that contain part.
@@ -107,7 +107,7 @@ class AutoDelayTest : public ModesTest, public testing::WithParamInterface<AutoC
 TEST_P(AutoDelayTest, GoesOnAfterOneSecondAndTheCharactersTime) {
   const AutoCase& c = GetParam();
   StartWaiting("");
-  readingModes.autoMode = 1;
+  readingModes.autoMode = true;
   readingModes.charsSinceWait = c.characters;
   playerSettings.autoMsPerCharacter = c.msPerCharacter;
   c.wait();
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AutoDelayTest, testing::ValuesIn(kAutoCases),
 
 TEST_F(ModesTest, AClickDuringTheDelayGoesOnAtOnce) {
   StartWaiting("1300 down left\n1330 up left\n");
-  readingModes.autoMode = 1;
+  readingModes.autoMode = true;
   PageWait();
   EXPECT_EQ(Milliseconds(), 1330);
 }
@@ -130,8 +130,8 @@ TEST_F(ModesTest, AClickDuringTheDelayGoesOnAtOnce) {
 // A voice still playing when the wait begins holds the delay until its end.
 TEST_F(ModesTest, AVoiceHoldsTheDelayUntilItEnds) {
   StartWaiting("");
-  readingModes.autoMode = 1;
-  LoadChannel(voiceHandle, "data/vo000001.wav");
+  readingModes.autoMode = true;
+  LoadChannel(channels.voiceHandle, "data/vo000001.wav");
   int voiceStart = Milliseconds();
   PlayVoice(kPlayBackground);
   PageWait();
@@ -142,7 +142,7 @@ TEST_F(ModesTest, AVoiceHoldsTheDelayUntilItEnds) {
 // strip at 1200 and ends with the config it writes as it closes.
 TEST_F(ModesTest, TheMenuPausesTheDelay) {
   StartWaiting("1200 move 20 300\n2000 move 400 300\n2100 down left\n2130 up left\n");
-  readingModes.autoMode = 1;
+  readingModes.autoMode = true;
   PageWait();
   std::vector<int> closed = TimesOf(HeadlessTrace(), "file-write config.txt");
   ASSERT_FALSE(closed.empty());
@@ -206,9 +206,9 @@ TEST_F(ModesTest, TheMarkLiesOverThePresentedFramesOnly) {
   SetBlendMode(kBlendAlpha, 255);
   DrawBox(0, 0, 800, 600, MakeColor(255, 255, 255), 1);
   ClickWait();  // auto mode goes on at 2100+
-  EXPECT_EQ(readingModes.autoMode, 1);
+  EXPECT_TRUE(readingModes.autoMode);
   ClickWait();  // A again at 2500; the click at 3000 ends it
-  EXPECT_EQ(readingModes.autoMode, 0);
+  EXPECT_FALSE(readingModes.autoMode);
   int shownOn = LoadPicture(on.c_str(), 0), shownOff = LoadPicture(off.c_str(), 0);
   ASSERT_GE(shownOn, 0);
   EXPECT_NE(PixelAt(shownOn, 10, 590), 0xFFFFFFFFu) << "the mark in the corner";
@@ -222,10 +222,10 @@ TEST_F(ModesTest, TheScreenBufferNeverHoldsTheMark) {
   SetBlendMode(kBlendAlpha, 255);
   DrawBox(0, 0, 800, 600, MakeColor(255, 255, 255), 1);
   ClickWait();
-  ASSERT_EQ(readingModes.autoMode, 1);
+  ASSERT_TRUE(readingModes.autoMode);
   FlipScreen();
   EXPECT_EQ(PixelAt(kFrontBuffer, 10, 590), 0xFFFFFFFFu);
-  EXPECT_FALSE(PixelAt(textLayer, 10, 590) != 0);
+  EXPECT_FALSE(PixelAt(scene.textLayer, 10, 590) != 0);
 }
 
 // ---- Skip -------------------------------------------------------------------------------
@@ -301,7 +301,7 @@ TEST_P(SkipKeyTest, StopsAtTheFirstUnreadPageOfASecondRun) {
   EXPECT_EQ(run.code, 3);
   ASSERT_EQ(WaitedPages(), std::vector<int32_t>{4}) << run.trace;
   EXPECT_LT(seen.back().ms, 1500) << "four pages went by in a moment";
-  EXPECT_EQ(readingModes.skipMode, 0);
+  EXPECT_FALSE(readingModes.skipMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SkipKeyTest, testing::ValuesIn(kSkipKeys),
@@ -331,7 +331,7 @@ TEST_F(SkipTest, InputStopsTheSkip) {
   ASSERT_FALSE(waited.empty()) << run.trace;
   EXPECT_GT(waited.front(), 5);
   EXPECT_LT(waited.front(), 50);
-  EXPECT_EQ(readingModes.skipMode, 0);
+  EXPECT_FALSE(readingModes.skipMode);
 }
 
 // ---- Read marks that follow the reader -------------------------------------------------

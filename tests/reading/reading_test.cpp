@@ -56,7 +56,7 @@ std::vector<Placed> PlacedGlyphs(const std::string& trace) {
     std::string kind, target, font;
     int x = 0, y = 0;
     fields >> kind >> target >> x >> y >> font;
-    if (target != Target(textLayer)) continue;
+    if (target != Target(scene.textLayer)) continue;
     std::string what;
     if (kind == "text") {
       size_t open = draw.body.find('"');
@@ -144,9 +144,9 @@ TEST_P(PageEndMarkTest, WaitsAgainBeforeTheNextCharacter) {
   StartWith("あ" + Repeat("\n", 16) + c.mark + "い■");
   Read();
   EXPECT_TRUE(stopped_);
-  EXPECT_EQ(readPos, 18) << "the mark is taken only when its wait ends";
-  EXPECT_EQ(penX, c.penX);
-  EXPECT_EQ(HasInk(textLayer, 745, 30, 780, 70), c.pageShown);
+  EXPECT_EQ(reading.readPos, 18) << "the mark is taken only when its wait ends";
+  EXPECT_EQ(reading.penX, c.penX);
+  EXPECT_EQ(HasInk(scene.textLayer, 745, 30, 780, 70), c.pageShown);
   EXPECT_EQ(trace_.find("\"い\""), std::string::npos);
 }
 
@@ -162,7 +162,7 @@ TEST_F(ReadingTest, ChainingRightAfterAPageEndRestartsAtCell1WithoutTheFade) {
   Read();
   std::vector<TraceDraw> draws = TraceDraws(trace_);
   auto first = std::find_if(draws.begin(), draws.end(), [](const TraceDraw& d) {
-    return d.body == "text " + Target(textLayer) + " 750 32 main \"い\"";
+    return d.body == "text " + Target(scene.textLayer) + " 750 32 main \"い\"";
   });
   ASSERT_NE(first, draws.end()) << trace_;
   EXPECT_NEAR(first->t, 1030 + Frames(18), kClockSlackMs);
@@ -210,7 +210,7 @@ TEST_P(PacingTest, FlipsEveryTextSpeedCharacters) {
   options_ = StopAt(8000, c.timeline);
   StartWith(Repeat(kNineteen, 16) + "■", c.config);
   Read();
-  EXPECT_EQ(penX, 36) << "the loop waits at the page end";
+  EXPECT_EQ(reading.penX, 36) << "the loop waits at the page end";
   EXPECT_EQ(HeadlessFrames() - startFrames_ - kLeavingTheFrontBuffer, c.presents);
 }
 

@@ -40,8 +40,8 @@ const RubyCase kRubyCases[] = {
 };
 
 std::string WithSurfaces(std::string line) {
-  for (const auto& [key, handle] : {std::pair<const char*, int>{"{r}", rubySurface},
-                                    std::pair<const char*, int>{"{a}", glyphScratchA}}) {
+  for (const auto& [key, handle] : {std::pair<const char*, int>{"{r}", resources.rubySurface},
+                                    std::pair<const char*, int>{"{a}", resources.glyphScratchA}}) {
     size_t at = line.find(key);
     if (at != std::string::npos) line.replace(at, 3, Target(handle));
   }
@@ -57,17 +57,17 @@ TEST_F(RubyTest, RendersEachKindOfRubyCharacter) {
   for (size_t i = 0; i < std::size(kRubyCases); ++i) {
     const RubyCase& c = kRubyCases[i];
     SCOPED_TRACE(c.name);
-    readPos = int32_t(2 * i + 1);
-    rubyPending = 0;
+    reading.readPos = int32_t(2 * i + 1);
+    glyphState.rubyPending = 0;
     size_t from = HeadlessTrace().size();
     PrepareRuby();
     std::vector<std::string> drawn, expected;
     for (const TraceDraw& d : TraceDraws(HeadlessTrace(), from)) drawn.push_back(d.body);
     for (const std::string& line : c.draws) expected.push_back(WithSurfaces(line));
     EXPECT_EQ(drawn, expected);
-    EXPECT_EQ(rubyPending, 1);
-    EXPECT_EQ(DrawTarget(), rubySurface);
-    EXPECT_EQ(readPos, int32_t(2 * i + 1));
+    EXPECT_EQ(glyphState.rubyPending, 1);
+    EXPECT_EQ(DrawTarget(), resources.rubySurface);
+    EXPECT_EQ(reading.readPos, int32_t(2 * i + 1));
   }
 }
 
@@ -96,9 +96,9 @@ Ink InkOf(int surface) {
 // edge, where upright they would be two horizontal ones.
 TEST_F(RubyTest, PictureCharactersAreTurnedIntoTheLeftStrip) {
   StartWith("ーー■");
-  readPos = 1;
+  reading.readPos = 1;
   PrepareRuby();
-  Ink ink = InkOf(rubySurface);
+  Ink ink = InkOf(resources.rubySurface);
   ASSERT_GE(ink.x2, 0) << "nothing was drawn";
   EXPECT_LE(ink.x2, 15);
   EXPECT_LE(ink.x2 - ink.x1, 6) << "turned strokes are narrow";
@@ -108,12 +108,13 @@ TEST_F(RubyTest, PictureCharactersAreTurnedIntoTheLeftStrip) {
 // Every inked pixel is grey (white text, black edge) and the strokes are near full white.
 TEST_F(RubyTest, RubyIsWhite) {
   StartWith("かな■");
-  readPos = 1;
+  reading.readPos = 1;
   PrepareRuby();
-  EXPECT_TRUE(InkOf(rubySurface).grey);
+  EXPECT_TRUE(InkOf(resources.rubySurface).grey);
   uint32_t brightest = 0;
   for (int y = 0; y < 30; ++y) {
-    for (int x = 0; x < 16; ++x) brightest = std::max(brightest, PixelAt(rubySurface, x, y));
+    for (int x = 0; x < 16; ++x)
+      brightest = std::max(brightest, PixelAt(resources.rubySurface, x, y));
   }
   EXPECT_GE(brightest, 0xFFF0F0F0u) << std::hex << brightest;
 }
@@ -147,9 +148,9 @@ TEST_P(RubyPlacementTest, RubyStandsBesideTheNextDrawnCharacter) {
   StartWith(c.script, "30\r\n0\r\n");
   Read();
   int x = c.baseX + 36, y = c.baseY + 1;
-  EXPECT_TRUE(HasInk(textLayer, x + 2, y + 2, x + 14, y + 26));
-  EXPECT_FALSE(HasInk(textLayer, x + 2, y + 28 + 3, x + 14, y + 28 + 26));
-  EXPECT_EQ(rubyPending, 0);
+  EXPECT_TRUE(HasInk(scene.textLayer, x + 2, y + 2, x + 14, y + 26));
+  EXPECT_FALSE(HasInk(scene.textLayer, x + 2, y + 28 + 3, x + 14, y + 28 + 26));
+  EXPECT_EQ(glyphState.rubyPending, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RubyPlacementTest, testing::ValuesIn(kPlacements),

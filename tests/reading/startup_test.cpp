@@ -30,19 +30,21 @@ TEST(StartUp, PreparesResourcesAndLoadsTheStartScript) {
   ASSERT_EQ(StartHeadless(), 0);
 
   EXPECT_EQ(game.Read("config.txt"), "1\r\n0\r\n") << "a missing config is created";
-  EXPECT_EQ(textSpeed, 1);
-  EXPECT_EQ(cellCount, 4);
-  EXPECT_STREQ(scriptFileName.c_str(), "data/000_0001.txt");
+  EXPECT_EQ(readerConfig.textSpeed, 1);
+  EXPECT_EQ(loadedScript.cellCount, 4);
+  EXPECT_STREQ(loadedScript.scriptFileName.c_str(), "data/000_0001.txt");
 
   uint32_t pixel = 0;
-  GetPixel(frameScreen, 5, 5, &pixel);
+  GetPixel(scene.frameScreen, 5, 5, &pixel);
   EXPECT_EQ(pixel, 0xFFC8B428u) << "frameScreen holds the frame";
-  GetPixel(frameScreen, 400, 300, &pixel);
+  GetPixel(scene.frameScreen, 400, 300, &pixel);
   EXPECT_EQ(pixel, 0u) << "and nothing inside it";
   GetPixel(kFrontBuffer, 0, 30, &pixel);
   EXPECT_EQ(pixel, 0xFF000000u) << "the status lines are cleared away";
-  for (int font : {mainFont, smallKanaFont, rubyFont, deleteLabelFont, slotInfoFont}) EXPECT_GE(font, 0);
-  for (int picture : glyphPictures) EXPECT_GE(picture, 1);
+  for (int font : {resources.mainFont, resources.smallKanaFont, resources.rubyFont,
+                   resources.deleteLabelFont, resources.slotInfoFont})
+    EXPECT_GE(font, 0);
+  for (int picture : resources.glyphPictures) EXPECT_GE(picture, 1);
   EndKit();
 }
 
@@ -131,17 +133,17 @@ TEST(StartUp, SecondRunInTheSameProcessPlaysLikeTheFirst) {
   HeadlessOptions spoiling = options("spoiled.png");
   spoiling.untilMs = chainMs + 100;
   ASSERT_EQ(RunHeadless(spoiling).code, 3);
-  ASSERT_EQ(restartPage, 1);
-  ASSERT_EQ(frameVisible, 0);
-  ASSERT_EQ(dimScene, 0);
-  ASSERT_EQ(textBackVisible, 1);
-  ASSERT_NE(bgmHandle, 0);
+  ASSERT_EQ(reading.restartPage, 1);
+  ASSERT_EQ(scene.frameVisible, 0);
+  ASSERT_EQ(scene.dimScene, 0);
+  ASSERT_EQ(scene.textBackVisible, 1);
+  ASSERT_NE(channels.bgmHandle, 0);
   // What the system menu would leave besides.
-  textSpeed = 8;
-  autoAdvance = 1;
-  pendingLoadSlot = 2;
-  charCounter = 5;
-  rubyPending = 1;
+  readerConfig.textSpeed = 8;
+  readerConfig.autoAdvance = 1;
+  reading.pendingLoadSlot = 2;
+  glyphState.charCounter = 5;
+  glyphState.rubyPending = 1;
 
   HeadlessRun again = RunHeadless(options("again.png"));
   EXPECT_EQ(again.code, 0);

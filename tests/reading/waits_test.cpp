@@ -81,7 +81,7 @@ class ClickWaitTest : public WaitTest, public testing::WithParamInterface<ClickC
 TEST_P(ClickWaitTest, ReturnsWhenTheReaderAdvances) {
   const ClickCase& c = GetParam();
   Start(c.timeline);
-  autoAdvance = c.autoAdvance;
+  readerConfig.autoAdvance = c.autoAdvance;
   ClickWait();
   EXPECT_GE(Milliseconds(), c.minMs);
   EXPECT_LE(Milliseconds(), c.maxMs);
@@ -191,7 +191,7 @@ TEST_F(WaitTest, HidingTheTextShowsTheSceneAndRestoresTheScreen) {
   Start("1100 down right\n1150 up right\n2000 keydown SPACE\n2050 keyup SPACE\n"
         "3000 down left\n3050 up left\n",
         {{1900, shot}});
-  FillBox(sceneScreen, 0, 0, 800, 600, 20, 90, 160);
+  FillBox(scene.sceneScreen, 0, 0, 800, 600, 20, 90, 160);
   FillBox(kBackBuffer, 0, 0, 800, 600, 60, 10, 10);
   FillBox(kBackBuffer, 300, 200, 340, 240, 255, 255, 255);  // a glyph of the page
   const int points[][2] = {{0, 0}, {320, 220}, {799, 599}, {10, 300}};

@@ -146,7 +146,7 @@ class ScriptCheck {
  public:
   ScriptCheck(Game& game, const std::string& name) : game_(game), path_("data/" + name) {
     lineStarts_.push_back(1);
-    for (int32_t i = 1; i < cellCount; ++i) {
+    for (int32_t i = 1; i < loadedScript.cellCount; ++i) {
       if (IsLineEnd(ScriptBuffer[i])) lineStarts_.push_back(i + 1);
     }
   }
@@ -168,7 +168,7 @@ class ScriptCheck {
     return {int(line), int(pos - lineStarts_[line - 1] + 1)};
   }
   Place EndPlace() const {
-    int32_t last = cellCount - 1;
+    int32_t last = loadedScript.cellCount - 1;
     if (last < 1) return {};
     Place place = PlaceOf(last);
     if (IsLineEnd(ScriptBuffer[last])) return {place.line + 1, 1};
@@ -178,7 +178,7 @@ class ScriptCheck {
   // The cells from..from+count-1 that the script has, as shown to the writer.
   std::string Cells(int32_t from, int32_t count, bool throughLineEnds = false) const {
     std::string text;
-    for (int32_t i = from; i < from + count && i < cellCount; ++i) {
+    for (int32_t i = from; i < from + count && i < loadedScript.cellCount; ++i) {
       if (!throughLineEnds && IsLineEnd(Cell(i))) break;
       text += Shown(Cell(i));
     }
@@ -196,7 +196,7 @@ class ScriptCheck {
   // The bytes the loader read, for telling a UTF-8 script from a damaged one.
   std::string LoadedBytes() const {
     std::string bytes;
-    for (int32_t i = 1; i < cellCount; ++i) {
+    for (int32_t i = 1; i < loadedScript.cellCount; ++i) {
       bytes += char(Cell(i).bytes[0]);
       if (IsTwoBytes(Cell(i))) bytes += char(Cell(i).bytes[1]);
     }
@@ -204,16 +204,16 @@ class ScriptCheck {
   }
   int64_t LoadedByteCount() const {
     int64_t count = 0;
-    for (int32_t i = 1; i < cellCount; ++i) count += IsTwoBytes(Cell(i)) ? 2 : 1;
+    for (int32_t i = 1; i < loadedScript.cellCount; ++i) count += IsTwoBytes(Cell(i)) ? 2 : 1;
     return count;
   }
   int32_t FirstWideCell() const {
     int32_t i = 1;
-    while (i < cellCount - 1 && Cell(i).bytes[0] < 0x80) ++i;
+    while (i < loadedScript.cellCount - 1 && Cell(i).bytes[0] < 0x80) ++i;
     return i;
   }
   bool HasByteOrderMark() const {
-    return cellCount > 2 && Cell(1).Is(0xEF, 0xBB) && Cell(2).Is(0xBF, 0);
+    return loadedScript.cellCount > 2 && Cell(1).Is(0xEF, 0xBB) && Cell(2).Is(0xBF, 0);
   }
 
   // A script saved as UTF-8 gets one finding that says so instead of one for each
@@ -236,9 +236,10 @@ class ScriptCheck {
 
   // Reports what is wrong with single cells; returns the cells that are not CP932.
   std::vector<int32_t> CheckEachCell() {
-    int32_t last = cellCount - 1;
+    int32_t last = loadedScript.cellCount - 1;
     // A lead byte that is the file's last byte read the end of the file as its second.
-    bool cutCharacter = last >= 1 && IsTwoBytes(Cell(last)) && LoadedByteCount() > scriptSize;
+    bool cutCharacter =
+        last >= 1 && IsTwoBytes(Cell(last)) && LoadedByteCount() > loadedScript.scriptSize;
     bool lfSeen = false;
     std::vector<int32_t> invalid;
     for (int32_t i = HasByteOrderMark() ? 3 : 1; i <= last; ++i) {
@@ -291,7 +292,8 @@ class ScriptCheck {
 
   // The buffer holds 100,000 cells; the loader leaves the rest of a longer file unread.
   void CheckLength() {
-    if (cellCount <= kScriptCells || LoadedByteCount() >= scriptSize) return;
+    if (loadedScript.cellCount <= kScriptCells || LoadedByteCount() >= loadedScript.scriptSize)
+      return;
     Place place = EndPlace();
     game_.Add(path_, place, Severity::kWarning,
               "the script is longer than the player's 100,000 cells: it is cut here and the "
@@ -302,7 +304,7 @@ class ScriptCheck {
 
   void CheckCells(Outline* outline) {
     bool storyLeaves = false;  // the reader has reached ■ or left by a chain
-    for (int32_t i = 1; i < cellCount;) {
+    for (int32_t i = 1; i < loadedScript.cellCount;) {
       const CharCell& c = Cell(i);
       if (IsCommand(c)) {
         std::string next = CheckCommand(i);
@@ -364,7 +366,7 @@ class ScriptCheck {
   bool CheckCommandShape(int32_t pos) {
     std::string cells = Cells(pos, kCommandCells);
     for (int32_t k = 1; k < kCommandCells; ++k) {
-      if (pos + k >= cellCount) {
+      if (pos + k >= loadedScript.cellCount) {
         Error(pos, std::string("the command runs past the end of the script: ") + kCommandShape,
               cells);
         return false;
@@ -417,7 +419,7 @@ class ScriptCheck {
   // "{", two cells of reading and "}" on one line; the base character follows.
   void CheckRuby(int32_t pos) {
     for (int32_t k = 1; k < kRubyCells; ++k) {
-      bool pastEnd = pos + k >= cellCount;
+      bool pastEnd = pos + k >= loadedScript.cellCount;
       if (pastEnd || IsLineEnd(Cell(pos + k))) {
         Error(pos, std::string("the ruby group is cut short by the end of the ") +
                        (pastEnd ? "script: " : "line: ") + kRubyShape,

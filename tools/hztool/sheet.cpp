@@ -56,21 +56,21 @@ struct StoryOver {};
 
 int LineOfCell(int32_t pos) {
   int line = 1;
-  for (int32_t i = 1; i < pos && i < cellCount; ++i) {
+  for (int32_t i = 1; i < pos && i < loadedScript.cellCount; ++i) {
     line += ScriptBuffer[i].IsCrLf() || ScriptBuffer[i].Is(0x0A, 0);
   }
   return line;
 }
 
 std::string ScriptName() {
-  std::string path = scriptFileName.c_str();
+  std::string path = loadedScript.scriptFileName.c_str();
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void BeginPage() {
-  std::string place = ScriptName() + ":" + std::to_string(LineOfCell(readPos));
-  if (!watch->pagesBegun.insert({scriptFileName.c_str(), readPos}).second) {
+  std::string place = ScriptName() + ":" + std::to_string(LineOfCell(reading.readPos));
+  if (!watch->pagesBegun.insert({loadedScript.scriptFileName.c_str(), reading.readPos}).second) {
     watch->loopedAt = place;
     throw StoryOver{};
   }
@@ -93,7 +93,7 @@ void KeepScreen(const char* marker) {
 
 // The marker of a page wait: △ and ▲ stop at their own cell; a page end stops after it.
 const char* PageWaitMarker() {
-  const CharCell& cell = CellAt(readPos);
+  const CharCell& cell = CellAt(reading.readPos);
   if (IsPageMark(cell)) return kPageMarker;
   if (IsClickMark(cell)) return kClickMarker;
   return "";
