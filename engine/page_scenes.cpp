@@ -21,30 +21,30 @@ PageScenes pageScenes;
 
 bool InRecord(int32_t entry) { return entry >= 2 && entry < kPageStartHistorySize; }
 
-void AddVoice(PageScene* scene, const char* path) {
-  if (scene->voiceCount >= kMostPageVoices) return;
-  scene->voices[scene->voiceCount++].Set(path);
+void AddVoice(PageScene* page, const char* path) {
+  if (page->voiceCount >= kMostPageVoices) return;
+  page->voices[page->voiceCount++].Set(path);
 }
 
 }  // namespace
 
 void RecordPageScene(int32_t entry) {
-  PageScene scene;
-  scene.known = true;
-  scene.background = pageRecord.pageBackgroundFileName;
-  scene.music = channels.bgmFileName;
-  scene.frameVisible = scene.frameVisible;
-  scene.dimScene = scene.dimScene;
-  scene.textBackVisible = scene.textBackVisible;
+  PageScene began;
+  began.known = true;
+  began.background = pageRecord.pageBackgroundFileName;
+  began.music = channels.bgmFileName;
+  began.frameVisible = scene.frameVisible;
+  began.dimScene = scene.dimScene;
+  began.textBackVisible = scene.textBackVisible;
   for (int32_t i = 0; i < pageScenes.pending.voiceCount; ++i) {
-    AddVoice(&scene, pageScenes.pending.voices[i].c_str());
+    AddVoice(&began, pageScenes.pending.voices[i].c_str());
   }
   pageScenes.pending = PageScene{};
   pageScenes.openEntry = 0;
   if (!InRecord(entry)) return;
   auto& entries = pageScenes.entries;
   if (entries.size() <= size_t(entry)) entries.resize(size_t(entry) + 1);
-  entries[size_t(entry)] = scene;
+  entries[size_t(entry)] = began;
   pageScenes.openEntry = entry;
 }
 
@@ -56,8 +56,8 @@ void ClearPageScenes() {
 
 const PageScene* FindPageScene(int32_t entry) {
   if (!InRecord(entry) || size_t(entry) >= pageScenes.entries.size()) return nullptr;
-  const PageScene& scene = pageScenes.entries[size_t(entry)];
-  return scene.known ? &scene : nullptr;
+  const PageScene& found = pageScenes.entries[size_t(entry)];
+  return found.known ? &found : nullptr;
 }
 
 std::vector<PageScene> PageScenesBefore(int32_t entry) {

@@ -58,7 +58,7 @@ void MarkCurrentPageRead() {
 }
 
 void MarkPageLeft() {
-  bool skipOn = readingModes.skipMode == 1 || readingModes.skipHeld == 1;
+  bool skipOn = readingModes.skipMode || readingModes.skipHeld;
   if (skipOn && playerSettings.skipUnread == 1) return;
   MarkCurrentPageRead();
 }

@@ -27,12 +27,12 @@ bool VoiceReplayAsked() {
   return (TakeKeyPress(scan::kV) | TakePadPress(pad::kLeftTrigger)) != 0;
 }
 
-void StartVoiceReplay(const PageScene& scene, bool lastOnly) {
+void StartVoiceReplay(const PageScene& page, bool lastOnly) {
   StopVoiceReplay();
   replay.voices = PageScene{};
-  int32_t first = lastOnly && scene.voiceCount > 0 ? scene.voiceCount - 1 : 0;
-  for (int32_t i = first; i < scene.voiceCount; ++i) {
-    replay.voices.voices[replay.voices.voiceCount++] = scene.voices[i];
+  int32_t first = lastOnly && page.voiceCount > 0 ? page.voiceCount - 1 : 0;
+  for (int32_t i = first; i < page.voiceCount; ++i) {
+    replay.voices.voices[replay.voices.voiceCount++] = page.voices[i];
   }
   replay.next = 0;
   if (replay.voices.voiceCount > 0) PlayNext();

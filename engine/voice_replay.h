@@ -9,8 +9,8 @@
 
 // Whether V or the left trigger was pressed since last asked (the press is taken).
 bool VoiceReplayAsked();
-// Replays the voices of scene from its first (or only its last), replacing any replay.
-void StartVoiceReplay(const PageScene& scene, bool lastOnly);
+// Replays the voices of page from its first (or only its last), replacing any replay.
+void StartVoiceReplay(const PageScene& page, bool lastOnly);
 // The next voice of the replay once the one before has ended; called every pass.
 void ContinueVoiceReplay();
 // Stops a replay that is still playing; nothing when there is none.

@@ -249,7 +249,7 @@ Move ReadPadKeys() {
   if (presses & kKeyPress) return Press(kBacklogButtons[focus.column]);
   if (presses & kKeyGoBack) return Move::kGoBack;
   if (presses & kKeyVoice) {
-    if (const PageScene* scene = FindPageScene(ShownEntry())) StartVoiceReplay(*scene, false);
+    if (const PageScene* shown = FindPageScene(ShownEntry())) StartVoiceReplay(*shown, false);
   }
   return Move::kNone;
 }
