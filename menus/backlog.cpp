@@ -262,7 +262,7 @@ void ShowFocus() {
   DrawPicture(0, 0, backlogScreen, kOpaque);
   DrawGoBackButton();
   if (focus.shown) {
-    DrawFocusFrame(kBacklogButtons[focus.column].area);
+    DrawFocusFrame(ShownBacklogButton(kBacklogButtons[focus.column]));
   }
   NoteFocusDrawn(&focus);
 }

@@ -44,6 +44,9 @@ constexpr int32_t kSlotAreaLeft = 230, kSlotAreaRight = 750;
 constexpr int32_t kSlotTextX = 265, kDeleteLabelX = 514, kThumbnailX = 569;
 // The "Delete" label's area reaches this far right and down from where it is drawn.
 constexpr int32_t kDeleteLabelWidth = 30, kDeleteLabelHeight = 10;
+// The label as deleteLabelFont draws it, which the focus frames whole: wider and taller
+// than its area.
+constexpr int32_t kDeleteLabelShownWidth = 48, kDeleteLabelShownHeight = 16;
 constexpr int32_t kThumbnailWidth = 133, kThumbnailHeight = 100;
 constexpr ScreenArea kSlotReturn{565, 530, 713, 573};
 
@@ -62,3 +65,9 @@ constexpr BacklogButton kBacklogButtons[] = {
     {{236, 570, 254, 593}, 5},  {{270, 568, 365, 588}, 1}, {{385, 560, 441, 591}, -1},
     {{462, 572, 483, 595}, -5}, {{532, 568, 620, 595}, 0},
 };
+// The band in which the buttons are shown, inside every button's area (the areas are of
+// different heights): the interface picture draws them there, the focus frames them there.
+constexpr int32_t kBacklogButtonsTop = 572, kBacklogButtonsBottom = 588;
+constexpr ScreenArea ShownBacklogButton(const BacklogButton& b) {
+  return {b.area.x1, kBacklogButtonsTop, b.area.x2, kBacklogButtonsBottom};
+}

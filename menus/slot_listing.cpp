@@ -129,10 +129,17 @@ ScreenArea DeleteLabelArea(int32_t slot) {
   return {kDeleteLabelX, y, kDeleteLabelX + kDeleteLabelWidth, y + kDeleteLabelHeight};
 }
 
+// The whole label as drawn, one pixel around.
+ScreenArea ShownDeleteLabel(int32_t slot) {
+  int32_t y = PlaceOf(slot).textY;
+  return {kDeleteLabelX - 1, y - 1, kDeleteLabelX + kDeleteLabelShownWidth,
+          y + kDeleteLabelShownHeight};
+}
+
 ScreenArea FocusedArea(const ScreenFocus& focus) {
   if (focus.row == kReturnRow) return kSlotReturn;
   int32_t slot = focus.row + 1;
-  return focus.column == 1 ? DeleteLabelArea(slot) : SlotArea(slot);
+  return focus.column == 1 ? ShownDeleteLabel(slot) : SlotArea(slot);
 }
 
 // The listing drawn again with the frame over it, in the colour of the "Delete" labels.

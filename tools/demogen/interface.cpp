@@ -326,9 +326,6 @@ BacklogLabel LabelOf(const Settings& s, int pages) {
   }
 }
 
-// The band of the backlog's button plates: within every button's click area.
-constexpr int kBacklogButtonsTop = 572, kBacklogButtonsBottom = 588;
-
 void MakeBacklogBack(const Settings& s, const std::string& dir) {
   Canvas c(800, 600);
   Rgb panel = s.Colour("colour.panel"), gold = s.Colour("colour.gold"),
@@ -344,12 +341,10 @@ void MakeBacklogBack(const Settings& s, const std::string& dir) {
   for (int i = 0; i < 2; ++i)
     PaintLabel(c, heading[i], 22, 14, 40 + 30 * i, 56, 68 + 30 * i, gold, 1, kBlack);
   for (int y = 110; y < 200; ++y) PaintOver(c, 35, y, gold, 0.4f);
-  // The buttons' plates stand on one line, inside the click areas they show: the areas
-  // themselves are of different heights.
+  // The buttons' plates stand on one line, inside the click areas they show.
   for (const BacklogButton& b : kBacklogButtons) {
     BacklogLabel label = LabelOf(s, b.pages);
-    Box shown{b.area.x1, kBacklogButtonsTop, b.area.x2, kBacklogButtonsBottom};
-    Button(c, shown, label.text, label.size, plate, gold, text);
+    Button(c, ShownBacklogButton(b), label.text, label.size, plate, gold, text);
   }
   SavePng(c, dir + "/his_2_back.png");
 }
