@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "app/launch.h"
+#include "engine/program_end.h"
 #include "reading/startup.h"
 #include "platform/kit.h"
 #include "platform/files/runner_files.h"
@@ -109,12 +110,14 @@ void BoundRunWithoutInput(RunnerOptions* options) {
 }
 
 // Plays the game on the headless device; the program's code, or 3 when --until stopped it.
+// A run stopped by --until keeps its read marks as the program's end does.
 int PlayGame(const HeadlessOptions& options) {
   UseHeadlessDevice(options);
   int code;
   try {
     code = RunGame();
   } catch (const RunStopped&) {
+    KeepReadMarks();  // as the program's end keeps them
     EndKit();
     code = 3;
   }

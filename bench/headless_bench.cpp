@@ -2,7 +2,8 @@
 // (a background, then text that fills page after page, each page ending in its page wait)
 // clicked through by autoplay every 300 ms, with whole pages at once (text speed 30) and
 // a character a frame (text speed 1); and the demo game's autoplay run of ten virtual
-// minutes. Each reports "x_real_time": virtual seconds played per second of wall time.
+// minutes. Each reports "x_real_time": virtual seconds played per second of wall time, and
+// "page_scenes_bytes": the memory of the per-page record at the end of the run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "app/runner.h"
 #include "bench/scratch_folder.h"
+#include "engine/page_scenes.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +57,8 @@ void PlayAgainstRealTime(benchmark::State& state, bool novel, int textSpeed, int
   }
   state.counters["x_real_time"] =
       benchmark::Counter(untilMs / 1000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+  // What the pages of the script being read began with, kept for going back to them.
+  state.counters["page_scenes_bytes"] = double(PageScenesBytes());
 }
 
 // The novel's story lasts about 198 virtual seconds with whole pages and 1,876 with a

@@ -2,6 +2,7 @@
 // names and makes the reading loop start a new page at its first cell. Pictures, flags and
 // music carry over. Called by RunCommand without a test of the file: the load is the test.
 #include "commands/handlers.h"
+#include "engine/reading_modes.h"
 #include "engine/reading_state.h"
 #include "engine/scene.h"
 #include "engine/script.h"
@@ -16,6 +17,7 @@ void ChainScript(const Command& command) {
     DrawText(0, 30, MakeColor(255, 255, 255), "ファイルオープン失敗");
     return;
   }
+  MarkPageLeft();
   ReplaceScript(handle, command.path);
   ReportReading(ReadingEvent::kScriptChains);
   ClearSurface(scene.textLayer);

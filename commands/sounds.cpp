@@ -26,7 +26,7 @@ void PlayMusicOrVoice(const Command& command) {
     LoadMusic(command.path);
     PlaySound(channels.bgmHandle, kPlayLoop, 1);
   } else {
-    LoadChannel(channels.voiceHandle, command.path);
+    LoadVoice(command.path);
     PlayVoice(kPlayWait);
   }
 }
@@ -39,7 +39,7 @@ void RiseMusicOrHoldItForVoice(const Command& command) {
     StartMusicRising(command.path, 255, 1);
     return;
   }
-  LoadChannel(channels.voiceHandle, command.path);
+  LoadVoice(command.path);
   SetSoundVolume(0, channels.bgmHandle);
   PlayVoice(kPlayWait);
   RampVolume(channels.bgmHandle, 1, 255, 1);
@@ -61,13 +61,13 @@ void RiseMusicOrVoice(const Command& command) {
 // The voice channel, whatever the name; the story goes on at once.
 void PlayVoiceInBackground(const Command& command) {
   PumpAndFlip();
-  LoadChannel(channels.voiceHandle, command.path);
+  LoadVoice(command.path);
   PlayVoice(kPlayBackground);
 }
 
 // The voice channel rising from 0 to 255 over 255 steps; nothing is presented first.
 void RiseVoice(const Command& command) {
-  LoadChannel(channels.voiceHandle, command.path);
+  LoadVoice(command.path);
   SetSoundVolume(0, channels.voiceHandle);
   PlayVoice(kPlayBackground);
   RampVolume(channels.voiceHandle, 1, 255, 1);

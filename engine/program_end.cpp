@@ -2,11 +2,17 @@
 #include "engine/program_end.h"
 
 #include "engine/read_marks.h"
+#include "engine/reading_modes.h"
 #include "platform/kit.h"
 
-// The read marks not yet written go to their file while the kit can still write.
-void EndProgram(int code) {
+void KeepReadMarks() {
+  MarkPageLeft();
   WriteReadMarks();
+}
+
+// The read marks go to their file while the kit can still write.
+void EndProgram(int code) {
+  KeepReadMarks();
   EndKit();
   throw ProgramEnd{code};
 }

@@ -8,7 +8,11 @@ struct ProgramEnd {
   int code;
 };
 
-// Ends the program: EndKit, then unwinds to RunGame, which returns code.
+// The read marks at the end of a run (the program's end, or the runner's --until): the
+// page being read is left, and the marks not yet written go to their file.
+void KeepReadMarks();
+
+// Ends the program: KeepReadMarks, EndKit, then unwinds to RunGame, which returns code.
 [[noreturn]] void EndProgram(int code = 0);
 
 // Ends the program when the window's close button has been pressed.

@@ -46,6 +46,12 @@ void MarkCurrentPageRead() {
   MarkPageRead(loadedScript.scriptFileName.c_str(), pageRecord.pageCount - 2);
 }
 
+void MarkPageLeft() {
+  bool skipOn = readingModes.skipMode || readingModes.skipHeld;
+  if (skipOn && playerSettings.skipUnread == 1) return;
+  MarkCurrentPageRead();
+}
+
 bool Skipping() {
   if (!readingModes.skipMode && !readingModes.skipHeld) return false;
   if (readingModes.screensOpen > 0 || AtEndOfText()) return false;

@@ -28,6 +28,10 @@ bool Skipping();
 // The page being read is marked read; the cells before a script's first page count as read.
 bool CurrentPageRead();
 void MarkCurrentPageRead();
+// The reader leaves the page being read by another way than its page wait (a chain from
+// it, the return to the title, a load, going back, the end of the program): it is marked
+// read unless skip passes unread pages, which never marks one.
+void MarkPageLeft();
 // Auto mode and switched skip off (the text has ended); the mark follows.
 void StopReadingModes();
 // The mark in the corner over the screen follows the modes: "スキップ" while skip is on,

@@ -2,6 +2,7 @@
 // the reading loop, the record of page starts, and the observer of the reading.
 #include "engine/reading_state.h"
 
+#include "engine/page_scenes.h"
 #include "engine/scene.h"
 
 ReadingState reading;
@@ -12,7 +13,10 @@ void ResetReadingState() {
   ResetPageRecord();
 }
 
-bool LoadRequested() { return reading.pendingLoadSlot >= 1 && reading.pendingLoadSlot <= 3; }
+bool LoadRequested() {
+  return (reading.pendingLoadSlot >= 1 && reading.pendingLoadSlot <= 3) ||
+         reading.pendingPageReturn >= 2;
+}
 bool RequestPending() { return LoadRequested() || reading.restartPage == 1; }
 
 void RecordPageStart(int32_t pos) {
@@ -21,6 +25,7 @@ void RecordPageStart(int32_t pos) {
   if (entry >= 1 && entry < kPageStartHistorySize) pageRecord.pageStartHistory[entry] = pos;
   pageRecord.pageStartPos = pos;
   pageRecord.pageBackgroundFileName = scene.backgroundFileName;
+  RecordPageScene(entry);
 }
 
 void ClearPageHistory() {
@@ -29,6 +34,7 @@ void ClearPageHistory() {
 
 void StartPageRecord() {
   ClearPageHistory();
+  ClearPageScenes();
   pageRecord.pageCount = 1;
   pageRecord.pageStartPos = 1;
 }

@@ -21,10 +21,11 @@ struct ReadingState {
   int32_t penY = kFirstRowY;
   int32_t pendingLoadSlot = 0;  // 1..3: the loop restores this saved game
   int32_t restartPage = 0;      // 1: the loop restarts at cell 1 of the loaded script
+  int32_t pendingPageReturn = 0;  // >= 2: the loop goes back to this entry's page
 };
 extern ReadingState reading;
 
-// pendingLoadSlot names a saved game for the loop to restore.
+// pendingLoadSlot names a saved game, or pendingPageReturn a page, for the loop to restore.
 bool LoadRequested();
 // A saved game to restore or a restart is waiting for the loop: the waits end at once.
 bool RequestPending();

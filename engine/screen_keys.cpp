@@ -36,6 +36,8 @@ const KeyMeaning kMeanings[] = {
     {kKeyHelp, scan::kF1, pad::kBack},
     {kKeyOlder, 0, pad::kRightShoulder},
     {kKeyNewer, 0, pad::kLeftShoulder},
+    {kKeyGoBack, scan::kBackspace, pad::kY},
+    {kKeyVoice, scan::kV, pad::kLeftTrigger},
 };
 
 void MoveFocus(ScreenFocus* focus, uint32_t moves, const int32_t* rowLengths, int32_t rows) {

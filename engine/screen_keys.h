@@ -27,6 +27,8 @@ constexpr uint32_t kKeyMenu = 1 << 10;  // Escape, Start: the system menu opens 
 constexpr uint32_t kKeyHelp = 1 << 11;  // F1, Back: the help page
 constexpr uint32_t kKeyOlder = 1 << 12;  // the right shoulder: a page back in the backlog
 constexpr uint32_t kKeyNewer = 1 << 13;  // the left shoulder: a page forward
+constexpr uint32_t kKeyGoBack = 1 << 14;  // Backspace, Y: back to the backlog's page
+constexpr uint32_t kKeyVoice = 1 << 15;   // V, the left trigger: the page's voices again
 
 constexpr uint32_t kMoveUp = kArrowUp | kPadUp;
 constexpr uint32_t kMoveDown = kArrowDown | kPadDown;

@@ -3,8 +3,10 @@
 #include "engine/sound_channels.h"
 
 #include "engine/pacing.h"
+#include "engine/page_scenes.h"
 #include "engine/player_settings.h"
 #include "engine/reading_modes.h"
+#include "engine/voice_replay.h"
 #include "platform/kit.h"
 
 SoundChannels channels;
@@ -16,6 +18,12 @@ void LoadChannel(int32_t& channel, const char* path) {
   channel = LoadSound(path, 3, -1);
   bool music = &channel == &channels.bgmHandle;
   SetSoundLevel(music ? playerSettings.musicVolume : playerSettings.voiceVolume, channel);
+}
+
+void LoadVoice(const char* path) {
+  EndVoiceReplay();
+  LoadChannel(channels.voiceHandle, path);
+  NotePageVoice(path);
 }
 
 void ApplyReaderLevels() {

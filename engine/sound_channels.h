@@ -20,6 +20,9 @@ void ResetSoundChannels();
 // Releases what the channel held (a playing sound stops) and loads path onto it, at the
 // reader's level for the channel (the music level on bgmHandle, else the voice level).
 void LoadChannel(int32_t& channel, const char* path);
+// A voice or effect of the script onto the voice channel; the page being read notes it,
+// so that the reader can hear it again.
+void LoadVoice(const char* path);
 // Gives both channels the reader's levels again (the settings page changed them).
 void ApplyReaderLevels();
 // Plays the voice channel (kPlayWait, kPlayBackground); while skipping, nothing.

@@ -4,7 +4,13 @@
 // by glyph, commands skipped and ruby left out. Opened by the waits, the character loop and
 // the system menu; it only reads the page record and readPos. Besides the mouse and the
 // arrow keys, the gamepad pages with its shoulders and presses its buttons through a focus.
+//
+// Besides the specified screen, the reader may go back to the page shown (Backspace, Y, or
+// the button "このページへ戻る" drawn where the backlog's picture shows nothing, for pages
+// whose scene the page record knows) after the confirmation dialog, and hear its voices
+// again (V, the left trigger). Going back leaves pendingPageReturn for the reading loop.
 #include "engine/pacing.h"
+#include "engine/page_scenes.h"
 #include "engine/program_end.h"
 #include "engine/reading_state.h"
 #include "engine/resources.h"
@@ -12,6 +18,8 @@
 #include "engine/screen_keys.h"
 #include "engine/script.h"
 #include "engine/vertical_forms.h"
+#include "engine/voice_replay.h"
+#include "menus/dialog.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_steps.h"
 #include "menus/menus.h"
@@ -28,6 +36,11 @@ int32_t screenBackup = -1;       // the screen at entry, given back at the exit
 int32_t cursor = 0;              // the cell being laid out
 int32_t page = 0;                // the page shown, 1 to pageCount - 1
 ScreenFocus focus;               // over the five buttons, moved by the D-pad and stick
+int32_t buttonFont = -1;         // the label of the button that goes back
+
+// The button that goes back to the page shown: at the right of the bottom bar, in the look
+// of the settings page's buttons (a dark plate, a white label).
+constexpr ScreenArea kGoBackButton{646, 566, 792, 594};
 
 // ---- Drawing one cell -----------------------------------------------------------------
 
@@ -137,19 +150,42 @@ void LayOutText() {
   }
 }
 
+// The entry of pageStartHistory where the page shown began.
+int32_t ShownEntry() { return page + 1; }
+
+bool CanGoBack() { return FindPageScene(ShownEntry()) != nullptr; }
+
+// Over the page on the back buffer, never into the page's surface: shown with the next
+// present, and again whenever the page is drawn anew under the focus frame.
+void DrawGoBackButton() {
+  if (!CanGoBack()) return;
+  if (buttonFont == -1) {
+    buttonFont = CreateFont(nullptr, 16, 6, 35, -1, -1, 0, -1);
+    NameFont(buttonFont, "button");
+  }
+  const ScreenArea& b = kGoBackButton;
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 200);
+  DrawBox(b.x1, b.y1, b.x2 + 1, b.y2 + 1, MakeColor(16, 16, 32), 1);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawTextWithFont(b.x1 + 9, b.y1 + 6, MakeColor(255, 255, 255), buttonFont, "%s",
+                   "このページへ戻る");
+}
+
 // Lays the page at the cursor out on backlogScreen and fades it in over the screen.
 void ShowPage() {
   LayOutBacklogPage(cursor);
   SetDrawTarget(kBackBuffer);
   for (int32_t a = 0; a <= 180; a += 30) DrawFadeStep(backlogScreen, a, kOpaque);
   DrawFadeStep(backlogScreen, 255, kOpaque);
+  DrawGoBackButton();
   PumpMessages();
   WheelNotches(kReset);
 }
 
 // ---- Moving between pages ---------------------------------------------------------------
 
-enum class Move { kNone, kMoved, kClose };
+enum class Move { kNone, kMoved, kClose, kGoBack };
 
 int32_t HistoryEntry(int32_t entry) {
   if (entry < 1 || entry >= kPageStartHistorySize) return 0;
@@ -192,6 +228,7 @@ Move Press(const BacklogButton& b) {
 
 Move ReadButtons() {
   if ((MouseButtons() & kMouseLeft) == 0) return Move::kNone;
+  if (CanGoBack() && PointerIn(kGoBackButton)) return Move::kGoBack;
   for (const BacklogButton& b : kBacklogButtons) {
     if (PointerIn(b.area)) return Press(b);
   }
@@ -210,6 +247,10 @@ Move ReadPadKeys() {
   if (presses & kKeyOlder) return GoBack(1);
   if (presses & kKeyNewer) return OneNewer();
   if (presses & kKeyPress) return Press(kBacklogButtons[focus.column]);
+  if (presses & kKeyGoBack) return Move::kGoBack;
+  if (presses & kKeyVoice) {
+    if (const PageScene* shown = FindPageScene(ShownEntry())) StartVoiceReplay(*shown, false);
+  }
   return Move::kNone;
 }
 
@@ -219,6 +260,7 @@ void ShowFocus() {
   SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 255);
   DrawPicture(0, 0, backlogScreen, kOpaque);
+  DrawGoBackButton();
   if (focus.shown) {
     DrawFocusFrame(ShownBacklogButton(kBacklogButtons[focus.column]));
   }
@@ -238,17 +280,34 @@ Move ReadInput() {
   return move;
 }
 
-// Shows pages until the reader leaves; the close button waits for the caller.
-void BrowsePages() {
+// The reader asked to go back to the page shown: after はい the reading loop is asked to;
+// after いいえ the backlog stays as it was.
+bool AskToGoBack() {
+  if (!CanGoBack()) return false;
+  if (focus.shown) {
+    focus.shown = false;
+    ShowFocus();
+  }
+  if (AskConfirmation("このページまで戻りますか？") != 1) return false;
+  reading.pendingPageReturn = ShownEntry();
+  return true;
+}
+
+// Shows pages until the reader leaves (false) or goes back to a page (true); the close
+// button waits for the caller.
+bool BrowsePages() {
   for (;;) {
     if (PumpMessages() == -1) EndProgram();
     ShowFocus();
     PumpAndFlip();
+    ContinueVoiceReplay();
     if (!IsWindowActive()) continue;
     Move move = ReadInput();
-    if (move == Move::kNone) continue;
+    if (move == Move::kGoBack && AskToGoBack()) return true;
+    if (move == Move::kNone || move == Move::kGoBack) continue;
     PumpMessages();
-    if (move == Move::kClose) return;
+    StopVoiceReplay();
+    if (move == Move::kClose) return false;
     cursor = HistoryEntry(page + 1);
     ShowPage();
     NoteFocusErased(&focus);
@@ -290,6 +349,8 @@ void LayOutBacklogPage(int32_t start) {
 }
 
 void ReleaseBacklog() {
+  DeleteFont(buttonFont);
+  buttonFont = -1;
   DeletePicture(backlogBackground);
   DeletePicture(screenBackup);
   DeletePicture(backlogScreen);
@@ -297,7 +358,7 @@ void ReleaseBacklog() {
 }
 
 void ResetBacklog() {
-  backlogScreen = backlogBackground = screenBackup = -1;
+  backlogScreen = backlogBackground = screenBackup = buttonFont = -1;
   cursor = page = 0;
 }
 
@@ -307,6 +368,10 @@ void ShowBacklog() {
   page = LastPage();
   PrepareBacklog();
   ShowPage();
-  BrowsePages();
+  // Going back leaves the backlog on the screen: the restore fades to black from it.
+  if (BrowsePages()) {
+    ReleaseBacklog();
+    return;
+  }
   Leave();
 }

@@ -13,6 +13,9 @@ void ShowBacklog();
 // blurred screen until any input; the waits and the character loop call it for F1 or Back.
 void ShowHelpPage();
 void RestoreSavedGame(int32_t slot);
+// Goes back to the start of the page whose start is entry of pageStartHistory, as a load of
+// a save made at that page would; nothing happens for a page whose scene is not known.
+void ReturnToPage(int32_t entry);
 // The settings page of the reading modes and sound levels (menus/settings_page.cpp).
 void SettingsPage();
 // First values of the texts a saved game carries for nothing else to read (saved_game.h).

@@ -12,6 +12,7 @@
 #include "engine/config.h"
 #include "engine/pacing.h"
 #include "engine/program_end.h"
+#include "engine/reading_modes.h"
 #include "engine/reading_state.h"
 #include "engine/resources.h"
 #include "engine/screen_area.h"
@@ -109,9 +110,10 @@ After Load(int32_t) {
   return backToMenu && !LoadRequested() ? After::kStay : After::kClose;
 }
 
+// Going back to a page from the backlog closes the menu on the backlog's screen.
 After Backlog(int32_t) {
   ShowBacklog();
-  return After::kStay;
+  return LoadRequested() ? After::kClose : After::kStay;
 }
 
 // The menu leaves the close button to its caller, so only input ends the view.
@@ -133,6 +135,7 @@ After SetClickWait(int32_t value) {
 // The whole start script is loaded again from the file opened before the sounds fall; the
 // scene keeps its flags and pictures until the title script sets its own.
 void ReloadTitleScript(int handle) {
+  MarkPageLeft();
   LowerBothSounds();
   StopSound(channels.bgmHandle);
   FadeToBlack();

@@ -152,11 +152,13 @@ int SoundLengthMs(int sound);
 
 namespace scan {
 constexpr int kEscape = 0x01;
+constexpr int kBackspace = 0x0E;
 constexpr int kTab = 0x0F;
 constexpr int kReturn = 0x1C;
 constexpr int kLeftCtrl = 0x1D;
 constexpr int kA = 0x1E;
 constexpr int kS = 0x1F;
+constexpr int kV = 0x2F;
 constexpr int kLeftShift = 0x2A;
 constexpr int kRightShift = 0x36;
 constexpr int kSpace = 0x39;
@@ -212,6 +214,16 @@ constexpr int kRightTrigger = 1 << 26;
 int IsKeyDown(int scanCode);
 int MouseButtons();                    // bit 1 left, bit 2 right
 int PadButtons();                      // pad:: bits
+// The held set as MouseButtons and PadButtons give it, where only the buttons in acted (the
+// ones the caller acts on) count as read: a quick press of another stays for its reader.
+int MouseButtonsFor(int acted);
+int PadButtonsFor(int acted);
+// Whether the key (or any of the gamepad buttons) went down since its press was last
+// taken, held or not now; takes the press. A press made while nothing looked at the keys
+// (during a fade or a delay) acts when the engine next asks.
+int TakeKeyPress(int scanCode);
+int TakePadPress(int buttons);
+void ForgetInputPresses();             // every press not yet taken is dropped
 int MousePosition(int* x, int* y);     // client pixels, also outside the window
 int WheelNotches(int reset);           // whole notches, + away from the reader; remainder kept
 int WaitAnyInput();                    // all released, then any key, button or pad input

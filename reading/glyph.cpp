@@ -135,7 +135,7 @@ void OfferReaderInput() {
   HideTextOnRequest();
   OfferSystemMenu();
   OfferReaderKeys();
-  bool backlogByPad = (PadButtons() & pad::kX) != 0;
+  bool backlogByPad = (PadButtonsFor(pad::kX) & pad::kX) != 0;
   if (backlogByPad) OpenNextScreenByKeys();
   if (WheelStep() > 0 || backlogByPad) OpenOverReading(ShowBacklog);
   OfferFinishingInput();

@@ -10,6 +10,7 @@
 #include "engine/reading_modes.h"
 #include "engine/screen_keys.h"
 #include "engine/sound_channels.h"
+#include "engine/voice_replay.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -19,9 +20,6 @@ constexpr int32_t kAutoBaseDelayMs = 1000;
 
 // What the mode keys were at their last reading, so that a press acts once.
 struct ModeKeys {
-  bool autoKey = false;
-  bool skipKey = false;
-  bool settingsKey = false;
   bool finishInput = false;  // a finishing input was down at the last look
   bool skipArmed = false;    // every input was released once since skip was switched on
   int32_t openedMs = 0;      // time spent in screens opened over the reading
@@ -53,8 +51,8 @@ bool ReaderInputHeld() {
 }
 
 bool FinishInputHeld() {
-  return (MouseButtons() & kMouseLeft) != 0 || KeyHeld(scan::kReturn) ||
-         KeyHeld(scan::kSpace) || (PadButtons() & pad::kA) != 0;
+  return (MouseButtonsFor(kMouseLeft) & kMouseLeft) != 0 || KeyHeld(scan::kReturn) ||
+         KeyHeld(scan::kSpace) || (PadButtonsFor(pad::kA) & pad::kA) != 0;
 }
 
 void SwitchAuto() {
@@ -96,16 +94,17 @@ bool StopSkipOnInput() {
 
 void ResetModeKeys() { modeKeys = ModeKeys{}; }
 
+// The switches act on presses, also those made while nothing looked at the keys.
 void ReadModeKeys() {
-  int padHeld = PadButtons();
-  if (Pressed(KeyHeld(scan::kA) || (padHeld & pad::kY) != 0, &modeKeys.autoKey)) SwitchAuto();
-  if (Pressed(KeyHeld(scan::kS), &modeKeys.skipKey)) SwitchSkip();
+  if (TakeKeyPress(scan::kA) | TakePadPress(pad::kY)) SwitchAuto();
+  if (TakeKeyPress(scan::kS)) SwitchSkip();
+  int padHeld = PadButtonsFor(pad::kRightTrigger);
   bool held = KeyHeld(scan::kTab) || (padHeld & pad::kRightTrigger) != 0;
   if (held != readingModes.skipHeld) {
     readingModes.skipHeld = held;
     ShowModeMark();
   }
-  if (Pressed(KeyHeld(scan::kF2), &modeKeys.settingsKey)) {
+  if (TakeKeyPress(scan::kF2)) {
     OpenNextScreenByKeys();
     OpenOverReading(SettingsPage);
   }
@@ -118,6 +117,7 @@ void OpenOverReading(void (*screen)()) {
   readingModes.screensOpen += 1;
   int32_t t0 = Milliseconds();
   screen();
+  ForgetInputPresses();  // the keys that closed the screen were its own
   int32_t spent = Milliseconds() - t0;
   readingModes.screensOpen -= 1;
   if (spent == 0) return;
@@ -169,6 +169,7 @@ bool AutoDelay::Due() {
 // With the setting off no input is looked at here, so that nothing the waits read is
 // taken from them.
 WaitScope::~WaitScope() {
+  StopVoiceReplay();  // the reader goes on
   readingModes.charsSinceWait = 0;
   readingModes.finishingPage = false;
   if (playerSettings.clickFinishesPage == 1) modeKeys.finishInput = FinishInputHeld();

@@ -48,8 +48,8 @@ class AutoDelay {
   int32_t delay_ = 0;
 };
 
-// A wait ends (however it ends): the count of characters begins again and a click that
-// finished the page is forgotten.
+// A wait ends (however it ends): the count of characters begins again, a click that
+// finished the page is forgotten and a voice replayed in it stops.
 class WaitScope {
  public:
   WaitScope() = default;

@@ -10,6 +10,7 @@
 
 #include "commands/command.h"
 #include "engine/pacing.h"
+#include "engine/page_scenes.h"
 #include "engine/program_end.h"
 #include "engine/read_marks.h"
 #include "engine/reading_modes.h"
@@ -109,11 +110,20 @@ Step NewPage() {
   return Step::kTop;
 }
 
-Step Top() {
-  if (LoadRequested()) {
+// A page to go back to, or a saved game, is restored before the page begins.
+void TakeRestoreRequest() {
+  if (reading.pendingPageReturn >= 2) {
+    int32_t entry = reading.pendingPageReturn;
+    reading.pendingPageReturn = 0;
+    ReturnToPage(entry);
+  } else if (LoadRequested()) {
     RestoreSavedGame(reading.pendingLoadSlot);
     reading.pendingLoadSlot = 0;
   }
+}
+
+Step Top() {
+  TakeRestoreRequest();
   glyphState.charCounter = 0;
   reading.penX = kFirstColumnX;
   ReportReading(ReadingEvent::kPageBegins);
@@ -190,6 +200,7 @@ Step PageEnd() {
   PageWait();
   if (RequestPending()) return Step::kExamine;
   if (!Skipping()) MarkCurrentPageRead();
+  NotePageLeft();
   Step next = ReadLeadingCells();
   if (next != Step::kNewPage) return next;
   FadeInDisplayScreen();

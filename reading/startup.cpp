@@ -18,6 +18,7 @@
 #include "engine/screen_keys.h"
 #include "engine/script.h"
 #include "engine/sound_channels.h"
+#include "engine/voice_replay.h"
 #include "reading/glyph.h"
 #include "reading/mode_keys.h"
 #include "reading/reading.h"
@@ -115,6 +116,7 @@ void ResetEngineState() {
   ResetGlyphState();
   ResetSceneState();
   ResetSoundChannels();
+  ResetVoiceReplay();
   ResetReservedTexts();
   ForgetHeldGame();
   ResetSystemMenu();

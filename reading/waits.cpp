@@ -12,17 +12,18 @@
 #include "engine/reading_modes.h"
 #include "engine/reading_state.h"
 #include "engine/screen_keys.h"
+#include "engine/voice_replay.h"
 #include "reading/mode_keys.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
 namespace {
 
-KeyWatch readerKeys;  // the reader's key presses while text is drawn and in the waits
-
+// Each test reads only the inputs it acts on, so that a quick press another test looks at
+// first stays for the one it is meant for.
 bool KeyHeld(int scanCode) { return IsKeyDown(scanCode) != 0; }
-bool PadHeld(int buttons) { return (PadButtons() & buttons) != 0; }
-bool LeftHeld() { return (MouseButtons() & kMouseLeft) != 0; }
+bool PadHeld(int buttons) { return (PadButtonsFor(buttons) & buttons) != 0; }
+bool LeftHeld() { return (MouseButtonsFor(kMouseLeft) & kMouseLeft) != 0; }
 
 // The Right key or X opens the backlog, with its focus shown.
 void BacklogOnRequest() {
@@ -138,20 +139,23 @@ bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift
 
 // The right button alone, Up or B shows the bare picture until any input.
 void HideTextOnRequest() {
-  if (MouseButtons() == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) {
+  if (MouseButtonsFor(kMouseRight) == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) {
     OpenOverReading(HideTextWindow);
   }
 }
 
-// The reader's keys: the system menu, the help page and the reading modes.
+// The reader's keys: the system menu, the help page and the reading modes. A press made
+// while nothing looked (a fade, an effect, a delay) acts now.
 void OfferReaderKeys() {
-  uint32_t presses = NewKeyPresses(&readerKeys);
-  if (presses & kKeyMenu) {
+  bool menu = TakeKeyPress(scan::kEscape) | TakePadPress(pad::kStart);
+  bool help = TakeKeyPress(scan::kF1) | TakePadPress(pad::kBack);
+  if (menu) {
     OpenNextScreenByKeys();
     OpenOverReading(SystemMenu);
-  } else if (presses & kKeyHelp) {
+  } else if (help) {
     OpenOverReading(ShowHelpPage);
   }
+  if (VoiceReplayAsked()) StartVoiceReplay(CurrentPageVoices(), true);
   ReadModeKeys();
 }
 

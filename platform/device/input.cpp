@@ -120,6 +120,29 @@ int PadButtons() {
   return static_cast<int>(Input().pad.ReadBits(~uint32_t{0}));
 }
 
+int MouseButtonsFor(int acted) {
+  return static_cast<int>(Input().mouse.ReadBits(kMouseLeft | kMouseRight, acted));
+}
+
+int PadButtonsFor(int acted) {
+  return static_cast<int>(Input().pad.ReadBits(~uint32_t{0}, static_cast<uint32_t>(acted)));
+}
+
+int TakeKeyPress(int scanCode) {
+  if (scanCode < 0 || scanCode > 255) return 0;
+  return Input().keys.TakePress(scanCode) ? 1 : 0;
+}
+
+int TakePadPress(int buttons) {
+  return Input().pad.TakePresses(static_cast<uint32_t>(buttons)) ? 1 : 0;
+}
+
+void ForgetInputPresses() {
+  Input().keys.ForgetPresses();
+  Input().mouse.ForgetPresses();
+  Input().pad.ForgetPresses();
+}
+
 int MousePosition(int* x, int* y) {
   Input().polled = true;
   if (x) *x = Input().mouseX;

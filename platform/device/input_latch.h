@@ -6,6 +6,10 @@
 // from the next pump on, so the engine sees both the press and the release. A press that
 // is still held reads as it is. The devices set the state while they pump (frame.cpp
 // starts each pump); the kit's input procedures read it.
+//
+// Besides the held state, each input remembers that it went down until the engine takes
+// that press: a key pressed while nothing reads the keys (a fade, a delay) still acts once
+// something asks for its presses.
 #pragma once
 
 #include <array>
@@ -39,6 +43,7 @@ class LatchedInputs {
   void Set(size_t i, bool down) {
     if (i >= N) return;
     if (down) {
+      if (!held_[i] || latched_[i]) pressed_[i] = true;
       held_[i] = pressedInPump_[i] = true;
       latched_[i] = false;
     } else if (pressedInPump_[i] && held_[i]) {
@@ -56,14 +61,33 @@ class LatchedInputs {
     if (latched_[i]) read_[i] = true;
     return held_[i];
   }
-  // The held inputs among the first 32 whose bits are in mask, read as by Read.
-  uint32_t ReadBits(uint32_t mask) {
+  // The held inputs among the first 32 whose bits are in mask; only those in acted are
+  // read as by Read, so that a quick press stays for whoever acts on it.
+  uint32_t ReadBits(uint32_t mask, uint32_t acted) {
     uint32_t bits = 0;
     for (size_t i = 0; i < N && i < 32; ++i) {
-      if ((mask >> i & 1) && Read(i)) bits |= uint32_t{1} << i;
+      if (!(mask >> i & 1)) continue;
+      bool held = (acted >> i & 1) ? Read(i) : held_[i];
+      if (held) bits |= uint32_t{1} << i;
     }
     return bits;
   }
+  uint32_t ReadBits(uint32_t mask) { return ReadBits(mask, mask); }
+  // Whether input i went down since its press was last taken; takes it.
+  bool TakePress(size_t i) {
+    if (i >= N || !pressed_[i]) return false;
+    pressed_[i] = false;
+    return true;
+  }
+  // The same for the first 32 whose bits are in mask: whether any went down.
+  bool TakePresses(uint32_t mask) {
+    bool any = false;
+    for (size_t i = 0; i < N && i < 32; ++i) {
+      if ((mask >> i & 1) && TakePress(i)) any = true;
+    }
+    return any;
+  }
+  void ForgetPresses() { pressed_.reset(); }
   // The inputs among the first 32 that are down now, latched presses left out.
   uint32_t DownBits() const {
     uint32_t bits = 0;
@@ -81,6 +105,7 @@ class LatchedInputs {
     held_.reset();
     latched_.reset();
     pressedInPump_.reset();
+    pressed_.reset();
   }
 
  private:
@@ -88,6 +113,7 @@ class LatchedInputs {
   std::bitset<N> pressedInPump_;  // went down in the current pump
   std::bitset<N> latched_;        // released, but held until read
   std::bitset<N> read_;           // latched and read since
+  std::bitset<N> pressed_;        // went down, the press not yet taken
   std::array<int, N> latchedAt_{};
   int pumpMs_ = 0;
 };

@@ -226,6 +226,8 @@ TEST_F(RunnerGameTest, UntilStopsWithCodeThreeAndAutoplayClicksOn) {
   std::string trace = dir_.Read("out/trace.txt");
   EXPECT_NE(trace.find(" main \"う\"\n"), std::string::npos) << trace;  // clicked past ▲
   EXPECT_NE(trace.find(" \"ｱ\"\n"), std::string::npos) << trace;  // half-width kana
+  // The page shown when --until stopped the run is kept read, as at the program's end.
+  EXPECT_EQ(dir_.Read("read_marks.txt"), "horozukimi read marks 1\r\ndata/000_0001.txt 1 01\r\n");
 }
 
 // A second player on the same writable folder (here the game folder, held by the test as

@@ -91,6 +91,108 @@ TEST_P(LatchTest, APressAndReleaseWithinOnePumpIsHeard) {
 INSTANTIATE_TEST_SUITE_P(Cases, LatchTest, testing::ValuesIn(kLatchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A quick press at every millisecond of a frame (a wait's pumps fall at different points
+// of it): whoever reads the inputs first, the wait or screen meant for the press acts on
+// it exactly once. Round k opens its wait at 2000 (k + 1) and presses at 100 + k ms
+// into it; each wait runs twice, and the second waits for an ordinary click at 500 ms.
+constexpr int kRoundMs = 2000, kFrameMs = 17;
+
+int RoundStart(int k) { return kRoundMs * (k + 1); }
+
+void RunToRound(int k) { Delay(RoundStart(k) - Milliseconds()); }
+
+struct QuickInput {
+  const char* name;
+  const char* down;  // the press, and its release at the same millisecond
+  const char* up;
+};
+
+const QuickInput kQuickInputs[] = {
+    {"Button", "down left", "up left"},
+    {"Space", "keydown SPACE", "keyup SPACE"},
+    {"Return", "keydown RETURN", "keyup RETURN"},
+    {"PadA", "paddown a", "padup a"},
+};
+
+// In every round: the quick press, then an ordinary click.
+std::string QuickRounds(const QuickInput& input) {
+  std::string timeline = "0 padadd\n";
+  for (int k = 0; k < kFrameMs; ++k) {
+    std::string at = std::to_string(RoundStart(k) + 100 + k);
+    std::string click = std::to_string(RoundStart(k) + 500);
+    timeline += at + " " + input.down + "\n" + at + " " + input.up + "\n";
+    timeline += click + " down left\n" + std::to_string(RoundStart(k) + 560) + " up left\n";
+  }
+  return timeline;
+}
+
+struct QuickWait {
+  const char* name;
+  void (*wait)();
+};
+
+const QuickWait kQuickWaits[] = {{"ClickWait", ClickWait}, {"PageWait", PageWait}};
+
+class QuickPressTest : public MenuTest {};
+
+TEST_F(QuickPressTest, EveryWaitHearsAQuickPressAtEveryMillisecondOfAFrameOnce) {
+  for (const QuickWait& wait : kQuickWaits) {
+    for (const QuickInput& input : kQuickInputs) {
+      Start(QuickRounds(input));
+      for (int k = 0; k < kFrameMs; ++k) {
+        SCOPED_TRACE(std::string(wait.name) + " " + input.name + " at +" + std::to_string(k));
+        RunToRound(k);
+        wait.wait();
+        EXPECT_LT(Milliseconds(), RoundStart(k) + 300) << "the quick press passes the wait";
+        wait.wait();
+        EXPECT_GE(Milliseconds(), RoundStart(k) + 500) << "and only that wait";
+      }
+      EndKit();
+    }
+  }
+}
+
+// A quick click on a screen's button once the screen has opened (openMs into the round),
+// at every millisecond of a frame; then, with thenClick, an ordinary click at (400, 300).
+std::string QuickClicks(int x, int y, int openMs, bool thenClick = false) {
+  std::string timeline;
+  for (int k = 0; k < kFrameMs; ++k) {
+    int t = RoundStart(k) + openMs;
+    std::string at = std::to_string(t + k);
+    timeline += at + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    timeline += at + " down left\n" + at + " up left\n";
+    timeline += std::to_string(t + 200) + " move 400 300\n";
+    if (!thenClick) continue;
+    timeline += std::to_string(t + 300) + " down left\n";
+    timeline += std::to_string(t + 360) + " up left\n";
+  }
+  return timeline;
+}
+
+TEST_F(QuickPressTest, TheScreensHearAQuickClickAtEveryMillisecondOfAFrame) {
+  Start(QuickClicks(300, 330, 300));
+  for (int k = 0; k < kFrameMs; ++k) {
+    RunToRound(k);
+    EXPECT_EQ(AskConfirmation("?"), 1) << "the dialog's はい at +" << k;
+  }
+  EndKit();
+  Start(QuickClicks(576, 580, 300));
+  for (int k = 0; k < kFrameMs; ++k) {
+    RunToRound(k);
+    ShowBacklog();
+    EXPECT_LT(Milliseconds(), RoundStart(k + 1)) << "the backlog's 閉じる at +" << k;
+  }
+  EndKit();
+  // The menu's speed box sets the speed; a click outside the strip closes the menu.
+  Start(QuickClicks(55, 335, 700, true));
+  for (int k = 0; k < kFrameMs; ++k) {
+    RunToRound(k);
+    readerConfig.textSpeed = 4;
+    SystemMenu();
+    EXPECT_EQ(readerConfig.textSpeed, 2) << "the menu's speed box at +" << k;
+  }
+}
+
 // ---- Walks with the keyboard alone and with a gamepad alone -------------------------------
 
 // What the reader does at each step, and the key or gamepad button that does it.
@@ -284,15 +386,17 @@ struct Shot {
   uint64_t digest;
 };
 
-// The trace of the walk before keys and gamepads came in.
-constexpr uint64_t kMouseWalkTrace = 0x4df1e92cf52ff2ceull;
+// The trace of the walk before keys and gamepads came in, but for the backlog's button
+// このページへ戻る: one line of text more, and the clock 1 ms later after it (its drawing is
+// work, so the pump after it does not idle).
+constexpr uint64_t kMouseWalkTrace = 0x334d727964037caull;
 
 const Shot kMouseShots[] = {
     {2000, "menu", 0x92d6714f551a8cdeull},
     {3500, "save", 0x7a877166f6d78e2full},
     {5000, "dialog", 0x1ed3e17f347160ebull},
     {7000, "saved", 0x3746231cb2f5d026ull},
-    {10000, "backlog", 0x545b6a0d96a1676cull},
+    {10000, "backlog", 0xb37f47debdc472e7ull},  // with the button このページへ戻る
     {14000, "load", 0x501985ed624436caull},
     {15500, "load-dialog", 0x5dc52487be4fdcf1ull},
 };

@@ -14,6 +14,7 @@
 #include "engine/reading_modes.h"
 #include "engine/reading_state.h"
 #include "engine/scene.h"
+#include "engine/script.h"
 #include "engine/sound_channels.h"
 #include "reading/startup.h"
 #include "reading/waits.h"
@@ -31,11 +32,12 @@ struct Seen {
   ReadingEvent event;
   int32_t page;  // 0 for the first page of the script
   int ms;
+  std::string script;
 };
 std::vector<Seen> seen;
 
 void Watch(ReadingEvent event) {
-  seen.push_back({event, pageRecord.pageCount - 2, Milliseconds()});
+  seen.push_back({event, pageRecord.pageCount - 2, Milliseconds(), loadedScript.scriptFileName.c_str()});
 }
 
 // The times of the trace lines that contain part.
@@ -240,7 +242,8 @@ std::string SixPages() { return Pages(6); }
 
 class SkipTest : public ModesTest {
  protected:
-  // The first run reads pages 0 to 2 (three clicks) and closes the window.
+  // The first run reads pages 0 to 2 (three clicks) and closes the window on page 3,
+  // which leaving marks too.
   void ReadThreePages() {
     game_.WriteSystemPictures();
     game_.WriteScript("000_0001.txt", SixPages());
@@ -273,7 +276,7 @@ class SkipTest : public ModesTest {
 TEST_F(SkipTest, TheFirstRunMarksThePagesItFinished) {
   ReadThreePages();
   EXPECT_EQ(game_.Read("read_marks.txt"),
-            "horozukimi read marks 1\r\ndata/000_0001.txt 3 07\r\n");
+            "horozukimi read marks 1\r\ndata/000_0001.txt 4 0f\r\n");
   EXPECT_EQ(HeadlessTrace().find("read_marks"), std::string::npos);
 }
 
@@ -291,13 +294,13 @@ const SkipKey kSkipKeys[] = {
 
 class SkipKeyTest : public SkipTest, public testing::WithParamInterface<SkipKey> {};
 
-// The second run skips the three pages read and waits at page 3, the first unread one.
+// The second run skips the four pages read and waits at page 4, the first unread one.
 TEST_P(SkipKeyTest, StopsAtTheFirstUnreadPageOfASecondRun) {
   ReadThreePages();
   HeadlessRun run = Run(GetParam().timeline);
   EXPECT_EQ(run.code, 3);
-  ASSERT_EQ(WaitedPages(), std::vector<int32_t>{3}) << run.trace;
-  EXPECT_LT(seen.back().ms, 1500) << "three pages went by in a moment";
+  ASSERT_EQ(WaitedPages(), std::vector<int32_t>{4}) << run.trace;
+  EXPECT_LT(seen.back().ms, 1500) << "four pages went by in a moment";
   EXPECT_FALSE(readingModes.skipMode);
 }
 
@@ -305,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, SkipKeyTest, testing::ValuesIn(kSkipKeys),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With the setting, skip runs through unread pages to the end of the text, and marks none
-// of them read.
+// of them read: only the last, where the text ended and skip with it, is left by the end
+// of the run.
 TEST_F(SkipTest, SkipsUnreadPagesWhenSet) {
   game_.WriteSystemPictures();
   game_.WriteScript("000_0001.txt", SixPages());
@@ -313,7 +317,7 @@ TEST_F(SkipTest, SkipsUnreadPagesWhenSet) {
   HeadlessRun run = Run("0 keydown S\n150 keyup S\n");
   ASSERT_EQ(WaitedPages(), std::vector<int32_t>{5}) << run.trace;
   EXPECT_LT(seen.back().ms, 2000);
-  EXPECT_EQ(FileSize("read_marks.txt"), -1);
+  EXPECT_EQ(game_.Read("read_marks.txt"), "horozukimi read marks 1\r\ndata/000_0001.txt 6 20\r\n");
 }
 
 // A click while skip runs (through 60 unread pages, each shown once) stops it at the page
@@ -329,6 +333,159 @@ TEST_F(SkipTest, InputStopsTheSkip) {
   EXPECT_LT(waited.front(), 50);
   EXPECT_FALSE(readingModes.skipMode);
 }
+
+// ---- Read marks that follow the reader -------------------------------------------------
+
+// Two scripts: the first of two pages, its second left by a chain; the second of three.
+const char kChainedFirst[] =
+    "はじめのページ\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nつぎのページ▲[000_0002.txt]";
+std::string ChainedSecond() { return Pages(3); }
+
+struct LeaveCase {
+  const char* name;
+  const char* player;    // player.txt
+  const char* timeline;  // page 0 is passed at 3000; page 1 (its ▲ at about 3400) is left
+  const char* marks;     // the line of 000_0001.txt in read_marks.txt, or "" for none
+};
+
+const LeaveCase kLeaveCases[] = {
+    {"ByAChain", "", "3000 down left\n3050 up left\n4000 down left\n4050 up left\n",
+     "data/000_0001.txt 2 03"},
+    {"ByTheReturnToTheTitle", "",
+     "3000 down left\n3050 up left\n5000 move 30 430\n5700 down left\n5760 up left\n"
+     "5770 move 400 300\n7000 move 300 330\n7000 down left\n7060 up left\n",
+     "data/000_0001.txt 2 03"},
+    {"ByTheQuit", "",
+     "3000 down left\n3050 up left\n5000 move 30 470\n5700 down left\n5760 up left\n"
+     "5770 move 400 300\n7000 move 300 330\n7000 down left\n7060 up left\n",
+     "data/000_0001.txt 2 03"},
+    {"ByTheCloseButton", "", "3000 down left\n3050 up left\n5000 close\n",
+     "data/000_0001.txt 2 03"},
+    // Skip through unread pages marks none, neither at the chain nor at the end of the run.
+    {"NotBySkip", "skip_unread 1\n", "0 keydown S\n50 keyup S\n", ""},
+};
+
+class LeaveTest : public ModesTest, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveTest, APageIsMarkedWhenTheReaderLeavesItByAnyWayButSkip) {
+  const LeaveCase& c = GetParam();
+  game_.WriteSystemPictures();
+  game_.WriteScript("000_0001.txt", kChainedFirst);
+  game_.WriteScript("000_0002.txt", ChainedSecond());
+  game_.Write("player.txt", c.player);
+  HeadlessOptions options;
+  options.inputTimeline = c.timeline;
+  options.untilMs = 12000;
+  HeadlessRun run = RunHeadless(options);
+  std::string marks = game_.Read("read_marks.txt");
+  if (*c.marks == 0) {
+    EXPECT_EQ(marks.find("000_0001"), std::string::npos) << marks;
+  } else {
+    EXPECT_NE(marks.find(std::string(c.marks) + "\r\n"), std::string::npos) << marks << run.trace;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest, testing::ValuesIn(kLeaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The demo read in part, then again with S at its title: skip passes every page the first
+// run showed, through the scripts' last pages (left by chains), and waits first at the
+// page after the one the first run was stopped on. Read to the end, a second run skips to
+// the end.
+TEST(ReadMarksFollowTheReader, ASecondRunOfTheDemoSkipsEveryPageTheFirstShowed) {
+  namespace fs = std::filesystem;
+  for (int firstRunMs : {50000, 120000}) {
+    SCOPED_TRACE(firstRunMs);
+    GameDir game;
+    fs::copy(fs::path(HZ_GAME_DIR) / "data", fs::path(game.path()) / "data",
+             fs::copy_options::recursive);
+    seen.clear();
+    readingObserver = Watch;
+    HeadlessOptions options;
+    options.autoplayMs = 300;
+    options.untilMs = firstRunMs;
+    RunHeadless(options);
+    ASSERT_FALSE(seen.empty());
+    Seen lastShown = seen.back();
+    seen.clear();
+    options = HeadlessOptions{};
+    options.inputTimeline = "2000 keydown S\n2050 keyup S\n";  // during the title's fade
+    options.untilMs = 30000;
+    RunHeadless(options);
+    readingObserver = nullptr;
+    const Seen* firstWait = nullptr;
+    for (const Seen& s : seen) {
+      bool waited = s.event == ReadingEvent::kPageWait || s.event == ReadingEvent::kClickWait;
+      if (waited && s.ms > 4000) {
+        firstWait = &s;
+        break;
+      }
+    }
+    ASSERT_NE(firstWait, nullptr);
+    if (firstRunMs == 50000) {
+      EXPECT_EQ(firstWait->script, lastShown.script);
+      EXPECT_EQ(firstWait->page, lastShown.page + 1);
+    } else {
+      EXPECT_EQ(firstWait->script, "data/000_0004.txt") << "the end of the story";
+      EXPECT_TRUE(AtEndOfText());
+    }
+    EXPECT_LT(firstWait->ms, 10000) << "skipped in a moment";
+  }
+}
+
+// ---- Keys during fades, effects and pauses ----------------------------------------------
+
+struct KeyDuringCase {
+  const char* name;
+  const char* script;  // the fade, effect or pause, then あ, which is drawn once it is over
+  int pressMs;         // inside it
+};
+
+const KeyDuringCase kKeyDuring[] = {
+    {"Fade", "[black_02.com]あ▲\n■\n", 200},
+    {"Effect", "[curtain1.com]あ▲\n■\n", 1000},
+    {"Pause", "★★★★あ▲\n■\n", 1000},
+};
+
+struct KeyAct {
+  const char* key;
+  const char* shows;  // what the trace shows when the key acts
+};
+
+const KeyAct kKeyActs[] = {
+    {"F1", "\"キーとボタン\""},    {"F2", "\"設定\""},
+    {"ESCAPE", "data/system/system_left.png"},
+    {"A", "\"オート\""},           {"S", "\"スキップ\""},
+};
+
+class KeyDuringTest : public testing::TestWithParam<KeyDuringCase> {};
+
+TEST_P(KeyDuringTest, AReaderKeyActsOnceItIsOver) {
+  const KeyDuringCase& c = GetParam();
+  for (const KeyAct& act : kKeyActs) {
+    SCOPED_TRACE(act.key);
+    GameDir game;
+    game.WriteSystemPictures();
+    game.WriteScript("000_0001.txt", c.script);
+    HeadlessOptions options;
+    options.inputTimeline = std::to_string(c.pressMs) + " keydown " + act.key + "\n" +
+                            std::to_string(c.pressMs + 40) + " keyup " + act.key + "\n";
+    options.untilMs = 8000;
+    HeadlessRun run = RunHeadless(options);
+    std::vector<int> over = TimesOf(run.trace, "main \"あ\"");
+    std::vector<int> acted;
+    for (int ms : TimesOf(run.trace, act.shows)) {
+      if (ms > c.pressMs) acted.push_back(ms);
+    }
+    ASSERT_FALSE(over.empty()) << run.trace;
+    ASSERT_FALSE(acted.empty()) << "the key was lost";
+    EXPECT_GE(acted.front(), over.front());
+    EXPECT_LT(acted.front(), over.front() + 200);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(During, KeyDuringTest, testing::ValuesIn(kKeyDuring),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The click that finishes the page ---------------------------------------------------
 

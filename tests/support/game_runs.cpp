@@ -1,6 +1,7 @@
 // Test support: the engine played or started in-process on the headless device.
 #include "tests/support/game_runs.h"
 
+#include "engine/program_end.h"
 #include "platform/kit.h"
 #include "reading/startup.h"
 
@@ -12,6 +13,7 @@ HeadlessRun RunHeadless(HeadlessOptions options) {
     run.code = RunGame();
   } catch (const RunStopped&) {
     run.code = 3;
+    KeepReadMarks();  // as the runner does
     EndKit();
   }
   TraceProgramEnd(run.code);

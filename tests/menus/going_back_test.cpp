@@ -1,0 +1,266 @@
+// Going back to a page from the backlog, and hearing a page's voices again, played through
+// whole runs on the headless device. Going back must leave the game exactly as a load of a
+// save made at that page would: the same restore in the trace, the same screen, and the
+// same save made afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/page_scenes.h"
+#include "engine/reading_state.h"
+#include "tests/commands/command_fixture.h"
+#include "tests/menus/menu_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Four pages of one line each: the background changes before page 2, the music before
+// page 3. Each page ends after its sixteenth column.
+std::string FourPages() {
+  std::string columns(16, '\n');
+  return "[bg000001.jpg][BGM_0001.wav]ページれい" + columns + "ページいち" + columns +
+         "[bg000002.jpg]ページに" + columns + "[BGM_0002.mp3]ページさん" + columns + "■\n";
+}
+
+const char* const kPageText[] = {"ページれい", "ページいち", "ページに", "ページさん"};
+
+// Page k is passed at LeaveAt(k) and waits from well before PageWaitAt(k) (the first
+// page and the one after the background change come after a fade of a second).
+int LeaveAt(int page) { return 3000 + 2500 * page; }
+int PageWaitAt(int page) { return 2300 + 2500 * page; }
+
+std::string Click(int ms) {
+  return std::to_string(ms) + " down left\n" + std::to_string(ms + 50) + " up left\n";
+}
+std::string Key(int ms, const char* key) {
+  return std::to_string(ms) + " keydown " + key + "\n" + std::to_string(ms + 40) + " keyup " + key +
+         "\n";
+}
+
+// From the page wait at ms: the menu, セーブ, slot, はい, then out of the save screen and the
+// menu. Slot 1 is the first focused; slot 2 is one down.
+std::string SaveAt(int ms, int slot) {
+  std::string t = Key(ms, "ESCAPE") + Key(ms + 600, "DOWN") + Key(ms + 1000, "RETURN");
+  int at = ms + 2500;
+  if (slot == 2) {
+    t += Key(at, "DOWN");
+    at += 400;
+  }
+  t += Key(at, "RETURN") + Key(at + 1500, "RETURN") + Key(at + 3000, "ESCAPE") +
+       Key(at + 3800, "ESCAPE");
+  return t;
+}
+constexpr int kSaveMs = 8000;  // what SaveAt takes, until the reading goes on
+
+struct Played {
+  std::string trace;
+  std::string save;      // save_02.txt without its date line
+  std::string pageList;  // save_list_02.txt
+  std::string shot;      // the restored page at its wait
+};
+
+// The demo's pictures and music, the script, and one run of the timeline.
+Played Play(const std::string& timeline, int untilMs, int shotMs) {
+  GameDir game;
+  game.WriteSystemPictures();
+  for (const char* file : {"bg000001.jpg", "bg000002.jpg", "BGM_0001.wav", "BGM_0002.mp3"}) {
+    fs::copy(fs::path(HZ_GAME_DIR) / "data" / file, fs::path(game.path()) / "data" / file);
+  }
+  game.WriteScript("000_0001.txt", FourPages());
+  HeadlessOptions options;
+  options.inputTimeline = timeline;
+  options.untilMs = untilMs;
+  options.clock = "2024-01-03T09:05";
+  std::string shot = game.path() + "/shot.png";
+  options.shots = {{shotMs, shot}};
+  Played run;
+  run.trace = RunHeadless(options).trace;
+  std::string save = game.Read("save_02.txt");
+  run.save = save.substr(save.find('\n') + 1);
+  run.pageList = game.Read("save_list_02.txt");
+  run.shot = game.Read("shot.png");
+  return run;
+}
+
+// The trace of the restore that follows the question, to the restored page's first line
+// of text, without the times.
+std::string RestoreTrace(const std::string& trace, const char* question, const char* page) {
+  size_t from = trace.find(question);
+  if (from == std::string::npos) return "no question";
+  from = trace.find(" sound-stop ", from);
+  size_t to = from == std::string::npos ? from : trace.find(page, from);
+  if (to == std::string::npos) return "no restore";
+  std::string out;
+  for (size_t at = trace.rfind('\n', from) + 1; at < to;) {
+    size_t end = trace.find('\n', at);
+    out += trace.substr(trace.find(' ', at), end - trace.find(' ', at) + 1);
+    at = end + 1;
+  }
+  return out;
+}
+
+struct GoBackCase {
+  const char* name;
+  int page;  // the page gone back to, from page 3
+};
+
+const GoBackCase kGoBackCases[] = {
+    {"TheFirstPageOfTheScript", 0},
+    {"APageBeforeABackgroundChange", 1},
+    {"APageBeforeTheMusicChanged", 2},
+};
+
+class GoingBackTest : public testing::TestWithParam<GoBackCase> {};
+
+TEST_P(GoingBackTest, IsALoadOfASaveMadeAtThatPage) {
+  const int target = GetParam().page;
+  // Going back: read to page 3, the backlog, older to the page, Backspace, はい.
+  std::string back;
+  for (int page = 0; page < 3; ++page) back += Click(LeaveAt(page));
+  int t = PageWaitAt(3) + 300;
+  back += Key(t, "RIGHT");
+  for (int page = 3; page > target; --page) {
+    t += 800;
+    back += Key(t, "RIGHT");
+  }
+  t += 1500;
+  back += Key(t, "BACKSPACE");
+  t += 1500;
+  back += std::to_string(t) + " move 300 330\n" + Click(t) + std::to_string(t + 200) +
+          " move 400 300\n";
+  int backAt = t + 6000;  // the restored page waits
+  back += SaveAt(backAt, 2);
+  Played wentBack = Play(back, backAt + kSaveMs + 1000, backAt - 500);
+
+  // Loading: read to the page, save in slot 1, read on to page 3, load slot 1.
+  std::string load;
+  int at = 0;
+  for (int page = 0; page < 3; ++page) {
+    if (page == target) {
+      load += SaveAt(PageWaitAt(page) + at, 1);
+      at += kSaveMs;
+    }
+    load += Click(LeaveAt(page) + at);
+  }
+  int loadAt = PageWaitAt(3) + at + 300;
+  load += Key(loadAt, "ESCAPE") + Key(loadAt + 1000, "RETURN") + Key(loadAt + 2500, "RETURN") +
+          Key(loadAt + 4000, "RETURN");
+  int loadedAt = loadAt + 10000;
+  load += SaveAt(loadedAt, 2);
+  Played loaded = Play(load, loadedAt + kSaveMs + 1000, loadedAt - 500);
+
+  EXPECT_EQ(RestoreTrace(wentBack.trace, "このページまで戻りますか？", kPageText[target]),
+            RestoreTrace(loaded.trace, "データ1を読み込みますか？", kPageText[target]));
+  EXPECT_FALSE(wentBack.shot.empty());
+  EXPECT_TRUE(wentBack.shot == loaded.shot) << "the restored screens differ";
+  EXPECT_FALSE(wentBack.save.empty()) << wentBack.trace;
+  EXPECT_EQ(wentBack.save, loaded.save);
+  EXPECT_EQ(wentBack.pageList, loaded.pageList);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoingBackTest, testing::ValuesIn(kGoBackCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Hearing a voice again ------------------------------------------------------------
+
+// Page 0 plays two voices (of 300 ms, unless told), page 1 none.
+const char kVoicePages[] =
+    "あ[vo000001.wav]い[vo000002.wav]う▲\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nかきく▲■\n";
+
+// The trace lines from ms on (the start of a line's time) that contain part, in order.
+std::vector<std::string> LinesFrom(const std::string& trace, int ms, const std::string& part) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < trace.size()) {
+    size_t end = trace.find('\n', at);
+    if (end == std::string::npos) end = trace.size();
+    std::string line = trace.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("t=", 0) != 0 || std::stoi(line.substr(2)) < ms) continue;
+    if (line.find(part) != std::string::npos) lines.push_back(line.substr(line.find(' ') + 1));
+  }
+  return lines;
+}
+
+HeadlessRun PlayVoices(const std::string& timeline, const std::string& player = "",
+                       int voiceMs = 300) {
+  GameDir game;
+  game.WriteSystemPictures();
+  game.WriteScript("000_0001.txt", kVoicePages);
+  game.Write("data/vo000001.wav", commands_test::MakeWav(300));
+  game.Write("data/vo000002.wav", commands_test::MakeWav(voiceMs));
+  game.Write("player.txt", player);
+  HeadlessOptions options;
+  options.inputTimeline = timeline;
+  options.untilMs = 12000;
+  return RunHeadless(options);
+}
+
+struct VoiceCase {
+  const char* name;
+  const char* timeline;  // page 0's ▲ waits from about 700, page 1's from about 3500
+  std::vector<std::string> played;  // the sounds played from 2000 on
+};
+
+const VoiceCase kVoiceCases[] = {
+    {"VReplaysTheLastVoiceOfThePage", "2000 keydown V\n2040 keyup V\n",
+     {"sound-play data/vo000002.wav 1"}},
+    {"TheLeftTriggerToo", "0 padadd\n2000 padaxis lefttrigger 32767\n2040 padaxis lefttrigger 0\n",
+     {"sound-play data/vo000002.wav 1"}},
+    {"TheBacklogReplaysThePagesVoicesInOrder",
+     "2000 keydown RIGHT\n2040 keyup RIGHT\n2600 keydown V\n2640 keyup V\n",
+     {"sound-play data/vo000001.wav 1", "sound-play data/vo000002.wav 1"}},
+    {"APageWithoutVoicesReplaysNothing",
+     "2000 down left\n2050 up left\n3000 down left\n3050 up left\n5000 keydown V\n"
+     "5040 keyup V\n",
+     {}},
+};
+
+class VoiceReplayTest : public testing::TestWithParam<VoiceCase> {};
+
+TEST_P(VoiceReplayTest, PlaysThePagesVoicesAgain) {
+  HeadlessRun run = PlayVoices(GetParam().timeline);
+  EXPECT_EQ(LinesFrom(run.trace, 2000, "sound-play"), GetParam().played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VoiceReplayTest, testing::ValuesIn(kVoiceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VoiceReplay, AClickStopsItAndAutoModeWaitsForIt) {
+  HeadlessRun clicked = PlayVoices("2000 keydown V\n2040 keyup V\n2100 down left\n2150 up left\n");
+  EXPECT_EQ(LinesFrom(clicked.trace, 2000, "sound-stop"),
+            std::vector<std::string>{"sound-stop data/vo000002.wav"});
+  // Auto mode switched on, then a replay of 1.5 s at 1500: the ▲ goes on 1 s after the
+  // replay ends (at 3000), then the page wait 1 s later; the replay plays out.
+  HeadlessRun automatic = PlayVoices("1000 keydown A\n1040 keyup A\n1500 keydown V\n1540 keyup V\n",
+                                     "auto_ms_per_character 0\n", 1500);
+  EXPECT_EQ(LinesFrom(automatic.trace, 1500, "sound-play").size(), 1u);
+  EXPECT_TRUE(LinesFrom(automatic.trace, 1500, "sound-stop").empty()) << "the replay played out";
+  size_t at = automatic.trace.find("main \"か\"");
+  ASSERT_NE(at, std::string::npos);
+  int nextMs = std::stoi(automatic.trace.substr(automatic.trace.rfind("t=", at) + 2));
+  EXPECT_GE(nextMs, 3000 + 1000 + 1000);
+}
+
+// ---- Hostile ------------------------------------------------------------------------------
+
+// Backspace and V where they have nothing to do: during fades, in the dialog, in a backlog
+// of one page whose scene is not known, on the first page. Nothing crashes, and the reading
+// goes on with the next click.
+TEST(GoingBackHostile, KeysWhereTheyHaveNothingToDo) {
+  std::string keys;
+  for (int ms : {100, 400, 700}) {  // the start's fades and the first wait
+    keys += Key(ms, "BACKSPACE") + Key(ms + 100, "V");
+  }
+  keys += Key(1500, "RIGHT") + Key(2200, "BACKSPACE") + Key(3800, "V") + Key(4300, "BACKSPACE") +
+          Key(5800, "ESCAPE") + Key(7000, "ESCAPE");
+  keys += Click(8500) + Click(9500);
+  HeadlessRun run = PlayVoices(keys);
+  EXPECT_EQ(run.code, 3);
+  EXPECT_NE(run.trace.find("main \"か\""), std::string::npos) << "the click went on";
+}
+
+}  // namespace
