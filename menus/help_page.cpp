@@ -18,6 +18,7 @@ struct HelpLine {
   const char* keys;
 };
 
+// Each action fits the room left of its keys (kKeysDx less the indent: six characters).
 const HelpLine kHelpLines[] = {
     {0, "読む", nullptr},
     {0, "進む", "左クリック Enter Space Ctrl ←"},
@@ -32,7 +33,7 @@ const HelpLine kHelpLines[] = {
     {0, "スキップ", "S"},
     {0, "", "Tab ［RT］（押している間）"},
     {0, "設定", "F2 ［Y］（この一覧で）"},
-    {0, "声をもう一度", "V ［LT］"},
+    {0, "声の再生", "V ［LT］"},
     {1, "メニューと画面", nullptr},
     {1, "選ぶ", "↑↓←→ ［十字キー］［左スティック］"},
     {1, "決める", "Enter Space ［A］"},
@@ -43,8 +44,8 @@ const HelpLine kHelpLines[] = {
     {1, "次のページ", "← ホイール手前 ［LB］"},
     {1, "選ぶ", "［十字キー］［左スティック］"},
     {1, "閉じる", "↑ ↓ Esc 右クリック ［B］"},
-    {1, "このページへ戻る", "Backspace ［Y］"},
-    {1, "声をもう一度", "V ［LT］"},
+    {1, "ここへ戻る", "Backspace ［Y］"},
+    {1, "声の再生", "V ［LT］"},
 };
 
 const char kTitle[] = "キーとボタン";
