@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/screen_area.h"
 #include "platform/kit.h"
 
 namespace {
@@ -31,12 +32,12 @@ const char* TextOf(Notice notice) {
 // The plate is as wide as the text (16 pixels a character, 8 a byte) and centred.
 void Show(const char* text, int32_t ms) {
   if (notices.font == -1) {
-    notices.font = CreateFont(nullptr, 16, 6, 35, -1, -1, 0, -1);
+    notices.font = CreateFont(nullptr, 16, 6, kFontEdged, -1, -1, 0, -1);
     NameFont(notices.font, "mark");
   }
   int32_t width = static_cast<int32_t>(std::strlen(text)) * 8 + 8;
   int32_t plate = MakeTextPlate(notices.font, text, width, kNoticeHeight);
-  SetScreenNotice(plate, (800 - width) / 2, kNoticeY, ms);
+  SetScreenNotice(plate, (kScreenWidth - width) / 2, kNoticeY, ms);
   FlipScreen();
 }
 

@@ -160,7 +160,7 @@ bool CanGoBack() { return FindPageScene(ShownEntry()) != nullptr; }
 void DrawGoBackButton() {
   if (!CanGoBack()) return;
   if (buttonFont == -1) {
-    buttonFont = CreateFont(nullptr, 16, 6, 35, -1, -1, 0, -1);
+    buttonFont = CreateFont(nullptr, 16, 6, kFontEdged, -1, -1, 0, -1);
     NameFont(buttonFont, "button");
   }
   const ScreenArea& b = kGoBackButton;
