@@ -3,6 +3,7 @@
 #include "app/launch.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "hz_version.h"
 #include "platform/files/folders.h"
@@ -16,9 +17,11 @@ namespace {
 // A line for each file the player keeps, with what it holds.
 std::string WrittenFilesHelp() {
   std::string lines;
+  size_t width = 0;
+  for (const WrittenFile& file : kWrittenFiles) width = std::max(width, std::strlen(file.name));
   for (const WrittenFile& file : kWrittenFiles) {
     std::string name = file.name;
-    name.resize(std::max<size_t>(name.size(), 16), ' ');
+    name.resize(width, ' ');
     lines += "                      " + name + " " + file.holds + "\n";
   }
   return lines;

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int32_t kNoticeMs = 4000;
+constexpr int32_t kMomentMs = 2000;
 constexpr int32_t kSavingStateMs = 8000;  // at start, while the window may still be coming
 constexpr int32_t kNoticeY = 4, kNoticeHeight = 24;
 constexpr int32_t kKinds = 3;
@@ -70,6 +71,8 @@ void ShowSavingState() {
     default: break;
   }
 }
+
+void ShowNotice(const char* text) { Show(text, kMomentMs); }
 
 int32_t MakeTextPlate(int32_t font, const char* text, int32_t width, int32_t height) {
   int target = DrawTarget();

@@ -20,6 +20,8 @@ void ResetNotices();
 void ReportWrite(Notice notice, bool written);
 // At start, when this run keeps no files: the reason, on the screen.
 void ShowSavingState();
+// A message of the player's own (the quick slot's), shown for a moment.
+void ShowNotice(const char* text);
 
 // A dark translucent plate of width x height with the text at (4, 4) in font; the kit's
 // draw target and blend are left as they were. Shared with the mode marks.

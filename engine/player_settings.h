@@ -16,6 +16,7 @@ struct PlayerSettings {
   int32_t skipUnread;          // 1: skip passes pages not read before too
   int32_t musicVolume;         // percent of the volume the game gives the music
   int32_t voiceVolume;         // percent of the volume the game gives voices and effects
+  int32_t saveOnQuit;          // 1: a quit keeps the page in the resume slot, offered at start
 };
 extern PlayerSettings playerSettings;
 

@@ -10,8 +10,15 @@ void KeepReadMarks() {
   WriteReadMarks();
 }
 
-// The read marks go to their file while the kit can still write.
+namespace {
+void (*keepAtQuit)() = nullptr;
+}  // namespace
+
+void SetKeepAtQuit(void (*keep)()) { keepAtQuit = keep; }
+
+// The reader's place and the read marks go to their files while the kit can still write.
 void EndProgram(int code) {
+  if (code == 0 && keepAtQuit != nullptr) keepAtQuit();
   KeepReadMarks();
   EndKit();
   throw ProgramEnd{code};

@@ -12,7 +12,12 @@ struct ProgramEnd {
 // page being read is left, and the marks not yet written go to their file.
 void KeepReadMarks();
 
-// Ends the program: KeepReadMarks, EndKit, then unwinds to RunGame, which returns code.
+// What a quit keeps of the reader's place (the resume slot), given by start-up: called by
+// EndProgram before the read marks, for a quit (code 0) only.
+void SetKeepAtQuit(void (*keep)());
+
+// Ends the program: the place at a quit, KeepReadMarks, EndKit, then unwinds to RunGame,
+// which returns code.
 [[noreturn]] void EndProgram(int code = 0);
 
 // Ends the program when the window's close button has been pressed.

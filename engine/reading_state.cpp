@@ -14,7 +14,7 @@ void ResetReadingState() {
 }
 
 bool LoadRequested() {
-  return (reading.pendingLoadSlot >= 1 && reading.pendingLoadSlot <= 3) ||
+  return (reading.pendingLoadSlot >= 1 && reading.pendingLoadSlot <= kLastLoadSlot) ||
          reading.pendingPageReturn >= 2;
 }
 bool RequestPending() { return LoadRequested() || reading.restartPage == 1; }

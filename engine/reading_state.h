@@ -14,12 +14,16 @@
 constexpr int32_t kFirstColumnX = 740, kLastColumnX = 80, kColumnStep = 44;
 constexpr int32_t kFirstRowY = 30, kLastRowY = 562, kRowStep = 28;
 
+// The saved games a load can name: the three slots of the menus, the quick slot and the
+// resume slot.
+constexpr int32_t kLastLoadSlot = 5;
+
 // Where the reader is, and the requests left for the reading loop.
 struct ReadingState {
   int32_t readPos = 1;           // the cell being interpreted
   int32_t penX = kFirstColumnX;  // top-left of the current character cell
   int32_t penY = kFirstRowY;
-  int32_t pendingLoadSlot = 0;  // 1..3: the loop restores this saved game
+  int32_t pendingLoadSlot = 0;  // 1..kLastLoadSlot: the loop restores this saved game
   int32_t restartPage = 0;      // 1: the loop restarts at cell 1 of the loaded script
   int32_t pendingPageReturn = 0;  // >= 2: the loop goes back to this entry's page
 };

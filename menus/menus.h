@@ -18,6 +18,18 @@ void RestoreSavedGame(int32_t slot);
 void ReturnToPage(int32_t entry);
 // The settings page of the reading modes and sound levels (menus/settings_page.cpp).
 void SettingsPage();
+// The player's own slots (menus/own_slots.cpp). F5 saves the page being read into the quick
+// slot and says so for a moment; F9 asks and loads it (or says there is none).
+void QuickSave();
+void QuickLoad();
+// Once per run, at the first wait: true when a quit left a resume slot to offer (and
+// save_on_quit is on). AskToResume then asks, and on a yes leaves the slot for the loop; a
+// slot that is not sound, or holds the title's first page, is not offered.
+bool ResumeToOffer();
+void AskToResume();
+// At a quit from inside the story: the page being read goes into the resume slot.
+void KeepPlaceAtQuit();
+void ResetOwnSlots();
 // First values of the texts a saved game carries for nothing else to read (saved_game.h).
 void ResetReservedTexts();
 // Drops a saved game the load screen held for a restore that did not come.

@@ -69,12 +69,6 @@ void RebuildScene() {
   DeletePicture(picture);
 }
 
-void HoldRestorableGame(RestorableGame game) {
-  heldGame = std::make_unique<RestorableGame>(std::move(game));
-}
-
-void ForgetHeldGame() { heldGame.reset(); }
-
 // The running game becomes game: the sounds fall and stop, the screen goes black, the
 // script (when one is given) takes the loaded one's place, and the page record, the scene
 // and the music are rebuilt as they were when the saved page began; then the scene fades

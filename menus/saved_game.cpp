@@ -132,7 +132,14 @@ bool ScriptExists(const char* path) {
 }  // namespace
 
 SlotFiles SlotFilesOf(int32_t slot) {
-  SlotFiles files;
+  SlotFiles files{};
+  if (slot == kQuickSlot || slot == kResumeSlot) {
+    const char* name = slot == kQuickSlot ? "quick_save" : "resume_save";
+    std::snprintf(files.game, sizeof files.game, "%s.txt", name);
+    std::snprintf(files.pageList, sizeof files.pageList, "%s_list.txt", name);
+    std::snprintf(files.group, sizeof files.group, "%s", name);
+    return files;
+  }
   std::snprintf(files.game, sizeof files.game, "save_0%d.txt", slot);
   std::snprintf(files.pageList, sizeof files.pageList, "save_list_0%d.txt", slot);
   std::snprintf(files.thumbnail, sizeof files.thumbnail, "save0%d.bmp", slot);
@@ -197,13 +204,17 @@ bool IsGamePath(const char* path) {
 }
 
 void RecoverWrittenFiles() {
-  SlotFiles files[kSlotCount];
-  WriteGroup groups[kSlotCount];
-  for (int32_t i = 0; i < kSlotCount; ++i) {
+  SlotFiles files[kLastLoadSlot];
+  WriteGroup groups[kLastLoadSlot];
+  for (int32_t i = 0; i < kLastLoadSlot; ++i) {
     files[i] = SlotFilesOf(i + 1);
-    groups[i] = WriteGroup{files[i].group, {files[i].thumbnail, files[i].pageList, files[i].game}, 3};
+    if (files[i].thumbnail[0] == '\0') {
+      groups[i] = WriteGroup{files[i].group, {files[i].pageList, files[i].game}, 2};
+    } else {
+      groups[i] = WriteGroup{files[i].group, {files[i].thumbnail, files[i].pageList, files[i].game}, 3};
+    }
   }
-  RecoverWriteFiles(".", groups, kSlotCount);
+  RecoverWriteFiles(".", groups, kLastLoadSlot);
 }
 
 bool WriteFreeSlot(int32_t slot) {
@@ -229,6 +240,16 @@ bool WriteOccupiedSlot(int32_t slot, const SavedGame& game, int32_t picture) {
   WritePageStarts(handles[1], game);
   WriteGameLines(handles[2], game);
   return FinishSlotFiles(files, handles, 3);
+}
+
+bool WriteOwnSlot(int32_t slot, const SavedGame& game) {
+  SlotFiles files = SlotFilesOf(slot);
+  const char* paths[] = {files.pageList, files.game};
+  int32_t handles[2];
+  if (!StartFiles(paths, 2, handles)) return false;
+  WritePageStarts(handles[0], game);
+  WriteGameLines(handles[1], game);
+  return FinishSlotFiles(files, handles, 2);
 }
 
 bool ReadRestorableGame(int32_t slot, RestorableGame* restorable) {

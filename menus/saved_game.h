@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/filename.h"
+#include "engine/reading_state.h"
 #include "engine/script.h"
 #include "platform/kit.h"
 
@@ -40,10 +41,16 @@ struct SavedGame {
 
 constexpr int32_t kSlotCount = 3;
 
-// The files of slot 1, 2 or 3.
+// The player's own slots beside the three of the menus: the same two text files, written
+// and read the same way, without a thumbnail.
+constexpr int32_t kQuickSlot = 4;   // quick_save.txt, quick_save_list.txt: F5 and F9
+constexpr int32_t kResumeSlot = 5;  // resume_save.txt, resume_save_list.txt: the quit
+static_assert(kResumeSlot == kLastLoadSlot, "a load can name every slot");
+
+// The files of slot 1 to kLastLoadSlot; the player's own slots have no thumbnail (empty).
 struct SlotFiles {
   char game[16], pageList[24], thumbnail[16];
-  char group[16];  // "save_0N": the name of the three together (and of their commit record)
+  char group[16];  // "save_0N": the name of the files together (and of their commit record)
 };
 SlotFiles SlotFilesOf(int32_t slot);
 
@@ -85,6 +92,9 @@ bool WriteFreeSlot(int32_t slot);
 // back buffer), the page list and save_0N.txt, all three in place at once. When they
 // cannot be written, the slot stays as it was, stderr says why, and false is returned.
 bool WriteOccupiedSlot(int32_t slot, const SavedGame& game, int32_t picture);
+// Saves the game into one of the player's own slots: its two text files, in place at
+// once; false, with the slot as it was, when they cannot be written.
+bool WriteOwnSlot(int32_t slot, const SavedGame& game);
 
 // A saved game that can be restored: its lines, its page list and its script, read and
 // checked before anything of the running game changes.

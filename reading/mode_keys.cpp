@@ -108,6 +108,8 @@ void ReadModeKeys() {
     OpenNextScreenByKeys();
     OpenOverReading(SettingsPage);
   }
+  if (TakeKeyPress(scan::kF5)) QuickSave();
+  if (TakeKeyPress(scan::kF9)) OpenOverReading(QuickLoad);
 }
 
 // Skip holds still while the screen is offered (its fades and presents are its own); a

@@ -9,7 +9,8 @@
 void ResetModeKeys();
 
 // Reads the mode keys once: A (gamepad Y) switches auto mode, S switches skip, Tab or the
-// gamepad's right trigger held holds skip on, F2 opens the settings page. Called in every
+// gamepad's right trigger held holds skip on, F2 opens the settings page, F5 and F9 save
+// and load the quick slot. Called in every
 // pass of the waits while the window is active and with every character drawn at a
 // paced speed.
 void ReadModeKeys();

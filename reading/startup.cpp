@@ -118,6 +118,7 @@ void ResetEngineState() {
   ResetSoundChannels();
   ResetVoiceReplay();
   ResetReservedTexts();
+  ResetOwnSlots();
   ForgetHeldGame();
   ResetSystemMenu();
   ResetBacklog();
@@ -144,6 +145,7 @@ int StartUp() {
 
 int RunGame() {
   ResetEngineState();
+  SetKeepAtQuit(KeepPlaceAtQuit);
   try {
     if (StartUp() == -1) return -1;
     RunReadingLoop();

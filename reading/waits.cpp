@@ -133,6 +133,12 @@ void WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
   } while (count == previous);
 }
 
+// At the run's first wait, the place a quit kept is offered; true when the reader chose it.
+bool OfferResume() {
+  if (ResumeToOffer()) OpenOverReading(AskToResume);
+  return LoadRequested();
+}
+
 }  // namespace
 
 bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
@@ -168,6 +174,7 @@ void ClickWait() {
   if (SkipPassesWait(false)) return;
   PumpAndFlip();
   ReportReading(ReadingEvent::kClickWait);
+  if (OfferResume()) return;
   ReleaseFinishingInput();
   AutoDelay autoDelay;
   for (;;) {
@@ -191,6 +198,7 @@ void PageWait() {
   if (SkipPassesWait(true)) return;
   FlipScreen();
   ReportReading(ReadingEvent::kPageWait);
+  if (OfferResume()) return;
   ReleaseFinishingInput();
   int32_t start = HeldPageInputs();
   WheelStep();

@@ -17,4 +17,8 @@ constexpr WrittenFile kWrittenFiles[] = {
     {"font.txt", "the font file found at the first start"},
     {"player.txt", "the reader's settings of the settings page"},
     {"read_marks.txt", "the pages read, for skip"},
+    {"quick_save.txt", "the quick slot of F5 and F9, as save_0N.txt"},
+    {"quick_save_list.txt", "its page list"},
+    {"resume_save.txt", "the page read at the last quit, as save_0N.txt"},
+    {"resume_save_list.txt", "its page list"},
 };

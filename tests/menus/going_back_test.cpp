@@ -11,96 +11,12 @@
 #include "engine/page_scenes.h"
 #include "engine/reading_state.h"
 #include "tests/commands/command_fixture.h"
+#include "tests/menus/four_pages.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Four pages of one line each: the background changes before page 2, the music before
-// page 3. Each page ends after its sixteenth column.
-std::string FourPages() {
-  std::string columns(16, '\n');
-  return "[bg000001.jpg][BGM_0001.wav]ページれい" + columns + "ページいち" + columns +
-         "[bg000002.jpg]ページに" + columns + "[BGM_0002.mp3]ページさん" + columns + "■\n";
-}
-
-const char* const kPageText[] = {"ページれい", "ページいち", "ページに", "ページさん"};
-
-// Page k is passed at LeaveAt(k) and waits from well before PageWaitAt(k) (the first
-// page and the one after the background change come after a fade of a second).
-int LeaveAt(int page) { return 3000 + 2500 * page; }
-int PageWaitAt(int page) { return 2300 + 2500 * page; }
-
-std::string Click(int ms) {
-  return std::to_string(ms) + " down left\n" + std::to_string(ms + 50) + " up left\n";
-}
-std::string Key(int ms, const char* key) {
-  return std::to_string(ms) + " keydown " + key + "\n" + std::to_string(ms + 40) + " keyup " + key +
-         "\n";
-}
-
-// From the page wait at ms: the menu, セーブ, slot, はい, then out of the save screen and the
-// menu. Slot 1 is the first focused; slot 2 is one down.
-std::string SaveAt(int ms, int slot) {
-  std::string t = Key(ms, "ESCAPE") + Key(ms + 600, "DOWN") + Key(ms + 1000, "RETURN");
-  int at = ms + 2500;
-  if (slot == 2) {
-    t += Key(at, "DOWN");
-    at += 400;
-  }
-  t += Key(at, "RETURN") + Key(at + 1500, "RETURN") + Key(at + 3000, "ESCAPE") +
-       Key(at + 3800, "ESCAPE");
-  return t;
-}
-constexpr int kSaveMs = 8000;  // what SaveAt takes, until the reading goes on
-
-struct Played {
-  std::string trace;
-  std::string save;      // save_02.txt without its date line
-  std::string pageList;  // save_list_02.txt
-  std::string shot;      // the restored page at its wait
-};
-
-// The demo's pictures and music, the script, and one run of the timeline.
-Played Play(const std::string& timeline, int untilMs, int shotMs) {
-  GameDir game;
-  game.WriteSystemPictures();
-  for (const char* file : {"bg000001.jpg", "bg000002.jpg", "BGM_0001.wav", "BGM_0002.mp3"}) {
-    fs::copy(fs::path(HZ_GAME_DIR) / "data" / file, fs::path(game.path()) / "data" / file);
-  }
-  game.WriteScript("000_0001.txt", FourPages());
-  HeadlessOptions options;
-  options.inputTimeline = timeline;
-  options.untilMs = untilMs;
-  options.clock = "2024-01-03T09:05";
-  std::string shot = game.path() + "/shot.png";
-  options.shots = {{shotMs, shot}};
-  Played run;
-  run.trace = RunHeadless(options).trace;
-  std::string save = game.Read("save_02.txt");
-  run.save = save.substr(save.find('\n') + 1);
-  run.pageList = game.Read("save_list_02.txt");
-  run.shot = game.Read("shot.png");
-  return run;
-}
-
-// The trace of the restore that follows the question, to the restored page's first line
-// of text, without the times.
-std::string RestoreTrace(const std::string& trace, const char* question, const char* page) {
-  size_t from = trace.find(question);
-  if (from == std::string::npos) return "no question";
-  from = trace.find(" sound-stop ", from);
-  size_t to = from == std::string::npos ? from : trace.find(page, from);
-  if (to == std::string::npos) return "no restore";
-  std::string out;
-  for (size_t at = trace.rfind('\n', from) + 1; at < to;) {
-    size_t end = trace.find('\n', at);
-    out += trace.substr(trace.find(' ', at), end - trace.find(' ', at) + 1);
-    at = end + 1;
-  }
-  return out;
-}
 
 struct GoBackCase {
   const char* name;
@@ -135,30 +51,7 @@ TEST_P(GoingBackTest, IsALoadOfASaveMadeAtThatPage) {
   back += SaveAt(backAt, 2);
   Played wentBack = Play(back, backAt + kSaveMs + 1000, backAt - 500);
 
-  // Loading: read to the page, save in slot 1, read on to page 3, load slot 1.
-  std::string load;
-  int at = 0;
-  for (int page = 0; page < 3; ++page) {
-    if (page == target) {
-      load += SaveAt(PageWaitAt(page) + at, 1);
-      at += kSaveMs;
-    }
-    load += Click(LeaveAt(page) + at);
-  }
-  int loadAt = PageWaitAt(3) + at + 300;
-  load += Key(loadAt, "ESCAPE") + Key(loadAt + 1000, "RETURN") + Key(loadAt + 2500, "RETURN") +
-          Key(loadAt + 4000, "RETURN");
-  int loadedAt = loadAt + 10000;
-  load += SaveAt(loadedAt, 2);
-  Played loaded = Play(load, loadedAt + kSaveMs + 1000, loadedAt - 500);
-
-  EXPECT_EQ(RestoreTrace(wentBack.trace, "このページまで戻りますか？", kPageText[target]),
-            RestoreTrace(loaded.trace, "データ1を読み込みますか？", kPageText[target]));
-  EXPECT_FALSE(wentBack.shot.empty());
-  EXPECT_TRUE(wentBack.shot == loaded.shot) << "the restored screens differ";
-  EXPECT_FALSE(wentBack.save.empty()) << wentBack.trace;
-  EXPECT_EQ(wentBack.save, loaded.save);
-  EXPECT_EQ(wentBack.pageList, loaded.pageList);
+  ExpectALoadOfASaveAt(target, wentBack, "このページまで戻りますか？");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoingBackTest, testing::ValuesIn(kGoBackCases),

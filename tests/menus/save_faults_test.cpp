@@ -1,4 +1,4 @@
-// A save cut short at every file event: each folder open, create, write, flush, rename and
+// A save (of slot 1, or of the quick slot by F5) cut short at every file event: each folder open, create, write, flush, rename and
 // removal, the commit record's own included, either fails (a full disk, an I/O error) or
 // kills the process there. Then the player starts again, and the slot is the whole old
 // one or the whole new one, byte for byte, with nothing else left in the folder. A
@@ -74,13 +74,17 @@ const kit::FileCalls kFaultyCalls = {
     },
 };
 
-const char* const kSlotFiles[] = {"save01.bmp", "save_list_01.txt", "save_01.txt"};
-
-class SaveFaultTest : public MenuTest {
+// Slot 1 of the menus (three files), or the quick slot that F5 writes (two).
+class SaveFaultTest : public MenuTest, public testing::WithParamInterface<int32_t> {
  protected:
-  using Slot = std::vector<std::string>;  // the three files' bytes
+  using Slot = std::vector<std::string>;  // the slot's files' bytes
 
   void SetUp() override {
+    SlotFiles files = SlotFilesOf(GetParam());
+    group_ = files.group;
+    for (const char* name : {files.thumbnail, files.pageList, files.game}) {
+      if (name[0] != '\0') names_.push_back(name);
+    }
     Start("");
     // The old game: two pages of the start script, saved at 9:05.
     StartPageRecord();
@@ -95,6 +99,7 @@ class SaveFaultTest : public MenuTest {
 
   // Saves game under a picture of one grey; true when the save says it was made.
   bool Save(const SavedGame& game, int grey) {
+    if (GetParam() == kQuickSlot) return WriteOwnSlot(kQuickSlot, game);
     int32_t picture = MakeSurface(800, 600, 0);
     FillBox(picture, 0, 0, 800, 600, grey, grey, grey);
     bool saved = WriteOccupiedSlot(1, game, picture);
@@ -104,12 +109,12 @@ class SaveFaultTest : public MenuTest {
 
   Slot SlotNow() const {
     Slot slot;
-    for (const char* name : kSlotFiles) slot.push_back(game_.Read(name));
+    for (const std::string& name : names_) slot.push_back(game_.Read(name));
     return slot;
   }
 
   void PutOldSlot() const {
-    for (size_t i = 0; i < old_.size(); ++i) game_.Write(kSlotFiles[i], old_[i]);
+    for (size_t i = 0; i < old_.size(); ++i) game_.Write(names_[i], old_[i]);
   }
 
   // The save of the new game with the plan's fault, in a process of its own when it is to
@@ -153,25 +158,29 @@ class SaveFaultTest : public MenuTest {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"config.txt", "data", "save01.bmp", "save_01.txt",
-                                               "save_list_01.txt"}));
+    std::vector<std::string> expected = names_;
+    expected.insert(expected.end(), {"config.txt", "data"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
   }
 
   // The events of a save that nothing cuts short; newSlot_ is what it writes.
   std::vector<std::string> CleanSaveEvents() {
     SaveWithFault(Fault::kNone, -1);
     newSlot_ = SlotNow();
-    for (size_t i = 0; i < newSlot_.size(); ++i) EXPECT_NE(newSlot_[i], old_[i]) << kSlotFiles[i];
+    for (size_t i = 0; i < newSlot_.size(); ++i) EXPECT_NE(newSlot_[i], old_[i]) << names_[i];
     return plan.events;
   }
 
+  std::string group_;               // the slot's commit record, less ".commit"
+  std::vector<std::string> names_;  // its files, in the order they are put in place
   Slot old_, newSlot_;
   SavedGame new_;
 };
 
-TEST_F(SaveFaultTest, EveryFileEventFailedOrKilledLeavesTheWholeOldSlotOrTheWholeNew) {
+TEST_P(SaveFaultTest, EveryFileEventFailedOrKilledLeavesTheWholeOldSlotOrTheWholeNew) {
   std::vector<std::string> events = CleanSaveEvents();
-  ASSERT_GE(events.size(), 20u);
+  ASSERT_GE(events.size(), 6 * names_.size());
   for (Fault fault : {Fault::kFail, Fault::kKill}) {
     for (size_t at = 0; at < events.size(); ++at) {
       SCOPED_TRACE((fault == Fault::kKill ? "killed at " : "failed at ") + events[at]);
@@ -180,7 +189,7 @@ TEST_F(SaveFaultTest, EveryFileEventFailedOrKilledLeavesTheWholeOldSlotOrTheWhol
       bool saveMade = SaveWithFault(fault, static_cast<int>(at));
       std::string err = testing::internal::GetCapturedStderr();
       if (fault == Fault::kFail && !saveMade) {
-        EXPECT_NE(err.find("horozukimi: cannot write save"), std::string::npos) << err;
+        EXPECT_NE(err.find("horozukimi: cannot write "), std::string::npos) << err;
       }
       RecoverAsAtStart();
       ExpectWholeSlotAndNothingElse(saveMade);
@@ -190,12 +199,12 @@ TEST_F(SaveFaultTest, EveryFileEventFailedOrKilledLeavesTheWholeOldSlotOrTheWhol
 
 // Killed once the commit record is in place, the save is finished by the next start, and
 // a recovery killed while finishing it is finished by the one after.
-TEST_F(SaveFaultTest, ACommitCutShortIsFinishedByTheNextStartEvenIfThatIsCutShort) {
+TEST_P(SaveFaultTest, ACommitCutShortIsFinishedByTheNextStartEvenIfThatIsCutShort) {
   std::vector<std::string> events = CleanSaveEvents();
-  auto committed = std::find(events.begin(), events.end(), "rename to save_01.commit");
+  auto committed = std::find(events.begin(), events.end(), "rename to " + group_ + ".commit");
   ASSERT_NE(committed, events.end());
   int firstRename = static_cast<int>(committed - events.begin()) + 2;  // after the flush
-  ASSERT_EQ(events[firstRename], "rename to save01.bmp");
+  ASSERT_EQ(events[firstRename], "rename to " + names_[0]);
 
   PutOldSlot();
   SaveWithFault(Fault::kKill, firstRename);
@@ -228,5 +237,8 @@ TEST_F(SaveFaultTest, ACommitCutShortIsFinishedByTheNextStartEvenIfThatIsCutShor
     ExpectWholeSlotAndNothingElse(true);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, SaveFaultTest, testing::Values(1, kQuickSlot),
+                         [](const auto& info) { return info.param == 1 ? "Slot1" : "QuickSlot"; });
 
 }  // namespace
