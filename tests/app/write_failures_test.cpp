@@ -178,15 +178,19 @@ TEST(WriteFailuresTest, AFolderThePlayerMayNotWriteKeepsItsFilesAndSaysSo) {
                 TimelineClick(12000, 400, 300, "right") + TimelineClick(13500, 400, 300));
   fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
+  // The runner is copied beside the trace, in case the build lies where the other user
+  // cannot reach.
+  const std::string runner = out.Path("horozukimi-headless");
+  fs::copy_file(HZ_HEADLESS, runner);
+  ASSERT_EQ(chown(out.Path("").c_str(), 65534, 65534), 0);
   const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-  ASSERT_EQ(std::system((nobody + "test -r " + HZ_HEADLESS + " -a -x " + HZ_HEADLESS + " -a -r " +
-                         dir.path() + "/data/000_0001.txt -a ! -w " + dir.path())
+  ASSERT_EQ(std::system((nobody + "test -x " + runner + " -a -r " + dir.path() +
+                         "/data/000_0001.txt -a ! -w " + dir.path())
                             .c_str()),
             0)
-      << "the runner and the game are readable by the other user, the folder not writable";
-  ASSERT_EQ(chown(out.Path("").c_str(), 65534, 65534), 0);
+      << "the other user runs the runner and reads the game, and may not write the folder";
   std::string command = "cd " + dir.path() + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                        nobody + HZ_HEADLESS + " --game . --save-dir . --input " +
+                        nobody + runner + " --game . --save-dir . --input " +
                         out.Path("input.txt") + " --until 15000 --trace " + out.Path("trace.txt") +
                         " 2>" + out.Path("stderr.txt");
   int status = std::system(command.c_str());
