@@ -306,8 +306,9 @@ TEST(FaceMemoryTest, TheRememberedFaceHoldsWhileNothingChanged) {
 }
 
 // Remembered faces of every wrong kind, each with its stamps as they were: a face that
-// draws no Japanese, random bytes, a sparse file that only begins as a face, a FIFO. The
-// check sends each to fontconfig again, at once; a link to the right face holds.
+// draws no Japanese, random bytes, a sparse file that only begins as a face, a FIFO, and
+// links to the first and the last. The check sends each to fontconfig again, at once; a
+// link to the right face holds.
 TEST(FaceMemoryTest, ARememberedFaceIsCheckedForTheTextsCharacters) {
   alarm(20);  // a FIFO that is waited on ends the test process, not the suite's patience
   GameDir dir;
@@ -321,9 +322,12 @@ TEST(FaceMemoryTest, ARememberedFaceIsCheckedForTheTextsCharacters) {
   fs::resize_file("sparse.otf", 8ull << 30);
   ASSERT_EQ(mkfifo("fifo.ttf", 0644), 0);
   fs::create_symlink(japanese, "link.ttf");
+  fs::create_symlink(latin, "latin-link.ttf");
+  fs::create_symlink(dir.path() + "/fifo.ttf", "fifo-link.ttf");
   dir.Write("fontcache/cache", "");
   const std::pair<std::string, int> cases[] = {
-      {latin, 1}, {"random.ttf", 1}, {"sparse.otf", 1}, {"fifo.ttf", 1}, {"link.ttf", 0},
+      {latin, 1},          {"random.ttf", 1},     {"sparse.otf", 1}, {"fifo.ttf", 1},
+      {"latin-link.ttf", 1}, {"fifo-link.ttf", 1}, {"link.ttf", 0},
   };
   for (const auto& c : cases) {
     const std::string face = c.first;
