@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/runner.h"
-#include "platform/files/file_writer.h"
 #include "platform/files/runner_files.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_runs.h"
@@ -98,16 +97,15 @@ class SharedFolderTest : public ::testing::Test {
   void SetUp() override {
     dir_.WriteSystemPictures();
     // Each player its own game, so that their pages and thumbnails differ as well.
-    std::string pages;
-    for (int i = 0; i < 40; ++i) pages += "あ▲";
+    std::string pages, others;
+    for (int i = 0; i < 40; ++i) {
+      pages += "あ▲";
+      others += "い▲";
+    }
     dir_.WriteScript("000_0001.txt", pages + "■\n");
     fs::create_directories(dir_.path() + "/two");
     fs::copy(dir_.path() + "/data", dir_.path() + "/two/data", fs::copy_options::recursive);
-    std::string other = pages;
-    for (size_t at = other.find("あ"); at != std::string::npos; at = other.find("あ", at)) {
-      other.replace(at, std::string("あ").size(), "い");
-    }
-    dir_.Write("two/data/000_0001.txt", Sjis(other + "■\n"));
+    dir_.Write("two/data/000_0001.txt", Sjis(others + "■\n"));
     for (const Player& player : kPlayers) {
       dir_.Write(std::string(player.name) + ".timeline", Timeline(player));
     }
