@@ -343,6 +343,60 @@ TEST_F(FileWriterTest, ARecordNeverTakesAFileAnotherPlayerHolds) {
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"data", "save_01.txt"}));
 }
 
+// Another player's recovery in the moment between the creation of a temporary file and
+// its lock (the race that once lost 2 saves in 1,800): it removes the new file, or has it
+// locked when the writer tries. Either way the writer gives that file up and writes under
+// a name of its own, and the slot is put in place whole.
+enum class Recovery { kRemovedIt, kHoldsItsLock };
+struct Intruding {
+  Recovery recovery;
+  int creates = 0;
+  int heldFd = -1;  // the lock the intruding recovery holds
+  std::string taken;
+};
+Intruding intruding;
+
+int IntrudingOpenAt(int folder, const char* name, int flags, mode_t mode) {
+  int fd = kit::kSystemFileCalls.openAt(folder, name, flags, mode);
+  if (fd < 0 || !(flags & O_CREAT) || intruding.creates++ != 1) return fd;
+  intruding.taken = name;
+  if (intruding.recovery == Recovery::kRemovedIt) {
+    EXPECT_EQ(RecoverWriteFiles(".", kSlotGroups, 1), 0);
+    EXPECT_FALSE(fs::exists(name)) << "the recovery took the unlocked file";
+  } else {
+    intruding.heldFd = open(name, O_RDONLY);
+    EXPECT_EQ(flock(intruding.heldFd, LOCK_EX | LOCK_NB), 0);
+  }
+  return fd;
+}
+
+TEST_F(FileWriterTest, ATemporaryFileTakenBeforeItsLockIsGivenUpForANewName) {
+  for (Recovery recovery : {Recovery::kRemovedIt, Recovery::kHoldsItsLock}) {
+    SCOPED_TRACE(recovery == Recovery::kRemovedIt ? "removed" : "held");
+    intruding = Intruding{};
+    intruding.recovery = recovery;
+    kit::FileCalls calls = kit::kSystemFileCalls;
+    calls.openAt = IntrudingOpenAt;
+    kit::SetFileCalls(&calls);
+    int written = WriteSlot("new");
+    kit::SetFileCalls(nullptr);
+
+    EXPECT_EQ(written, 0) << WriteFileError();
+    ASSERT_FALSE(intruding.taken.empty());
+    for (const char* name : {"save01.bmp", "save_list_01.txt", "save_01.txt"}) {
+      EXPECT_EQ(dir_.Read(name), std::string("new ") + name);
+    }
+    if (recovery == Recovery::kHoldsItsLock) {
+      // The recovery that holds it finishes its work: the file was a leftover to it.
+      EXPECT_EQ(TemporaryNames(), std::vector<std::string>{intruding.taken});
+      fs::remove(intruding.taken);
+      close(intruding.heldFd);
+    }
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"data", "save01.bmp", "save_01.txt",
+                                                       "save_list_01.txt"}));
+  }
+}
+
 // Entries of our naming that are no plain files, or that a writer still holds, stay.
 TEST_F(FileWriterTest, RecoveryLeavesLinksFifosFoldersAndFilesBeingWritten) {
   HangGuard guard;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -305,8 +306,9 @@ TEST(FaceMemoryTest, TheRememberedFaceHoldsWhileNothingChanged) {
 }
 
 // Remembered faces of every wrong kind, each with its stamps as they were: a face that
-// draws no Japanese, random bytes, a sparse file that only begins as a face, a FIFO. The
-// check sends each to fontconfig again, at once; a link to the right face holds.
+// draws no Japanese, random bytes, a sparse file that only begins as a face, a FIFO, and
+// links to the first and the last. The check sends each to fontconfig again, at once; a
+// link to the right face holds.
 TEST(FaceMemoryTest, ARememberedFaceIsCheckedForTheTextsCharacters) {
   alarm(20);  // a FIFO that is waited on ends the test process, not the suite's patience
   GameDir dir;
@@ -320,9 +322,12 @@ TEST(FaceMemoryTest, ARememberedFaceIsCheckedForTheTextsCharacters) {
   fs::resize_file("sparse.otf", 8ull << 30);
   ASSERT_EQ(mkfifo("fifo.ttf", 0644), 0);
   fs::create_symlink(japanese, "link.ttf");
+  fs::create_symlink(latin, "latin-link.ttf");
+  fs::create_symlink(dir.path() + "/fifo.ttf", "fifo-link.ttf");
   dir.Write("fontcache/cache", "");
   const std::pair<std::string, int> cases[] = {
-      {latin, 1}, {"random.ttf", 1}, {"sparse.otf", 1}, {"fifo.ttf", 1}, {"link.ttf", 0},
+      {latin, 1},          {"random.ttf", 1},     {"sparse.otf", 1}, {"fifo.ttf", 1},
+      {"latin-link.ttf", 1}, {"fifo-link.ttf", 1}, {"link.ttf", 0},
   };
   for (const auto& c : cases) {
     const std::string face = c.first;
@@ -342,6 +347,61 @@ TEST(FaceMemoryTest, ARememberedFaceIsCheckedForTheTextsCharacters) {
   }
   fs::remove("sparse.otf");
   alarm(0);
+}
+
+// The face is read once, as bytes, when the fonts start: whatever takes its file's place
+// afterwards (a FIFO nobody writes to, a link to one, other bytes, nothing) is never
+// opened, and fonts of every size made after that draw, their first glyph included. In a
+// process of its own, whose fonts start from a fontconfig that knows only a copy of the
+// face.
+void DrawAfterTheFaceIsSwapped() {
+  alarm(20);  // a FIFO that is waited on ends the process
+  GameDir dir;
+  const std::string face = dir.path() + "/fonts/face.ttf";
+  fs::create_directories(dir.path() + "/fonts");
+  fs::copy_file("/usr/share/fonts/truetype/fonts-japanese-gothic.ttf", face);
+  dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + dir.path() +
+                              "/fonts</dir><cachedir>" + dir.path() + "/cache</cachedir></fontconfig>\n");
+  setenv("FONTCONFIG_FILE", (dir.path() + "/fonts.conf").c_str(), 1);
+  std::string error;
+  if (!kit::FindDefaultFace(&error)) {
+    std::fprintf(stderr, "no face from the copy: %s\n", error.c_str());
+    _exit(2);
+  }
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  const std::pair<const char*, std::function<void()>> swaps[] = {
+      {"a FIFO", [&] { mkfifo(face.c_str(), 0644); }},
+      {"a link to a FIFO", [&] { fs::create_symlink(dir.path() + "/fifo", face); }},
+      {"other bytes", [&] { dir.Write("fonts/face.ttf", std::string(3000, '\x5A')); }},
+      {"nothing", [] {}},
+  };
+  int size = 20;
+  for (const auto& [what, put] : swaps) {
+    fs::remove(face);
+    put();
+    int font = CreateFont(nullptr, size++, 5, kFontAntialiased, -1, -1, 0, -1);
+    int surface = MakeSurface(48, 48, 0);
+    SetDrawTarget(surface);
+    DrawTextWithFont(4, 4, MakeColor(255, 255, 255), font, "%s", "\x82\xA0");  // あ
+    int inked = 0;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 48; ++x) {
+        uint32_t pixel = 0;
+        GetPixel(surface, x, y, &pixel);
+        inked += (pixel & 0xFFFFFF) != 0;
+      }
+    }
+    if (inked < 20) {
+      std::fprintf(stderr, "nothing drawn after the face became %s\n", what);
+      _exit(1);
+    }
+  }
+  _exit(0);
+}
+
+TEST(FaceSwapTest, AFaceSwappedAfterTheStartIsNeverOpenedAgain) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no face read yet
+  EXPECT_EXIT(DrawAfterTheFaceIsSwapped(), testing::ExitedWithCode(0), "");
 }
 
 // The real player: its first start remembers the face fontconfig found, in its writable

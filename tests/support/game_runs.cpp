@@ -29,3 +29,14 @@ int StartHeadless(HeadlessOptions options) {
   UseHeadlessDevice(options);
   return StartUp();
 }
+
+std::string TimelineClick(int t, int x, int y, const char* button) {
+  std::string at = std::to_string(t), up = std::to_string(t + 60);
+  return at + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" + at + " down " +
+         button + "\n" + up + " up " + button + "\n";
+}
+
+std::string TimelineKey(int t, const char* key) {
+  return std::to_string(t) + " keydown " + key + "\n" + std::to_string(t + 50) + " keyup " + key +
+         "\n";
+}
