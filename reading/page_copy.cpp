@@ -25,9 +25,12 @@ void CopyShownPage(int32_t drawnEnd) {
   if (pageCopy.pageHasText) CopyPageText(drawnEnd);
 }
 
-// Once both Ctrl keys are up, they advance again.
+// Once both Ctrl keys are up, or one went down anew (also while nothing looked, in a fade
+// or a pause), they advance again.
 void ForgetCtrlOfCopyWhenReleased() {
-  if (pageCopy.ctrlOfCopy && !KeyHeld(scan::kLeftCtrl) && !KeyHeld(scan::kRightCtrl)) {
+  if (!pageCopy.ctrlOfCopy) return;
+  bool pressedAgain = TakeKeyPress(scan::kLeftCtrl) | TakeKeyPress(scan::kRightCtrl);
+  if (pressedAgain || (!KeyHeld(scan::kLeftCtrl) && !KeyHeld(scan::kRightCtrl))) {
     pageCopy.ctrlOfCopy = false;
   }
 }
@@ -36,10 +39,14 @@ void ForgetCtrlOfCopyWhenReleased() {
 
 void ResetPageCopy() { pageCopy = PageCopy{}; }
 
+// The Ctrl keys' presses so far belong to this copy.
 bool OfferCopyKey(int32_t drawnEnd) {
+  ForgetCtrlOfCopyWhenReleased();
   if (!TakeKeyPress(scan::kC)) return false;
   if (!KeyHeld(scan::kLeftCtrl) && !KeyHeld(scan::kRightCtrl)) return false;
   CopyShownPage(drawnEnd);
+  TakeKeyPress(scan::kLeftCtrl);
+  TakeKeyPress(scan::kRightCtrl);
   pageCopy.ctrlOfCopy = true;
   return true;
 }

@@ -13,7 +13,8 @@ void ResetPageCopy();
 bool OfferCopyKey(int32_t drawnEnd);
 
 // The Ctrl keys as advance inputs: whether one is held, and how many, as the click and
-// page waits count them. From a copy until both are released they count as not held.
+// page waits count them. From a copy until both are released (or one is pressed anew)
+// they count as not held.
 bool CtrlAdvanceHeld();
 int32_t CtrlAdvanceInputs();
 

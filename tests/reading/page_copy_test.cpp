@@ -76,6 +76,13 @@ const CopyCase kCopyCases[] = {
     {"TheCtrlOfACopyDoesNotPassThePageWait", "あ▲い△う△■",
      CtrlC(2000, 200) + CtrlC(3000) + Click(4000) + CtrlC(5000),
      {"あい", "あい", "あいう"}},
+    // A Ctrl let go and pressed again while nothing looked (★'s pause) advances again:
+    // past ▲ at once, so the copy made with the other Ctrl is of the page up to △.
+    {"ACtrlPressedAgainAdvancesAgain", "あ△★い▲う△■",
+     At(2000, "keydown LCTRL") + Key(2030, "C") + Click(2200) + At(2400, "keyup LCTRL") +
+         At(2500, "keydown LCTRL") + At(3000, "keydown RCTRL") + Key(3030, "C") +
+         At(3100, "keyup RCTRL") + At(3500, "keyup LCTRL"),
+     {"あ", "あいう"}},
     // Ctrl alone still passes it; C alone copies nothing.
     {"CtrlAloneStillPassesAndCAloneCopiesNothing", "あ△い△う■",
      Key(2000, "LCTRL") + Key(3000, "C") + CtrlC(4000) + Key(5000, "RCTRL") + CtrlC(6000),
