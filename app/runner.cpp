@@ -26,6 +26,8 @@ std::string Usage() {
          "  --shot MS:FILE    write a PNG of the screen at virtual time MS (repeatable)\n"
          "  --clock YYYY-MM-DDTHH:MM  the local date and time at virtual time 0 (for saves)\n"
          "  --trace FILE      write the trace\n"
+         "  --clipboard FILE  append every text copied to the clipboard, each copy ending\n"
+         "                    with a line feed and a line of one form feed\n"
          "  --help            show this text\n"
          "  --version         show the version\n";
 }
@@ -63,6 +65,8 @@ std::string ApplyOption(const std::string& name, const std::string& value,
     options->inputPath = value == "-" ? value : AbsolutePath(value);  // "-": standard input
   } else if (name == "--trace") {
     headless.tracePath = AbsolutePath(value);
+  } else if (name == "--clipboard") {
+    headless.clipboardPath = AbsolutePath(value);
   } else if (name == "--autoplay") {
     if (!ParseMs(value, &headless.autoplayMs) || headless.autoplayMs == 0)
       return "--autoplay needs a positive number of milliseconds, not '" + value + "'";
@@ -138,7 +142,7 @@ bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* opt
     }
     bool known = name == "--game" || name == "--save-dir" || name == "--input" ||
                  name == "--trace" || name == "--autoplay" || name == "--until" ||
-                 name == "--shot" || name == "--clock";
+                 name == "--shot" || name == "--clock" || name == "--clipboard";
     if (known && i + 1 >= args.size()) {
       *error = name + " needs a value";
       return false;
@@ -175,6 +179,11 @@ int RunnerMain(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (!options.headless.tracePath.empty() && !CanCreateFile(options.headless.tracePath)) {
     err << "horozukimi-headless: cannot write the trace " << options.headless.tracePath << "\n";
+    return 2;
+  }
+  const std::string& clipboard = options.headless.clipboardPath;
+  if (!clipboard.empty() && !AppendToFile(clipboard, "")) {
+    err << "horozukimi-headless: cannot write the clipboard file " << clipboard << "\n";
     return 2;
   }
   std::string warning;

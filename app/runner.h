@@ -14,15 +14,15 @@ struct RunnerOptions {
                             // installed game
   std::string saveDir;      // empty: beside data/ when writable, else the user's folder
   std::string inputPath;    // empty: no timeline
-  HeadlessOptions headless; // autoplay, until, shots, trace (paths made absolute)
+  HeadlessOptions headless; // autoplay, until, shots, trace, clipboard (paths made absolute)
   std::vector<InputEvent> events;  // the timeline, parsed
   bool help = false;
   bool version = false;
 };
 
-// Parses the command line (without the program name). Paths of --input, --trace and
-// --shot are made absolute against the current folder. On error returns false and sets
-// error to a message for the user.
+// Parses the command line (without the program name). Paths of --input, --trace,
+// --clipboard and --shot are made absolute against the current folder. On error returns
+// false and sets error to a message for the user.
 bool ParseRunnerOptions(const std::vector<std::string>& args, RunnerOptions* options,
                         std::string* error);
 

@@ -28,6 +28,8 @@ const ReaderSetting kReaderSettings[] = {
      "音声の音量", {{"0", 0}, {"25", 25}, {"50", 50}, {"75", 75}, {"100", 100}}, 5},
     {"save_on_quit", &PlayerSettings::saveOnQuit, 0, 1, 1,
      "終了時に続きを保存", {{"しない", 0}, {"する", 1}}, 2},
+    {"copy_each_page", &PlayerSettings::copyEachPage, 0, 1, 0,
+     "ページをコピー", {{"しない", 0}, {"する", 1}}, 2},
 };
 const int32_t kReaderSettingCount = sizeof kReaderSettings / sizeof kReaderSettings[0];
 

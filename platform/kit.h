@@ -41,6 +41,10 @@ int SetScreenOverlay(int pic, int x, int y);
 // A second such picture, laid over the first, that the kit takes away by itself once ms
 // of the clock have passed (at the first pump after). pic -1 takes it away at once.
 int SetScreenNotice(int pic, int x, int y, int ms);
+// Hands text (CP932, like all text) to the desktop's clipboard as UTF-8, for other
+// programs to paste or read aloud; the SDL window serves it while it is open, the headless
+// device appends it to the session's clipboard file. 0, or -1 without an open device.
+int CopyTextToClipboard(const char* text);
 
 // ---------------------------------------------------------------------------------------
 // Drawing. The screen is one persistent buffer that is both back and front buffer:
@@ -158,6 +162,7 @@ constexpr int kReturn = 0x1C;
 constexpr int kLeftCtrl = 0x1D;
 constexpr int kA = 0x1E;
 constexpr int kS = 0x1F;
+constexpr int kC = 0x2E;
 constexpr int kV = 0x2F;
 constexpr int kLeftShift = 0x2A;
 constexpr int kRightShift = 0x36;

@@ -130,11 +130,11 @@ void PaceText() {
 
 // While text is drawn the reader may hide it (the right button, Up or B), open the system
 // menu (the left edge, Escape or Start), the backlog (the wheel turned away or X) or the
-// help page (F1 or Back), switch the reading modes or finish the page.
+// help page (F1 or Back), switch the reading modes, copy the page or finish it.
 void OfferReaderInput() {
   HideTextOnRequest();
   OfferSystemMenu();
-  OfferReaderKeys();
+  OfferReaderKeys(reading.readPos + 1);  // the character at readPos is drawn
   bool backlogByPad = (PadButtonsFor(pad::kX) & pad::kX) != 0;
   if (backlogByPad) OpenNextScreenByKeys();
   if (WheelStep() > 0 || backlogByPad) OpenOverReading(ShowBacklog);

@@ -17,6 +17,7 @@
 #include "engine/reading_state.h"
 #include "engine/scene.h"
 #include "reading/glyph.h"
+#include "reading/page_copy.h"
 #include "reading/ruby.h"
 #include "reading/waits.h"
 #include "menus/menus.h"
@@ -124,6 +125,7 @@ void TakeRestoreRequest() {
 
 Step Top() {
   TakeRestoreRequest();
+  NotePageBegins();
   glyphState.charCounter = 0;
   reading.penX = kFirstColumnX;
   ReportReading(ReadingEvent::kPageBegins);
@@ -193,10 +195,12 @@ Step ReadLeadingCells() {
   }
 }
 
-// The finished page waits, then the scene without text fades in over it. A page the
+// The finished page waits (its text copied first when every page is to be), then the
+// scene without text fades in over it. A page the
 // reader passed (not one skip passed unread) is marked read; the marks are written after
 // the new page's first drawing, where the kit's work goes on anyway.
 Step PageEnd() {
+  CopyFinishedPage();
   PageWait();
   if (RequestPending()) return Step::kExamine;
   if (!Skipping()) MarkCurrentPageRead();

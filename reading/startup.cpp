@@ -21,6 +21,7 @@
 #include "engine/voice_replay.h"
 #include "reading/glyph.h"
 #include "reading/mode_keys.h"
+#include "reading/page_copy.h"
 #include "reading/reading.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
@@ -113,6 +114,7 @@ void ResetEngineState() {
   ResetReadingModes();
   ResetNotices();
   ResetModeKeys();
+  ResetPageCopy();
   ResetGlyphState();
   ResetSceneState();
   ResetSoundChannels();

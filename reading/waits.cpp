@@ -1,6 +1,7 @@
 // The click and page waits of the reading loop and the reader's input while they wait:
 // the system menu at the left edge (or by Escape or Start), the backlog, the bare picture,
-// the help page (F1 or Back). A gamepad's A advances like the left button.
+// the help page (F1 or Back), the copy of the page (Ctrl+C). A gamepad's A advances like
+// the left button.
 //
 // The waits read input only while the window is active; the close button ends the program
 // from every wait loop, active or not.
@@ -14,6 +15,7 @@
 #include "engine/screen_keys.h"
 #include "engine/voice_replay.h"
 #include "reading/mode_keys.h"
+#include "reading/page_copy.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -33,15 +35,14 @@ void BacklogOnRequest() {
 }
 
 bool ClickWaitAdvanceHeld() {
-  return KeyHeld(scan::kSpace) || LeftHeld() || ShiftHeld() || KeyHeld(scan::kLeftCtrl) ||
-         KeyHeld(scan::kRightCtrl) || KeyHeld(scan::kLeft) || PadHeld(pad::kA);
+  return KeyHeld(scan::kSpace) || LeftHeld() || ShiftHeld() || CtrlAdvanceHeld() ||
+         KeyHeld(scan::kLeft) || PadHeld(pad::kA);
 }
 
 // The inputs a page wait counts; each held one counts 1.
 int32_t HeldPageInputs() {
   return KeyHeld(scan::kNumpadEnter) + KeyHeld(scan::kReturn) + KeyHeld(scan::kSpace) +
-         LeftHeld() + KeyHeld(scan::kLeftCtrl) + KeyHeld(scan::kRightCtrl) +
-         KeyHeld(scan::kLeft) + PadHeld(pad::kA);
+         LeftHeld() + CtrlAdvanceInputs() + KeyHeld(scan::kLeft) + PadHeld(pad::kA);
 }
 
 enum class ClickPass { kWait, kAdvance, kReturn };
@@ -57,7 +58,7 @@ ClickPass ReadClickInput(AutoDelay& autoDelay) {
   if (r < 0) advance = true;
   HideTextOnRequest();
   OfferSystemMenu();
-  OfferReaderKeys();
+  OfferReaderKeys(reading.readPos);
   if (LoadRequested()) return ClickPass::kReturn;
   BacklogOnRequest();
   if (Skipping() || autoDelay.Due()) return ClickPass::kReturn;
@@ -76,10 +77,14 @@ void LeaveClickWait() {
   Delay(50);
 }
 
+// How a phase of the page wait ends: the count changed, the wait is over (a request for
+// the reading loop, skip, auto mode's delay, or the second change), or the page was
+// copied, which begins the counting anew.
+enum class PagePass { kChanged, kOver, kCopied };
+
 // Phase 1 of the page wait: until the number of held inputs differs from start. The wheel
 // counts only after the first 500 ms, once four notches towards the reader have summed.
-// Returns false when a request for the reading loop ends the wait.
-bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
+PagePass WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
   int32_t t0 = Milliseconds();
   bool wheelCounts = false;  // the first 500 ms have passed; the clock is not read again
   int32_t sum = 0;
@@ -88,8 +93,8 @@ bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
     PumpMessages();
     if (IsWindowActive()) {
       OfferSystemMenu();
-      OfferReaderKeys();
-      if (RequestPending()) return false;
+      if (OfferReaderKeys(reading.readPos)) return PagePass::kCopied;
+      if (RequestPending()) return PagePass::kOver;
       *count = HeldPageInputs();
       PumpMessages();
       wheelCounts = wheelCounts || Milliseconds() - t0 > 500;
@@ -104,33 +109,41 @@ bool WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
       }
       HideTextOnRequest();
       BacklogOnRequest();
-      if (Skipping() || autoDelay.Due()) return false;
+      if (Skipping() || autoDelay.Due()) return PagePass::kOver;
     }
     EndProgramIfClosed();
   } while (*count == start);
-  return true;
+  return PagePass::kChanged;
 }
 
 // Phase 2 of the page wait: until the number of held inputs differs from previous; every
 // notch towards the reader counts once.
-void WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
+PagePass WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
   int32_t count = previous;
   do {
     PumpMessages();
     if (IsWindowActive()) {
       OfferSystemMenu();
-      OfferReaderKeys();
-      if (RequestPending()) return;
+      if (OfferReaderKeys(reading.readPos)) return PagePass::kCopied;
+      if (RequestPending()) return PagePass::kOver;
       count = HeldPageInputs();
       int32_t r = WheelStep();
       if (r > 0) OpenOverReading(ShowBacklog);
       if (r < 0) count += 1;
       HideTextOnRequest();
       BacklogOnRequest();
-      if (Skipping() || autoDelay.Due()) return;
+      if (Skipping() || autoDelay.Due()) return PagePass::kOver;
     }
     EndProgramIfClosed();
   } while (count == previous);
+  return PagePass::kOver;
+}
+
+// Both phases, from the inputs held at start.
+PagePass WaitTwoChanges(int32_t start, AutoDelay& autoDelay) {
+  int32_t count = start;
+  PagePass pass = WaitFirstChange(start, &count, autoDelay);
+  return pass == PagePass::kChanged ? WaitSecondChange(count, autoDelay) : pass;
 }
 
 // At the run's first wait, the place a quit kept is offered; true when the reader chose it.
@@ -150,9 +163,9 @@ void HideTextOnRequest() {
   }
 }
 
-// The reader's keys: the system menu, the help page and the reading modes. A press made
-// while nothing looked (a fade, an effect, a delay) acts now.
-void OfferReaderKeys() {
+// The reader's keys: the system menu, the help page, the reading modes and the copy of
+// the page. A press made while nothing looked (a fade, an effect, a delay) acts now.
+bool OfferReaderKeys(int32_t drawnEnd) {
   bool menu = TakeKeyPress(scan::kEscape) | TakePadPress(pad::kStart);
   bool help = TakeKeyPress(scan::kF1) | TakePadPress(pad::kBack);
   if (menu) {
@@ -163,6 +176,7 @@ void OfferReaderKeys() {
   }
   if (VoiceReplayAsked()) StartVoiceReplay(CurrentPageVoices(), true);
   ReadModeKeys();
+  return OfferCopyKey(drawnEnd);
 }
 
 // At ▲. Passes at once with autoAdvance, a chosen saved game, a Shift key held on entry or
@@ -192,7 +206,8 @@ void ClickWait() {
 
 // At △ and at every page end: shows the page, then waits for two changes of the number of
 // held advance inputs (a press and its release, or a release and the next press), or auto
-// mode's delay. Skip on a read page shows the page once and goes on.
+// mode's delay. Skip on a read page shows the page once and goes on. A copy of the page
+// begins the counting anew, so that the Ctrl of Ctrl+C does not turn the page.
 void PageWait() {
   WaitScope scope;
   if (SkipPassesWait(true)) return;
@@ -202,7 +217,9 @@ void PageWait() {
   ReleaseFinishingInput();
   int32_t start = HeldPageInputs();
   WheelStep();
-  int32_t count = start;
   AutoDelay autoDelay;
-  if (WaitFirstChange(start, &count, autoDelay)) WaitSecondChange(count, autoDelay);
+  while (WaitTwoChanges(start, autoDelay) == PagePass::kCopied) {
+    start = HeldPageInputs();
+    WheelStep();
+  }
 }

@@ -2,6 +2,8 @@
 // wait: the system menu at the left edge, the backlog, the bare picture, the help page.
 #pragma once
 
+#include <cstdint>
+
 void ClickWait();
 void PageWait();
 
@@ -10,5 +12,6 @@ void PageWait();
 bool ShiftHeld();
 void HideTextOnRequest();
 // The reader's key presses while text is drawn and in the waits: Escape or Start opens the
-// system menu with its focus shown, F1 or Back the help page.
-void OfferReaderKeys();
+// system menu with its focus shown, F1 or Back the help page, Ctrl+C copies the page's
+// text as far as it is drawn (the cells before drawnEnd). True when the page was copied.
+bool OfferReaderKeys(int32_t drawnEnd);

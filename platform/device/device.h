@@ -47,6 +47,8 @@ class Device {
   virtual bool PlaysSound() = 0;
   // Lets ms of device time pass without presenting (the headless wait for a sound).
   virtual void Wait(int ms) = 0;
+  // Puts UTF-8 text on the clipboard (CopyTextToClipboard).
+  virtual void SetClipboard(const std::string& utf8) = 0;
 };
 
 }  // namespace kit

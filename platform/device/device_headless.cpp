@@ -13,6 +13,7 @@
 #include "platform/device/frame.h"
 #include "platform/device/headless.h"
 #include "platform/device/input.h"
+#include "platform/files/runner_files.h"
 #include "platform/kit.h"
 #include "platform/playback/timeline.h"
 #include "platform/playback/trace.h"
@@ -307,6 +308,14 @@ class HeadlessDevice : public Device {
   }
   bool PlaysSound() override { return false; }
   void Wait(int ms) override { Advance(static_cast<long long>(ms > 0 ? ms : 0) * kThirdsPerMs); }
+
+  void SetClipboard(const std::string& utf8) override {
+    const std::string& path = session.options.clipboardPath;
+    if (path.empty()) return;
+    if (!AppendToFile(path, utf8 + kClipboardCopyEnd)) {
+      std::fprintf(stderr, "horozukimi-headless: cannot write %s\n", path.c_str());
+    }
+  }
 };
 
 }  // namespace

@@ -112,6 +112,7 @@ class SdlDevice : public Device {
   int Now() override { return static_cast<int>(SDL_GetTicks64() - startTicks_); }
   bool PlaysSound() override { return true; }
   void Wait(int ms) override { SDL_Delay(ms > 0 ? ms : 0); }
+  void SetClipboard(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
 
   WindowOutput* Output() { return output_.get(); }
   SDL_Window* Window() { return window_; }

@@ -23,7 +23,14 @@ struct HeadlessOptions {
   std::string clock;              // "YYYY-MM-DDTHH:MM": LocalDateTime at virtual time 0,
                                   // advancing with the clock; empty: the real local time
   bool traceToMemory = false;     // keep the trace in memory for HeadlessTrace()
+  std::string clipboardPath;      // every copy to the clipboard is appended here; empty:
+                                  // copies go nowhere
 };
+
+// What ends each copy in the clipboard file: a line feed, then a line of one form feed.
+// Copied text holds no control byte but the line feeds between its lines, so the file
+// splits into its copies at every kClipboardCopyEnd.
+constexpr char kClipboardCopyEnd[] = "\n\f\n";
 
 // True when text is a date and time "YYYY-MM-DDTHH:MM" that exists in the calendar.
 bool ValidClock(const std::string& text);

@@ -32,3 +32,10 @@ bool ReadTextFile(const std::string& path, std::string* text) {
 bool CanCreateFile(const std::string& path) {
   return static_cast<bool>(std::ofstream(path, std::ios::binary | std::ios::trunc));
 }
+
+bool AppendToFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  file << text;
+  file.flush();
+  return static_cast<bool>(file);
+}

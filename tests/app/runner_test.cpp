@@ -168,6 +168,7 @@ TEST(RunnerTest, BadOptionsExitWithCodeTwo) {
       {{"--input", "bad.txt"}, "bad.txt: line 2: down takes left or right"},
       {{"--game", "no-such-folder"}, "the game folder no-such-folder holds no data/ folder"},
       {{"--trace", "no/such/folder/t.txt"}, "cannot write the trace"},
+      {{"--clipboard", "no/such/folder/c.txt"}, "cannot write the clipboard file"},
   };
   for (const auto& [args, message] : cases) {
     RunResult result = RunRunner(args);
@@ -177,6 +178,7 @@ TEST(RunnerTest, BadOptionsExitWithCodeTwo) {
   RunResult help = RunRunner({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("--shot MS:FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("--clipboard FILE"), std::string::npos);
 }
 
 // A small game in dir; the runner starts in dir/out, so its paths are relative to that.
@@ -228,6 +230,18 @@ TEST_F(RunnerGameTest, UntilStopsWithCodeThreeAndAutoplayClicksOn) {
   EXPECT_NE(trace.find(" \"ｱ\"\n"), std::string::npos) << trace;  // half-width kana
   // The page shown when --until stopped the run is kept read, as at the program's end.
   EXPECT_EQ(dir_.Read("read_marks.txt"), "horozukimi read marks 1\r\ndata/000_0001.txt 1 01\r\n");
+}
+
+// With copy_each_page the page's text is added to the clipboard file at the page's end,
+// after what the file held; the empty pages after the end of the text add nothing.
+TEST_F(RunnerGameTest, TheClipboardFileGetsEachCopy) {
+  dir_.Write("player.txt", "copy_each_page 1\r\n");
+  dir_.Write("out/clip.txt", std::string("older\n") + kClipboardCopyEnd);
+  RunResult result = RunRunner({"--game", "..", "--until", "3000", "--autoplay", "700",
+                                "--clipboard", "clip.txt"});
+  EXPECT_EQ(result.code, 3) << result.err;
+  EXPECT_EQ(dir_.Read("out/clip.txt"),
+            std::string("older\n") + kClipboardCopyEnd + "あい\"うｱ" + kClipboardCopyEnd);
 }
 
 // A second player on the same writable folder (here the game folder, held by the test as

@@ -39,6 +39,13 @@ inline std::vector<TraceDraw> TraceDraws(const std::string& trace, size_t from =
   return draws;
 }
 
+// text, times over: the columns and pages of a script.
+inline std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 // A surface's name in the trace.
 inline std::string Target(int handle) { return "s" + std::to_string(handle); }
 

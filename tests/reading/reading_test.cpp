@@ -22,12 +22,6 @@ auto operator<<(std::ostream& os, const Case& c) -> decltype(c.name, os) {
   return os << c.name;
 }
 
-std::string Repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
-
 const std::string kNineteen = Repeat("あ", 19);  // rows 1 to 19 of a column
 
 // A character as the reader sees it: its page (counted among pages that show text), its

@@ -1,0 +1,199 @@
+// The page's text for the clipboard (page_text.h): the reading loop's layout walked again
+// over the script's cells, by the same kinds of cell (KindOfCell), without drawing. Every
+// drawn character is kept as the script has it (the reader's own characters, never the
+// pictures of vertical forms), each column becomes one line, and ruby readings follow
+// their characters in brackets as plain-text Japanese writes them.
+#include "engine/page_text.h"
+
+#include <vector>
+
+#include "engine/reading_state.h"
+#include "engine/script.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr size_t kColumnsPerPage = 16;
+constexpr int32_t kRowsPerColumn = 20;
+constexpr int32_t kRubyReadingCells = 2;
+
+// The CP932 bytes of the ruby's brackets, and of the bar before characters that the
+// brackets alone would not tell apart from the text before them.
+constexpr char kReadingOpen[] = "\x81\x73";   // 《
+constexpr char kReadingClose[] = "\x81\x74";  // 》
+constexpr char kReadingStart[] = "\x81\x62";  // ｜
+
+// A drawn character and the reading its ruby gave it (empty: none).
+struct Placed {
+  std::string character;
+  std::string reading;
+};
+using Column = std::vector<Placed>;
+
+// Control bytes are drawn as nothing; they have no place in copied text.
+bool IsControlCell(const CharCell& cell) { return cell.bytes[0] < 0x20 || cell.bytes[0] == 0x7F; }
+
+// What ruby in brackets takes as its characters without the bar: a run of kanji, with
+// 仝 々 〆 〇 and ヶ among them.
+bool IsKanji(const std::string& c) {
+  if (c.size() != 2) return false;
+  unsigned char b0 = static_cast<unsigned char>(c[0]), b1 = static_cast<unsigned char>(c[1]);
+  if (b0 == 0x81) return b1 >= 0x57 && b1 <= 0x5A;
+  if (b0 == 0x83) return b1 == 0x96;
+  if (b0 == 0x88) return b1 >= 0x9F;
+  return (b0 >= 0x89 && b0 <= 0x9F) || (b0 >= 0xE0 && b0 <= 0xEA) || b0 == 0xED ||
+         b0 == 0xEE || (b0 >= 0xFA && b0 <= 0xFC);
+}
+
+// Characters with readings, one after another, share one pair of brackets: 美月《みづき》.
+// The bar goes before them when they are not all kanji or follow a kanji.
+std::string ColumnText(const Column& column) {
+  std::string text;
+  for (size_t i = 0; i < column.size();) {
+    if (column[i].reading.empty()) {
+      text += column[i++].character;
+      continue;
+    }
+    bool marked = i > 0 && IsKanji(column[i - 1].character);
+    std::string characters, reading;
+    for (; i < column.size() && !column[i].reading.empty(); ++i) {
+      marked = marked || !IsKanji(column[i].character);
+      characters += column[i].character;
+      reading += column[i].reading;
+    }
+    if (marked) text += kReadingStart;
+    text += characters + kReadingOpen + reading + kReadingClose;
+  }
+  return text;
+}
+
+// The layout being walked: the cell at pos, the row of the column being filled (1 to 20)
+// and the columns of the page so far.
+struct Walk {
+  int32_t pos = 1;
+  int32_t end = 1;
+  bool betweenPages = false;
+  int32_t row = 1;
+  std::vector<Column> columns = std::vector<Column>(1);
+  std::string pendingReading;  // the ruby waiting for the next drawn character
+};
+
+bool Before(const Walk& w, int32_t pos) { return pos < w.end && pos < loadedScript.cellCount; }
+
+void NextColumn(Walk* w) {
+  w->columns.emplace_back();
+  w->row = 1;
+}
+
+// The two reading cells but "*" (the emphasis mark, or nothing in the second cell).
+std::string RubyReading(int32_t pos) {
+  std::string reading;
+  for (int32_t i = 0; i < kRubyReadingCells; ++i) {
+    const CharCell& cell = CellAt(pos + i);
+    if (cell.bytes[0] != '*' && !IsControlCell(cell)) reading += cell.text();
+  }
+  return reading;
+}
+
+// A character takes a row, and the ruby waiting for it; on row 20 only closing
+// punctuation does, any other waits for the next column.
+void TakeCharacter(Walk* w, const CharCell& cell) {
+  if (w->row == kRowsPerColumn && !HangsOnLastRow(cell)) {
+    NextColumn(w);
+    return;
+  }
+  if (!IsControlCell(cell)) w->columns.back().push_back({cell.text(), w->pendingReading});
+  w->pendingReading.clear();
+  w->pos += 1;
+  if (++w->row > kRowsPerColumn) NextColumn(w);
+}
+
+// One cell inside a page, as the reading loop takes it.
+void TakeCell(Walk* w) {
+  const CharCell& cell = CellAt(w->pos);
+  switch (KindOfCell(cell)) {
+    case CellKind::kCommand:
+      w->pos += kCommandCells;
+      return;
+    case CellKind::kPageMark:
+    case CellKind::kClickMark:
+    case CellKind::kNoOp:
+    case CellKind::kPause:
+      w->pos += 1;
+      return;
+    case CellKind::kLineEnd:
+      w->pos += 1;
+      NextColumn(w);
+      return;
+    case CellKind::kRubyOpen:
+      if (w->row == kRowsPerColumn) {
+        NextColumn(w);
+        return;
+      }
+      w->pendingReading = RubyReading(w->pos + 1);
+      w->pos += kRubyCells;
+      return;
+    case CellKind::kCharacter:
+      TakeCharacter(w, cell);
+      return;
+  }
+}
+
+// The cells between a full page and the next, as the reading loop takes them: commands,
+// ▲, ● and ★, then one CR LF. True when the next page has begun, so the page walked so
+// far is not the one on the screen; false when the loop is still among these cells.
+bool PassLeadingCells(Walk* w) {
+  for (;;) {
+    if (w->betweenPages && !Before(*w, w->pos)) return false;
+    const CharCell& cell = CellAt(w->pos);
+    if (IsCommand(cell)) {
+      w->pos += kCommandCells;
+    } else if (IsClickMark(cell) || IsNoOpMark(cell) || IsPauseMark(cell)) {
+      w->pos += 1;
+    } else {
+      if (cell.IsCrLf()) w->pos += 1;
+      return true;
+    }
+  }
+}
+
+void BeginPage(Walk* w) {
+  w->columns.assign(1, Column());
+  w->row = 1;
+}
+
+// A ruby group right before the page's first character belongs to it.
+int32_t FirstCellOfPage(int32_t start) {
+  int32_t group = start - kRubyCells;
+  return group >= 1 && IsRubyOpen(CellAt(group)) ? group : start;
+}
+
+}  // namespace
+
+std::string PageText(int32_t start, int32_t end, bool betweenPages) {
+  Walk w;
+  w.pos = FirstCellOfPage(start);
+  w.end = end;
+  w.betweenPages = betweenPages;
+  for (;;) {
+    if (w.columns.size() > kColumnsPerPage) {
+      if (!PassLeadingCells(&w)) break;
+      BeginPage(&w);
+    }
+    if (!Before(w, w.pos) || IsEndMark(CellAt(w.pos))) break;
+    TakeCell(&w);
+  }
+  while (w.columns.size() > 1 && w.columns.back().empty()) w.columns.pop_back();
+  std::string text;
+  for (size_t i = 0; i < w.columns.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += ColumnText(w.columns[i]);
+  }
+  return text;
+}
+
+void CopyPageText(int32_t end) {
+  bool betweenPages = reading.penX < kLastColumnX;
+  std::string text = PageText(pageRecord.pageStartPos, end, betweenPages);
+  if (!text.empty()) CopyTextToClipboard(text.c_str());
+}

@@ -1,0 +1,27 @@
+// The text of the page on the screen as plain text, for the clipboard: the script's cells
+// laid out again as the reading loop lays them, one line per column, ruby written after
+// their characters in the form 漢字《かんじ》, commands and markers left out. The reader's
+// copy key and the setting that copies every page (reading/page_copy.cpp) call it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The text (CP932, lines joined by "\n") of the page that the cells from start up to, not
+// including, end make when the reading loop lays them out from the top of a page: each
+// column one line, a ruby as 《reading》 after its character (consecutive characters with
+// ruby share one pair of brackets, and ｜ marks where they begin when the brackets alone
+// would not tell), the emphasis mark and every command and marker left out. When the
+// cells run past the page's end into the next page, only the last page counts. A ruby
+// group right before start, whose character start is, comes with it. Empty columns at
+// the end are left out; the text ends with its last character.
+//
+// betweenPages: the reading loop has ended the page the cells fill and not yet begun the
+// next (its page-end wait, the cells between two pages), so a page the cells fill is the
+// one on the screen. Otherwise the loop is on a page, and a page the cells fill was left
+// for the next one, however few of its cells come before end.
+std::string PageText(int32_t start, int32_t end, bool betweenPages);
+
+// The page on the screen as far as it is drawn (its cells from the page's start up to
+// end), handed to the clipboard; nothing when it holds no text.
+void CopyPageText(int32_t end);
