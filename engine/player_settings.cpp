@@ -26,6 +26,8 @@ const ReaderSetting kReaderSettings[] = {
      "音楽の音量", {{"0", 0}, {"25", 25}, {"50", 50}, {"75", 75}, {"100", 100}}, 5},
     {"voice_volume", &PlayerSettings::voiceVolume, 0, 100, 100,
      "音声の音量", {{"0", 0}, {"25", 25}, {"50", 50}, {"75", 75}, {"100", 100}}, 5},
+    {"calm_effects", &PlayerSettings::calmEffects, 0, 1, 0,
+     "フラッシュを抑える", {{"しない", 0}, {"する", 1}}, 2},
 };
 const int32_t kReaderSettingCount = sizeof kReaderSettings / sizeof kReaderSettings[0];
 

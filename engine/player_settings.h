@@ -1,6 +1,6 @@
 // The reader's settings of the player itself, beside the two of config.txt: the click
-// that finishes the page, auto mode's pace, skip of unread pages and the music and voice
-// levels, one row each in kReaderSettings. They live in "player.txt" beside config.txt,
+// that finishes the page, auto mode's pace, skip of unread pages, the music and voice
+// levels and calmer effects, one row each in kReaderSettings. They live in "player.txt" beside config.txt,
 // one line a setting, "name value".
 // Start-up reads them when the file is there; the settings page (menus/settings_page.cpp)
 // changes them and writes the file. Owned by engine/player_settings.cpp.
@@ -16,6 +16,7 @@ struct PlayerSettings {
   int32_t skipUnread;          // 1: skip passes pages not read before too
   int32_t musicVolume;         // percent of the volume the game gives the music
   int32_t voiceVolume;         // percent of the volume the game gives voices and effects
+  int32_t calmEffects;         // 1: the effects that flash jump to their last frame
 };
 extern PlayerSettings playerSettings;
 

@@ -32,14 +32,14 @@ class PlayerFilesTest : public KitTest {
 
 const char kDefaultsFile[] =
     "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-    "music_volume 100\r\nvoice_volume 100\r\n";
+    "music_volume 100\r\nvoice_volume 100\r\ncalm_effects 0\r\n";
 
 TEST_F(PlayerFilesTest, SettingsRoundTripThroughTheFile) {
-  playerSettings = PlayerSettings{1, 30, 1, 25, 75};
+  playerSettings = PlayerSettings{1, 30, 1, 25, 75, 1};
   ASSERT_TRUE(WritePlayerSettings());
   EXPECT_EQ(dir_.Read("player.txt"),
             "click_finishes_page 1\r\nauto_ms_per_character 30\r\nskip_unread 1\r\n"
-            "music_volume 25\r\nvoice_volume 75\r\n");
+            "music_volume 25\r\nvoice_volume 75\r\ncalm_effects 1\r\n");
   ResetPlayerSettings();
   ReadPlayerSettings();
   EXPECT_EQ(playerSettings.clickFinishesPage, 1);
@@ -47,6 +47,7 @@ TEST_F(PlayerFilesTest, SettingsRoundTripThroughTheFile) {
   EXPECT_EQ(playerSettings.skipUnread, 1);
   EXPECT_EQ(playerSettings.musicVolume, 25);
   EXPECT_EQ(playerSettings.voiceVolume, 75);
+  EXPECT_EQ(playerSettings.calmEffects, 1);
   EXPECT_EQ(HeadlessTrace().find("player.txt"), std::string::npos)
       << "the player's own files leave no line in the trace";
 }

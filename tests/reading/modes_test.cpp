@@ -544,7 +544,7 @@ TEST(ModesOff, AGameGoesAsBeforeWithTheirFiles) {
     if (withFiles) {
       game.Write("player.txt",
                  "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-                 "music_volume 100\r\nvoice_volume 100\r\n");
+                 "music_volume 100\r\nvoice_volume 100\r\ncalm_effects 0\r\n");
       std::string marks = "horozukimi read marks 1\r\n";
       for (int s = 1; s <= 4; ++s) marks += "data/000_000" + std::to_string(s) + ".txt 16 ffff\r\n";
       game.Write("read_marks.txt", marks);
