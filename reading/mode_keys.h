@@ -9,7 +9,8 @@
 void ResetModeKeys();
 
 // Reads the mode keys once: A (gamepad Y) switches auto mode, S switches skip, Tab or the
-// gamepad's right trigger held holds skip on, F2 opens the settings page. Called in every
+// gamepad's right trigger held holds skip on, F2 opens the settings page. Skip asked for
+// on a page it may not pass says "未読のため停止" instead. Called in every
 // pass of the waits while the window is active and with every character drawn at a
 // paced speed.
 void ReadModeKeys();
@@ -67,5 +68,6 @@ void ReleaseFinishingInput();
 void OfferFinishingInput();
 
 // A character is drawn; at a page's first, a switched skip ends when the page was not
-// read before.
+// read before, a held one shows it by its mark, and either says "未読のため停止" when it
+// was running until then.
 void NoteCharacterDrawn(bool pageStart);
