@@ -24,6 +24,8 @@ struct ModeKeys {
   bool finishInput = false;  // a finishing input was down at the last look
   bool skipArmed = false;    // every input was released once since skip was switched on
   int32_t openedMs = 0;      // time spent in screens opened over the reading
+  bool stripSpent = false;   // a page of the player's own closed with the pointer in the
+                             // strip, which has not left it since
 };
 ModeKeys modeKeys;
 
@@ -113,7 +115,7 @@ void ReadModeKeys() {
   }
   if (TakeKeyPress(scan::kF2)) {
     OpenNextScreenByKeys();
-    OpenOverReading(SettingsPage);
+    OpenPlayerPage(SettingsPage);
   }
 }
 
@@ -138,8 +140,17 @@ void OpenOverReading(void (*screen)()) {
   UpdateModeMark();
 }
 
+void OpenPlayerPage(void (*page)()) {
+  OpenOverReading(page);
+  modeKeys.stripSpent = PointerAtMenuStrip();
+}
+
 void OfferSystemMenu() {
-  if (PointerAtMenuStrip()) OpenOverReading(SystemMenu);
+  if (!PointerAtMenuStrip()) {
+    modeKeys.stripSpent = false;
+  } else if (!modeKeys.stripSpent) {
+    OpenOverReading(SystemMenu);
+  }
 }
 
 bool SkipPassesWait(bool present) {

@@ -21,6 +21,12 @@ void ReadModeKeys();
 // mode's delay.
 void OpenOverReading(void (*screen)());
 
+// Opens a page of the player's own (the help page, the settings page) over the reading.
+// The click that closes it is used up: a pointer it leaves in the strip at the left edge
+// (a click outside the settings panel there) opens the system menu only once it has left
+// the strip and come back.
+void OpenPlayerPage(void (*page)());
+
 // Opens the system menu over the reading when the pointer lies in the strip at the left
 // edge. Whether it opened is the pointer's test, never the time the offer took: in the
 // window the clock moves while nothing opens.

@@ -153,7 +153,7 @@ void OfferReaderKeys() {
     OpenNextScreenByKeys();
     OpenOverReading(SystemMenu);
   } else if (help) {
-    OpenOverReading(ShowHelpPage);
+    OpenPlayerPage(ShowHelpPage);
   }
   if (VoiceReplayAsked()) StartVoiceReplay(CurrentPageVoices(), true);
   ReadModeKeys();
