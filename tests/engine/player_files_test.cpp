@@ -124,7 +124,7 @@ TEST_P(PlayerLineTest, GoodLinesSetBadOnesAreIgnoredUnknownOnesAreKept) {
   std::string written = dir_.Read("player.txt");
   std::string settings =
       "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\nmusic_volume " +
-      std::to_string(c.musicVolume) + "\r\nvoice_volume 25\r\n";
+      std::to_string(c.musicVolume) + "\r\nvoice_volume 25\r\ncalm_effects 0\r\n";
   EXPECT_EQ(written, settings + (c.kept ? std::string(c.line) + "\r\n" : ""));
 }
 
