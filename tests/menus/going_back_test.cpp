@@ -40,8 +40,9 @@ std::string Key(int ms, const char* key) {
          "\n";
 }
 
-// From the page wait at ms: the menu, セーブ, slot, はい, then out of the save screen and the
-// menu. Slot 1 is the first focused; slot 2 is one down.
+// From the page wait at ms: the menu, セーブ, slot, left to はい (the question starts on
+// いいえ), はい, then out of the save screen and the menu. Slot 1 is the first focused; slot 2
+// is one down.
 std::string SaveAt(int ms, int slot) {
   std::string t = Key(ms, "ESCAPE") + Key(ms + 600, "DOWN") + Key(ms + 1000, "RETURN");
   int at = ms + 2500;
@@ -49,8 +50,8 @@ std::string SaveAt(int ms, int slot) {
     t += Key(at, "DOWN");
     at += 400;
   }
-  t += Key(at, "RETURN") + Key(at + 1500, "RETURN") + Key(at + 3000, "ESCAPE") +
-       Key(at + 3800, "ESCAPE");
+  t += Key(at, "RETURN") + Key(at + 1200, "LEFT") + Key(at + 1500, "RETURN") +
+       Key(at + 3000, "ESCAPE") + Key(at + 3800, "ESCAPE");
   return t;
 }
 constexpr int kSaveMs = 8000;  // what SaveAt takes, until the reading goes on
@@ -147,7 +148,7 @@ TEST_P(GoingBackTest, IsALoadOfASaveMadeAtThatPage) {
   }
   int loadAt = PageWaitAt(3) + at + 300;
   load += Key(loadAt, "ESCAPE") + Key(loadAt + 1000, "RETURN") + Key(loadAt + 2500, "RETURN") +
-          Key(loadAt + 4000, "RETURN");
+          Key(loadAt + 3700, "LEFT") + Key(loadAt + 4000, "RETURN");
   int loadedAt = loadAt + 10000;
   load += SaveAt(loadedAt, 2);
   Played loaded = Play(load, loadedAt + kSaveMs + 1000, loadedAt - 500);

@@ -515,7 +515,8 @@ struct KeyAct {
 const KeyAct kKeyActs[] = {
     {"F1", "\"キーとボタン\""},    {"F2", "\"設定\""},
     {"ESCAPE", "data/system/system_left.png"},
-    {"A", "\"オート\""},           {"S", "\"スキップ\""},
+    {"A", "\"オート\""},
+    {"S", "\"未読のため停止\""},  // the page was not read before
 };
 
 class KeyDuringTest : public testing::TestWithParam<KeyDuringCase> {};
