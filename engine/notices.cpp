@@ -10,10 +10,10 @@
 namespace {
 
 constexpr int32_t kNoticeMs = 4000;
-constexpr int32_t kMomentMs = 2000;
+constexpr int32_t kBriefNoticeMs = 1500;
 constexpr int32_t kSavingStateMs = 8000;  // at start, while the window may still be coming
 constexpr int32_t kNoticeY = 4, kNoticeHeight = 24;
-constexpr int32_t kKinds = 3;
+constexpr int32_t kKinds = 4;
 
 struct Notices {
   int32_t font = -1;                 // made at the first notice, released by EndKit
@@ -26,6 +26,7 @@ const char* TextOf(Notice notice) {
     case Notice::kSettingsNotSaved: return "設定を保存できませんでした";
     case Notice::kReadMarksNotSaved: return "既読の記録を保存できませんでした";
     case Notice::kDeleteFailed: return "削除できませんでした";
+    case Notice::kSkipHeldBack: return "未読のため停止";
   }
   return "";
 }
@@ -60,6 +61,8 @@ void ReportWrite(Notice notice, bool written) {
   if (SavingState() == kSavingOn) Show(TextOf(notice), kNoticeMs);
 }
 
+void ShowBriefNotice(Notice notice) { Show(TextOf(notice), kBriefNoticeMs); }
+
 void ShowSavingState() {
   switch (SavingState()) {
     case kSavingHeldElsewhere:
@@ -72,7 +75,7 @@ void ShowSavingState() {
   }
 }
 
-void ShowNotice(const char* text) { Show(text, kMomentMs); }
+void ShowNotice(const char* text) { Show(text, kBriefNoticeMs); }
 
 int32_t MakeTextPlate(int32_t font, const char* text, int32_t width, int32_t height) {
   int target = DrawTarget();

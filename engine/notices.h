@@ -1,6 +1,6 @@
 // Notices over the window: one line on a dark plate at the top of the window, shown for a
 // few seconds, that tells the reader a file of the player was not kept, or that none are
-// kept in this run. Like the mode marks, a notice lies over the presented frames only
+// kept in this run, or, for a moment, why the reading did not do what a key asked. Like the mode marks, a notice lies over the presented frames only
 // (SetScreenNotice), never in the screen buffer, a surface, a thumbnail or a backup.
 #pragma once
 
@@ -10,6 +10,7 @@ enum class Notice {
   kSettingsNotSaved,   // config.txt or player.txt
   kReadMarksNotSaved,  // read_marks.txt
   kDeleteFailed,       // a slot's Delete
+  kSkipHeldBack,       // skip asked for, or running, on a page not read before
 };
 
 // First values: nothing shown, no failure met.
@@ -20,6 +21,8 @@ void ResetNotices();
 void ReportWrite(Notice notice, bool written);
 // At start, when this run keeps no files: the reason, on the screen.
 void ShowSavingState();
+// A notice of the reading (kSkipHeldBack), shown for a moment each time it is asked.
+void ShowBriefNotice(Notice notice);
 // A message of the player's own (the quick slot's), shown for a moment.
 void ShowNotice(const char* text);
 

@@ -61,7 +61,10 @@ void Delay(int32_t ms) {
 }
 
 int32_t FirstFadeStep(int32_t first, int32_t last, int32_t step) {
-  if (!Skipping()) return first;
+  return Skipping() ? LastFadeStep(first, last, step) : first;
+}
+
+int32_t LastFadeStep(int32_t first, int32_t last, int32_t step) {
   return first + (last - first) / step * step;
 }
 

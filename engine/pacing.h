@@ -25,6 +25,8 @@ void Delay(int32_t ms);
 // Where a fade of independent steps first, first + step, ... up to last begins: at first,
 // or while skipping at its last step, which alone makes its last frame.
 int32_t FirstFadeStep(int32_t first, int32_t last, int32_t step);
+// The last step of such a fade: first plus whole steps, at most last.
+int32_t LastFadeStep(int32_t first, int32_t last, int32_t step);
 int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // MouseInRect of an area: the window is active and the pointer lies in it.
 bool PointerIn(const ScreenArea& area);

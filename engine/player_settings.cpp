@@ -30,6 +30,8 @@ const ReaderSetting kReaderSettings[] = {
      "終了時に続きを保存", {{"しない", 0}, {"する", 1}}, 2},
     {"copy_each_page", &PlayerSettings::copyEachPage, 0, 1, 0,
      "ページをコピー", {{"しない", 0}, {"する", 1}}, 2},
+    {"calm_effects", &PlayerSettings::calmEffects, 0, 1, 0,
+     "フラッシュを抑える", {{"しない", 0}, {"する", 1}}, 2},
 };
 const int32_t kReaderSettingCount = sizeof kReaderSettings / sizeof kReaderSettings[0];
 

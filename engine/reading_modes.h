@@ -25,6 +25,9 @@ void ResetReadingModes();
 // before, or unread pages are skipped too. Never at the end of the text, nor while a
 // screen is open over the reading.
 bool Skipping();
+// The page being read stops skip: it was not read before, unread pages are not skipped,
+// and the text goes on.
+bool PageHoldsSkipBack();
 // The page being read is marked read; the cells before a script's first page count as read.
 bool CurrentPageRead();
 void MarkCurrentPageRead();
@@ -34,8 +37,18 @@ void MarkCurrentPageRead();
 void MarkPageLeft();
 // Auto mode and switched skip off (the text has ended); the mark follows.
 void StopReadingModes();
-// The mark in the corner over the screen follows the modes: "スキップ" while skip is on,
-// otherwise "オート" while auto mode is on, otherwise none. It lies over the presented
-// frames only (SetScreenOverlay), never in the screen buffer or a surface; the screen is
-// presented at once, so that a change shows also in a wait that presents nothing.
+// The mark over the screen follows the modes: "スキップ" while skip is on and the page lets
+// it pass, otherwise "オート" while auto mode is on, otherwise none, and none while a
+// screen is open over the reading. It lies in the left margin, clear of the frame's
+// ornaments, the text and the menu, over the presented frames only (SetScreenOverlay),
+// never in the screen buffer or a surface; the screen is presented at once, so that a
+// change shows also in a wait that presents nothing.
 void ShowModeMark();
+// The same, when the mark changes: presented at once when present is set, otherwise with
+// the next present.
+void UpdateModeMark(bool present = true);
+// Whether the mark shows "スキップ" now.
+bool ModeMarkShowsSkip();
+// A screen opens over the reading (screensOpen counts it): the mark goes with the
+// screen's first present.
+void HideModeMarkUnderScreen();

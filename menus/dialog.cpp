@@ -22,6 +22,9 @@ struct AnswerArea {
 };
 // Tested in this order; the first that holds the pointer answers.
 const AnswerArea kAnswerAreas[] = {{kDialogYes, 1}, {kDialogNo, 0}};
+// Every question guards a step that cannot be undone, so the keys start on いいえ: one
+// Return too many keeps the reader where they are.
+constexpr int32_t kFirstFocusColumn = 1;
 
 // The temporaries of one question.
 struct Dialog {
@@ -107,10 +110,10 @@ int32_t ReadAnswerKeys(const Dialog& d, ScreenFocus* focus) {
 
 // A press held from the caller's click is not an answer; a press that starts outside the
 // areas answers once it is dragged onto one. Asked for by a key, the dialog shows its
-// focus at once on はい.
+// focus at once on いいえ.
 int32_t WaitForAnswer(const Dialog& d) {
   ScreenFocus focus;
-  StartFocus(&focus);
+  StartFocus(&focus, 0, kFirstFocusColumn);
   WaitMouseRelease();
   int32_t answer = -1;
   while (answer < 0) {

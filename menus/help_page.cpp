@@ -1,55 +1,17 @@
 // The help page: every key and gamepad button of the reader, the menu and its screens,
 // and the backlog, listed in Japanese over a darkened, blurred copy of the screen until
 // any input. F1 or the gamepad's Back button open it while text is drawn, in the waits
-// and in the system menu. The page is one table of lines in two columns: a new key is
-// one more row. Its button (or F2, or the gamepad's Y) opens the settings page instead.
+// and in the system menu. The page is one table of lines in two columns (help_keys.h,
+// which the manual page follows too): a new key is one more row. Its button (or F2, or
+// the gamepad's Y) opens the settings page instead.
 #include "engine/pacing.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
+#include "menus/help_keys.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
 namespace {
-
-// One line of the page: a heading (keys null) or what the keys do.
-struct HelpLine {
-  int32_t column;      // 0 left, 1 right
-  const char* action;
-  const char* keys;
-};
-
-// Each action fits the room left of its keys (kKeysDx less the indent: six characters).
-const HelpLine kHelpLines[] = {
-    {0, "読む", nullptr},
-    {0, "進む", "左クリック Enter Space Ctrl ←"},
-    {0, "", "ホイール手前 ［A］"},
-    {0, "文字を隠す", "右クリック ↑ ［B］"},
-    {0, "一気に表示", "Shift（押している間）"},
-    {0, "メニュー", "画面の左端 Esc ［START］"},
-    {0, "バックログ", "ホイール奥 → ［X］"},
-    {0, "この一覧", "F1 ［BACK］"},
-    {0, "全画面", "F11 Alt+Enter"},
-    {0, "オート", "A ［Y］"},
-    {0, "スキップ", "S"},
-    {0, "", "Tab ［RT］（押している間）"},
-    {0, "設定", "F2 ［Y］（この一覧で）"},
-    {0, "声の再生", "V ［LT］"},
-    {0, "クイック保存", "F5"},
-    {0, "クイック読込", "F9"},
-    {0, "文をコピー", "Ctrl+C"},
-    {1, "メニューと画面", nullptr},
-    {1, "選ぶ", "↑↓←→ ［十字キー］［左スティック］"},
-    {1, "決める", "Enter Space ［A］"},
-    {1, "戻る", "Esc 右クリック ［B］"},
-    {1, "閉じる", "Esc ［START］"},
-    {1, "バックログ", nullptr},
-    {1, "前のページ", "→ ホイール奥 ［RB］"},
-    {1, "次のページ", "← ホイール手前 ［LB］"},
-    {1, "選ぶ", "［十字キー］［左スティック］"},
-    {1, "閉じる", "↑ ↓ Esc 右クリック ［B］"},
-    {1, "ここへ戻る", "Backspace ［Y］"},
-    {1, "声の再生", "V ［LT］"},
-};
 
 const char kTitle[] = "キーとボタン";
 const char kFooter[] = "［ ］はゲームパッドのボタン　何か押すと戻ります";

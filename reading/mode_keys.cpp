@@ -4,6 +4,7 @@
 // the text keep their pace exactly.
 #include "reading/mode_keys.h"
 
+#include "engine/notices.h"
 #include "engine/pacing.h"
 #include "engine/player_settings.h"
 #include "engine/program_end.h"
@@ -23,6 +24,8 @@ struct ModeKeys {
   bool finishInput = false;  // a finishing input was down at the last look
   bool skipArmed = false;    // every input was released once since skip was switched on
   int32_t openedMs = 0;      // time spent in screens opened over the reading
+  bool stripSpent = false;   // a page of the player's own closed with the pointer in the
+                             // strip, which has not left it since
 };
 ModeKeys modeKeys;
 
@@ -60,8 +63,13 @@ void SwitchAuto() {
   ShowModeMark();
 }
 
-// Notches turned before skip began are not the input that stops it.
+// Notches turned before skip began are not the input that stops it. On a page that holds
+// skip back, skip does not begin, and the reader is told why.
 void SwitchSkip() {
+  if (!readingModes.skipMode && PageHoldsSkipBack()) {
+    ShowBriefNotice(Notice::kSkipHeldBack);
+    return;
+  }
   readingModes.skipMode = !readingModes.skipMode;
   modeKeys.skipArmed = false;
   if (readingModes.skipMode) WheelStep();
@@ -103,10 +111,11 @@ void ReadModeKeys() {
   if (held != readingModes.skipHeld) {
     readingModes.skipHeld = held;
     ShowModeMark();
+    if (held && PageHoldsSkipBack()) ShowBriefNotice(Notice::kSkipHeldBack);
   }
   if (TakeKeyPress(scan::kF2)) {
     OpenNextScreenByKeys();
-    OpenOverReading(SettingsPage);
+    OpenPlayerPage(SettingsPage);
   }
   if (TakeKeyPress(scan::kF5)) QuickSave();
   if (TakeKeyPress(scan::kF9)) OpenOverReading(QuickLoad);
@@ -114,21 +123,36 @@ void ReadModeKeys() {
 
 // Skip holds still while the screen is offered (its fades and presents are its own); a
 // screen that opened took time, and that ends a switched skip and counts apart from auto
-// mode's delay.
+// mode's delay. The mode mark is hidden under the screen; a screen that did not open
+// showed nothing, so the mark is simply laid back.
 void OpenOverReading(void (*screen)()) {
   readingModes.screensOpen += 1;
+  HideModeMarkUnderScreen();
   int32_t t0 = Milliseconds();
   screen();
   ForgetInputPresses();  // the keys that closed the screen were its own
   int32_t spent = Milliseconds() - t0;
   readingModes.screensOpen -= 1;
-  if (spent == 0) return;
+  if (spent == 0) {
+    UpdateModeMark(false);
+    return;
+  }
   StopSkip();
   modeKeys.openedMs += spent;
+  UpdateModeMark();
+}
+
+void OpenPlayerPage(void (*page)()) {
+  OpenOverReading(page);
+  modeKeys.stripSpent = PointerAtMenuStrip();
 }
 
 void OfferSystemMenu() {
-  if (PointerAtMenuStrip()) OpenOverReading(SystemMenu);
+  if (!PointerAtMenuStrip()) {
+    modeKeys.stripSpent = false;
+  } else if (!modeKeys.stripSpent) {
+    OpenOverReading(SystemMenu);
+  }
 }
 
 bool SkipPassesWait(bool present) {
@@ -191,7 +215,13 @@ void OfferFinishingInput() {
   if (Pressed(FinishInputHeld(), &modeKeys.finishInput)) readingModes.finishingPage = true;
 }
 
+// Skip that was running and meets a page not read before says why it stopped; a held skip
+// that meets a read page again shows its mark again.
 void NoteCharacterDrawn(bool pageStart) {
   readingModes.charsSinceWait += 1;
-  if (pageStart && readingModes.skipMode && !Skipping()) StopSkip();
+  if (!pageStart || (!readingModes.skipMode && !readingModes.skipHeld)) return;
+  bool wasSkipping = ModeMarkShowsSkip();
+  if (readingModes.skipMode && !Skipping()) readingModes.skipMode = false;
+  UpdateModeMark();
+  if (wasSkipping && PageHoldsSkipBack()) ShowBriefNotice(Notice::kSkipHeldBack);
 }

@@ -10,7 +10,8 @@ void ResetModeKeys();
 
 // Reads the mode keys once: A (gamepad Y) switches auto mode, S switches skip, Tab or the
 // gamepad's right trigger held holds skip on, F2 opens the settings page, F5 and F9 save
-// and load the quick slot. Called in every
+// and load the quick slot. Skip asked for on a page it may not pass says "未読のため停止"
+// instead. Called in every
 // pass of the waits while the window is active and with every character drawn at a
 // paced speed.
 void ReadModeKeys();
@@ -20,6 +21,12 @@ void ReadModeKeys();
 // opened, switched skip ends and the time it stayed open does not count towards auto
 // mode's delay.
 void OpenOverReading(void (*screen)());
+
+// Opens a page of the player's own (the help page, the settings page) over the reading.
+// The click that closes it is used up: a pointer it leaves in the strip at the left edge
+// (a click outside the settings panel there) opens the system menu only once it has left
+// the strip and come back.
+void OpenPlayerPage(void (*page)());
 
 // Opens the system menu over the reading when the pointer lies in the strip at the left
 // edge. Whether it opened is the pointer's test, never the time the offer took: in the
@@ -68,5 +75,6 @@ void ReleaseFinishingInput();
 void OfferFinishingInput();
 
 // A character is drawn; at a page's first, a switched skip ends when the page was not
-// read before.
+// read before, a held one shows it by its mark, and either says "未読のため停止" when it
+// was running until then.
 void NoteCharacterDrawn(bool pageStart);

@@ -172,7 +172,7 @@ bool OfferReaderKeys(int32_t drawnEnd) {
     OpenNextScreenByKeys();
     OpenOverReading(SystemMenu);
   } else if (help) {
-    OpenOverReading(ShowHelpPage);
+    OpenPlayerPage(ShowHelpPage);
   }
   if (VoiceReplayAsked()) StartVoiceReplay(CurrentPageVoices(), true);
   ReadModeKeys();

@@ -126,6 +126,15 @@ const EventSyntax kEvents[] = {
       {ParseAxisValue, "an axis value is a whole number from -32768 to 32767, not '@'"}}},
 };
 
+}  // namespace
+
+const char* TimelineEventName(int i) {
+  constexpr int count = sizeof kEvents / sizeof kEvents[0];
+  return i >= 0 && i < count ? kEvents[i].name : nullptr;
+}
+
+namespace {
+
 std::string Fill(const char* pattern, const std::string& word) {
   std::string text = pattern;
   return text.replace(text.find('@'), 1, word);

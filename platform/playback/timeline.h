@@ -22,3 +22,6 @@ struct InputEvent {
 // Parses a timeline; on error returns false and sets error to "line N: ...".
 bool ParseInputTimeline(const std::string& text, std::vector<InputEvent>* events,
                         std::string* error);
+// The name of the i-th event a timeline knows (move ... padaxis), or null past the last;
+// the runner's manual page is checked against them.
+const char* TimelineEventName(int i);

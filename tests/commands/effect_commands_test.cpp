@@ -1,7 +1,10 @@
 // Named effects: the screen effects checked on pixels, the flags, and the steps each takes.
 // The sound effects are tested with the sound commands.
 #include <string>
+#include <vector>
 
+#include "commands/command_table.h"
+#include "engine/player_settings.h"
 #include "engine/scene.h"
 #include "tests/commands/command_fixture.h"
 
@@ -131,6 +134,67 @@ TEST_F(EffectTest, StepsOfEachScreenEffect) {
     EXPECT_EQ(lastFrames_, c.presents) << c.cells;
     EXPECT_NEAR(lastMs_, Frames(c.presents) + c.otherMs, kClockSlackMs) << c.cells;
   }
+}
+
+// What an effect leaves: the screen, displayScreen, the trace and the presents it took.
+struct Outcome {
+  std::vector<uint32_t> screen, display;
+  std::string trace;
+  int presents = 0;
+};
+
+// The trace's lines without their times.
+std::string Untimed(const std::string& trace) {
+  std::string lines;
+  for (size_t at = 0; at < trace.size();) {
+    size_t end = trace.find('\n', at);
+    size_t text = trace.find(' ', at) + 1;
+    lines += trace.substr(text, end + 1 - text);
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::vector<uint32_t> Pixels(int pic) {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) pixels.push_back(Pixel(pic, x, y));
+  }
+  return pixels;
+}
+
+// With calm_effects, the effects that flash jump to their last frame: the screen, what the
+// next page end shows and the trace are those of the whole effect, reached in one step.
+// Every other effect runs as without the setting, present for present.
+TEST_F(EffectTest, CalmEffectsEndAtTheSameLastFrame) {
+  struct Calmed {
+    const char* name;
+    int presents;  // the present before the capture, leaving the front buffer, the last step
+  } calmed[] = {{"white_02", 1 + 1 + 1}};
+  auto runWith = [&](const std::string& cells, int32_t calm) {
+    playerSettings.calmEffects = calm;
+    Run("[bg000001.jp2]");
+    SetDrawTarget(kBackBuffer);
+    Outcome outcome;
+    outcome.trace = Untimed(Run(cells));
+    outcome.presents = lastFrames_;
+    outcome.screen = Pixels(kBackBuffer);
+    outcome.display = Pixels(scene.displayScreen);
+    return outcome;
+  };
+  for (int32_t i = 0; NamedEffectName(i) != nullptr; ++i) {
+    std::string name = NamedEffectName(i), cells = "[" + name + ".com]";
+    Outcome whole = runWith(cells, 0), calm = runWith(cells, 1);
+    EXPECT_TRUE(calm.screen == whole.screen) << name;
+    EXPECT_TRUE(calm.display == whole.display) << name;
+    EXPECT_TRUE(calm.trace == whole.trace) << name << ":\n" << calm.trace;
+    int presents = whole.presents;
+    for (const Calmed& c : calmed) {
+      if (name == c.name) presents = c.presents;
+    }
+    EXPECT_EQ(calm.presents, presents) << name;
+  }
+  playerSettings.calmEffects = 0;
 }
 
 }  // namespace

@@ -32,14 +32,14 @@ class PlayerFilesTest : public KitTest {
 
 const char kDefaultsFile[] =
     "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-    "music_volume 100\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\n";
+    "music_volume 100\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\ncalm_effects 0\r\n";
 
 TEST_F(PlayerFilesTest, SettingsRoundTripThroughTheFile) {
-  playerSettings = PlayerSettings{1, 30, 1, 25, 75, 0, 1};
+  playerSettings = PlayerSettings{1, 30, 1, 25, 75, 0, 1, 1};
   ASSERT_TRUE(WritePlayerSettings());
   EXPECT_EQ(dir_.Read("player.txt"),
             "click_finishes_page 1\r\nauto_ms_per_character 30\r\nskip_unread 1\r\n"
-            "music_volume 25\r\nvoice_volume 75\r\nsave_on_quit 0\r\ncopy_each_page 1\r\n");
+            "music_volume 25\r\nvoice_volume 75\r\nsave_on_quit 0\r\ncopy_each_page 1\r\ncalm_effects 1\r\n");
   ResetPlayerSettings();
   ReadPlayerSettings();
   EXPECT_EQ(playerSettings.clickFinishesPage, 1);
@@ -49,6 +49,7 @@ TEST_F(PlayerFilesTest, SettingsRoundTripThroughTheFile) {
   EXPECT_EQ(playerSettings.voiceVolume, 75);
   EXPECT_EQ(playerSettings.saveOnQuit, 0);
   EXPECT_EQ(playerSettings.copyEachPage, 1);
+  EXPECT_EQ(playerSettings.calmEffects, 1);
   EXPECT_EQ(HeadlessTrace().find("player.txt"), std::string::npos)
       << "the player's own files leave no line in the trace";
 }
@@ -125,7 +126,7 @@ TEST_P(PlayerLineTest, GoodLinesSetBadOnesAreIgnoredUnknownOnesAreKept) {
   std::string written = dir_.Read("player.txt");
   std::string settings =
       "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\nmusic_volume " +
-      std::to_string(c.musicVolume) + "\r\nvoice_volume 25\r\nsave_on_quit 1\r\ncopy_each_page 0\r\n";
+      std::to_string(c.musicVolume) + "\r\nvoice_volume 25\r\nsave_on_quit 1\r\ncopy_each_page 0\r\ncalm_effects 0\r\n";
   EXPECT_EQ(written, settings + (c.kept ? std::string(c.line) + "\r\n" : ""));
 }
 

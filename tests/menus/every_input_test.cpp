@@ -202,16 +202,17 @@ struct Step {
   const char* button;
 };
 
-// From the click wait of the first page: the menu; down to セーブ; slot 1; いいえ, then はい;
-// back to the menu; up to ロード; slot 1, はい; the backlog after the restore, and out of it;
-// the menu again, up (round) to 終了, はい.
+// From the click wait of the first page: the menu; down to セーブ; slot 1; いいえ (where the
+// question starts), then left to はい; back to the menu; up to ロード; slot 1, left, はい; the
+// backlog after the restore, and out of it; the menu again, up (round) to 終了, left, はい.
 const Step kWalk[] = {
     {1000, "ESCAPE", "start"},  {2000, "DOWN", "dpdown"},   {2500, "RETURN", "a"},
     {4000, "RETURN", "a"},      {5500, "RIGHT", "dpright"}, {6000, "SPACE", "a"},
-    {7500, "NUMPADENTER", "a"}, {9000, "RETURN", "a"},      {11000, "ESCAPE", "b"},
-    {12000, "UP", "dpup"},      {12500, "RETURN", "a"},     {14000, "RETURN", "a"},
-    {15500, "RETURN", "a"},     {20000, "RIGHT", "x"},      {22000, "ESCAPE", "b"},
-    {24000, "ESCAPE", "start"}, {25500, "UP", "dpup"},      {26000, "RETURN", "a"},
+    {7500, "NUMPADENTER", "a"}, {8700, "LEFT", "dpleft"},   {9000, "RETURN", "a"},
+    {11000, "ESCAPE", "b"},     {12000, "UP", "dpup"},      {12500, "RETURN", "a"},
+    {14000, "RETURN", "a"},     {15200, "LEFT", "dpleft"},  {15500, "RETURN", "a"},
+    {20000, "RIGHT", "x"},      {22000, "ESCAPE", "b"},     {24000, "ESCAPE", "start"},
+    {25500, "UP", "dpup"},      {26000, "RETURN", "a"},     {27200, "LEFT", "dpleft"},
     {27500, "RETURN", "a"},
 };
 
@@ -266,6 +267,62 @@ TEST_P(WalkTest, SavesLoadsBrowsesAndQuitsWithoutTheMouse) {
 
 INSTANTIATE_TEST_SUITE_P(Input, WalkTest, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Gamepad" : "Keyboard"; });
+
+// Every question guards a step that cannot be undone: a reader who presses Return once too
+// often, right after the question, answers いいえ and nothing happens.
+struct RefusedCase {
+  const char* name;
+  std::vector<const char*> keys;  // from the click wait of the first page, 1.5 s apart
+  const char* question;
+  const char* notAfter;  // a trace line that doing the step would write after the question
+};                       // (a Delete is seen in the slot's file, which stays)
+
+const RefusedCase kRefusedCases[] = {
+    {"Quit", {"ESCAPE", "UP", "RETURN", "RETURN"}, "終了しますか", "end 0 "},
+    {"Title", {"ESCAPE", "UP", "UP", "RETURN", "RETURN"}, "タイトルに戻りますか",
+     "file-open data/000_0001.txt"},
+    {"Save", {"ESCAPE", "DOWN", "RETURN", "RETURN", "RETURN"}, "データ1に保存しますか",
+     "file-write save01.bmp"},
+    {"Load", {"ESCAPE", "RETURN", "RETURN", "RETURN"}, "データ1を読み込みますか",
+     "file-open save_01.txt"},
+    {"DeleteOnTheLoadScreen", {"ESCAPE", "RETURN", "RIGHT", "RETURN", "RETURN"},
+     "データ1を消去しますか", nullptr},
+    {"DeleteOnTheSaveScreen", {"ESCAPE", "DOWN", "RETURN", "RIGHT", "RETURN", "RETURN"},
+     "セーブ1を消去しますか", nullptr},
+};
+
+class RefusedTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedTest, ReturnRightAfterTheQuestionAnswersNo) {
+  const RefusedCase& c = GetParam();
+  GameDir game;
+  game.WriteSystemPictures();
+  game.WriteScript("000_0001.txt", kWalkScript);
+  const std::string slot = Sjis("d\ndata/000_0001.txt\n \n \n \n \n \n1\n1\n1\n1\n0\n");
+  game.Write("save_01.txt", slot);
+  game.Write("save_list_01.txt", "1\r\n0\r\n");
+  std::string timeline;
+  int t = 1000;
+  for (const char* key : c.keys) {
+    timeline += std::to_string(t) + " keydown " + key + "\n";
+    timeline += std::to_string(t + 60) + " keyup " + key + "\n";
+    t += 1500;
+  }
+  HeadlessOptions options;
+  options.inputTimeline = timeline;
+  options.untilMs = t + 2000;
+  HeadlessRun run = RunHeadless(options);
+  EXPECT_EQ(run.code, 3) << "still reading";
+  size_t asked = run.trace.find(c.question);
+  ASSERT_NE(asked, std::string::npos) << run.trace;
+  if (c.notAfter) {
+    EXPECT_EQ(run.trace.find(c.notAfter, asked), std::string::npos);
+  }
+  EXPECT_EQ(game.Read("save_01.txt"), slot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedTest, testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The focus ------------------------------------------------------------------------
 
@@ -338,13 +395,13 @@ bool FramedAt(const std::string& png, int x, int y) {
   return argb == 0xFFFFE9A8u;  // the dialog's gold
 }
 
-// Opened by a key, the dialog frames はい; Right moves the frame to いいえ; moving the mouse
+// Opened by a key, the dialog frames いいえ; Left moves the frame to はい; moving the mouse
 // takes it away; Escape answers いいえ; the screen comes back without a trace of it.
 TEST_F(MenuTest, TheFocusFrameLiesOverTheScreenOnly) {
   std::string at = game_.path() + "/";
-  Start("1500 keydown RIGHT\n1560 keyup RIGHT\n2000 move 10 10\n"
+  Start("1500 keydown LEFT\n1560 keyup LEFT\n2000 move 10 10\n"
         "2500 keydown ESCAPE\n2560 keyup ESCAPE\n",
-        "あ■\n", {{1400, at + "yes.png"}, {1900, at + "no.png"}, {2400, at + "moved.png"}});
+        "あ■\n", {{1400, at + "no.png"}, {1900, at + "yes.png"}, {2400, at + "moved.png"}});
   SetDrawTarget(kBackBuffer);
   std::vector<uint32_t> before = ScreenPixels();
   OpenNextScreenByKeys();

@@ -38,8 +38,9 @@ inline std::string Key(int ms, const char* key) {
          "\n";
 }
 
-// From the page wait at ms: the menu, セーブ, slot, はい, then out of the save screen and the
-// menu. Slot 1 is the first focused; slot 2 is one down.
+// From the page wait at ms: the menu, セーブ, slot, left to はい (the question starts on
+// いいえ), はい, then out of the save screen and the menu. Slot 1 is the first focused;
+// slot 2 is one down.
 inline std::string SaveAt(int ms, int slot) {
   std::string t = Key(ms, "ESCAPE") + Key(ms + 600, "DOWN") + Key(ms + 1000, "RETURN");
   int at = ms + 2500;
@@ -47,8 +48,8 @@ inline std::string SaveAt(int ms, int slot) {
     t += Key(at, "DOWN");
     at += 400;
   }
-  t += Key(at, "RETURN") + Key(at + 1500, "RETURN") + Key(at + 3000, "ESCAPE") +
-       Key(at + 3800, "ESCAPE");
+  t += Key(at, "RETURN") + Key(at + 1200, "LEFT") + Key(at + 1500, "RETURN") +
+       Key(at + 3000, "ESCAPE") + Key(at + 3800, "ESCAPE");
   return t;
 }
 constexpr int kSaveMs = 8000;  // what SaveAt takes, until the reading goes on
@@ -95,10 +96,10 @@ inline Played Play(const std::string& timeline, int untilMs, int shotMs) {
   return PlayIn(game, timeline, untilMs, shotMs);
 }
 
-// Loading slot 1 from the page wait at ms: the menu, ロード, slot 1, はい.
+// Loading slot 1 from the page wait at ms: the menu, ロード, slot 1, left to はい, はい.
 inline std::string LoadSlot1At(int ms) {
   return Key(ms, "ESCAPE") + Key(ms + 1000, "RETURN") + Key(ms + 2500, "RETURN") +
-         Key(ms + 4000, "RETURN");
+         Key(ms + 3700, "LEFT") + Key(ms + 4000, "RETURN");
 }
 
 // The reference: a save into slot 1 at page `page` from the menu, read on to page 3, a

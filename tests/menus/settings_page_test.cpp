@@ -53,7 +53,7 @@ TEST_F(SettingsPageTest, KeysChangeASettingAndClosingWritesIt) {
   EXPECT_EQ(playerSettings.musicVolume, 50);
   EXPECT_EQ(game_.Read("player.txt"),
             "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-            "music_volume 50\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\n# kept\r\n");
+            "music_volume 50\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\ncalm_effects 0\r\n# kept\r\n");
   EXPECT_EQ(game_.Read("config.txt"), "8\r\n1\r\n");
 }
 

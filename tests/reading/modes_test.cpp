@@ -188,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, AutoKeyTest, testing::ValuesIn(kAutoKeys),
 
 // ---- The mark ---------------------------------------------------------------------------
 
+constexpr int kMarkX = 20, kMarkY = 557;  // inside the mark's plate
+
 uint32_t PixelAt(int picture, int x, int y) {
   uint32_t argb = 0;
   GetPixel(picture, x, y, &argb);
@@ -211,9 +213,30 @@ TEST_F(ModesTest, TheMarkLiesOverThePresentedFramesOnly) {
   EXPECT_FALSE(readingModes.autoMode);
   int shownOn = LoadPicture(on.c_str(), 0), shownOff = LoadPicture(off.c_str(), 0);
   ASSERT_GE(shownOn, 0);
-  EXPECT_NE(PixelAt(shownOn, 10, 590), 0xFFFFFFFFu) << "the mark in the corner";
-  EXPECT_EQ(PixelAt(shownOn, 100, 590), 0xFFFFFFFFu) << "only in the corner";
-  EXPECT_EQ(PixelAt(shownOff, 10, 590), 0xFFFFFFFFu) << "gone once auto mode is off";
+  EXPECT_NE(PixelAt(shownOn, kMarkX, kMarkY), 0xFFFFFFFFu) << "the mark in the margin";
+  EXPECT_EQ(PixelAt(shownOn, 100, kMarkY), 0xFFFFFFFFu) << "only in the margin";
+  EXPECT_EQ(PixelAt(shownOn, 20, 580), 0xFFFFFFFFu) << "clear of the frame's ornament";
+  EXPECT_EQ(PixelAt(shownOff, kMarkX, kMarkY), 0xFFFFFFFFu) << "gone once auto mode is off";
+}
+
+// The mark is hidden while a screen is open over the reading (here the settings page,
+// whose blurred backdrop of a white screen is white where the mark lies), and comes back
+// when it closes.
+TEST_F(ModesTest, TheMarkIsHiddenUnderAScreen) {
+  std::string at = game_.path() + "/";
+  StartWaiting("1100 keydown A\n1130 keyup A\n2000 keydown F2\n2030 keyup F2\n"
+               "3000 keydown ESCAPE\n3030 keyup ESCAPE\n",
+               {{1500, at + "before.png"}, {2500, at + "open.png"}, {3500, at + "after.png"}});
+  SetDrawTarget(kBackBuffer);
+  SetBlendMode(kBlendAlpha, 255);
+  DrawBox(0, 0, 800, 600, MakeColor(255, 255, 255), 1);
+  while (Milliseconds() < 4000) ClickWait();  // auto mode passes each after a second
+  EndKit();
+  for (const char* name : {"before.png", "open.png", "after.png"}) {
+    int shot = LoadPicture((at + name).c_str(), 0);
+    bool marked = PixelAt(shot, kMarkX, kMarkY) != 0xFFFFFFFFu;
+    EXPECT_EQ(marked, std::string(name) != "open.png") << name;
+  }
 }
 
 TEST_F(ModesTest, TheScreenBufferNeverHoldsTheMark) {
@@ -224,8 +247,8 @@ TEST_F(ModesTest, TheScreenBufferNeverHoldsTheMark) {
   ClickWait();
   ASSERT_TRUE(readingModes.autoMode);
   FlipScreen();
-  EXPECT_EQ(PixelAt(kFrontBuffer, 10, 590), 0xFFFFFFFFu);
-  EXPECT_FALSE(PixelAt(scene.textLayer, 10, 590) != 0);
+  EXPECT_EQ(PixelAt(kFrontBuffer, kMarkX, kMarkY), 0xFFFFFFFFu);
+  EXPECT_FALSE(PixelAt(scene.textLayer, kMarkX, kMarkY) != 0);
 }
 
 // ---- Skip -------------------------------------------------------------------------------
@@ -285,6 +308,27 @@ struct SkipKey {
   const char* timeline;
 };
 
+const char kHeldBack[] = "\"未読のため停止\"";
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The timeline with every time ms later.
+std::string Later(const std::string& timeline, int ms) {
+  std::string later;
+  size_t at = 0;
+  while (at < timeline.size()) {
+    size_t space = timeline.find(' ', at), end = timeline.find('\n', at);
+    later += std::to_string(std::stoi(timeline.substr(at, space - at)) + ms);
+    later += timeline.substr(space, end + 1 - space);
+    at = end + 1;
+  }
+  return later;
+}
+
 const SkipKey kSkipKeys[] = {
     {"SwitchedOnWithS", "0 keydown S\n150 keyup S\n"},
     {"HeldWithTab", "0 keydown TAB\n15000 keyup TAB\n"},
@@ -294,13 +338,28 @@ const SkipKey kSkipKeys[] = {
 
 class SkipKeyTest : public SkipTest, public testing::WithParamInterface<SkipKey> {};
 
-// The second run skips the four pages read and waits at page 4, the first unread one.
+// The second run skips the four pages read and waits at page 4, the first unread one,
+// saying why it stopped.
 TEST_P(SkipKeyTest, StopsAtTheFirstUnreadPageOfASecondRun) {
   ReadThreePages();
   HeadlessRun run = Run(GetParam().timeline);
   EXPECT_EQ(run.code, 3);
   ASSERT_EQ(WaitedPages(), std::vector<int32_t>{4}) << run.trace;
   EXPECT_LT(seen.back().ms, 1500) << "four pages went by in a moment";
+  EXPECT_FALSE(readingModes.skipMode);
+  EXPECT_EQ(CountOf(run.trace, kHeldBack), 1) << run.trace;
+}
+
+// Asked for on a page not read before, skip does not begin: "未読のため停止" shows for a
+// moment instead of the mark "スキップ", and the page waits for the reader.
+TEST_P(SkipKeyTest, OnAnUnreadPageSaysWhyNothingIsSkipped) {
+  game_.WriteSystemPictures();
+  game_.WriteScript("000_0001.txt", SixPages());
+  std::string timeline = GetParam().timeline;
+  HeadlessRun run = Run(Later(timeline, 3000));
+  ASSERT_EQ(WaitedPages(), std::vector<int32_t>{0}) << run.trace;
+  EXPECT_EQ(CountOf(run.trace, kHeldBack), 1) << run.trace;
+  EXPECT_EQ(CountOf(run.trace, "\"スキップ\""), 0) << "no mark";
   EXPECT_FALSE(readingModes.skipMode);
 }
 
@@ -318,6 +377,7 @@ TEST_F(SkipTest, SkipsUnreadPagesWhenSet) {
   ASSERT_EQ(WaitedPages(), std::vector<int32_t>{5}) << run.trace;
   EXPECT_LT(seen.back().ms, 2000);
   EXPECT_EQ(game_.Read("read_marks.txt"), "horozukimi read marks 1\r\ndata/000_0001.txt 6 20\r\n");
+  EXPECT_EQ(CountOf(run.trace, kHeldBack), 0);
 }
 
 // A click while skip runs (through 60 unread pages, each shown once) stops it at the page
@@ -455,7 +515,8 @@ struct KeyAct {
 const KeyAct kKeyActs[] = {
     {"F1", "\"キーとボタン\""},    {"F2", "\"設定\""},
     {"ESCAPE", "data/system/system_left.png"},
-    {"A", "\"オート\""},           {"S", "\"スキップ\""},
+    {"A", "\"オート\""},
+    {"S", "\"未読のため停止\""},  // the page was not read before
 };
 
 class KeyDuringTest : public testing::TestWithParam<KeyDuringCase> {};
@@ -544,7 +605,7 @@ TEST(ModesOff, AGameGoesAsBeforeWithTheirFiles) {
     if (withFiles) {
       game.Write("player.txt",
                  "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-                 "music_volume 100\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\n");
+                 "music_volume 100\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\ncalm_effects 0\r\n");
       std::string marks = "horozukimi read marks 1\r\n";
       for (int s = 1; s <= 4; ++s) marks += "data/000_000" + std::to_string(s) + ".txt 16 ffff\r\n";
       game.Write("read_marks.txt", marks);

@@ -217,4 +217,33 @@ TEST_F(WaitTest, UpKeyHidesInAPageWaitToo) {
   EXPECT_EQ(FlipsSinceStart(), 1 + 1 + 2 * 33);
 }
 
+// A page of the player's own closed by a click at the left edge (outside the settings
+// panel, anywhere on the help page) opens no system menu there: the click is used up. The
+// pointer opens the menu once it has left the strip and come back (at 6000); a click
+// outside the menu closes it and the next passes the wait.
+struct PageCloseCase {
+  const char* name;
+  const char* opens;  // the key that opens the page at 1100
+};
+
+const PageCloseCase kPageCloseCases[] = {{"SettingsPage", "F2"}, {"HelpPage", "F1"}};
+
+class PageCloseTest : public WaitTest, public testing::WithParamInterface<PageCloseCase> {};
+
+TEST_P(PageCloseTest, TheClickThatClosesAPageAtTheLeftEdgeOpensNoMenu) {
+  std::string key = GetParam().opens;
+  Start("1100 keydown " + key + "\n1130 keyup " + key + "\n2000 move 30 300\n" +
+        "2500 down left\n2560 up left\n5000 move 400 300\n6000 move 30 300\n" +
+        "7000 move 400 300\n7100 down left\n7160 up left\n8000 down left\n8060 up left\n");
+  ClickWait();
+  EXPECT_GE(Milliseconds(), 8000);
+  std::string trace = HeadlessTrace();
+  size_t menu = trace.find("draw back 0 0 data/system/system_left.png");
+  ASSERT_NE(menu, std::string::npos) << "the menu opened at last";
+  EXPECT_GE(std::stoi(trace.substr(trace.rfind("t=", menu) + 2)), 6000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageCloseTest, testing::ValuesIn(kPageCloseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -328,13 +328,14 @@ void Mist(const std::string& path) {
   SavePng(c, path);
 }
 
-// The offering for the moon in the left foreground, where a page's last columns fall, so
-// that text drawn after the overlay lies over it: a stand with a pyramid of dumplings and
-// a vase of silver grass, dark against the scene with moonlit rims.
+// The offering for the moon in the left foreground, where a page's last columns would
+// fall (the story ends the page it is shown on before them, so that no text runs across
+// it) and right of the margin where the player lays its mode mark: a stand with a pyramid
+// of dumplings and a vase of silver grass, dark against the scene with moonlit rims.
 void Offering(const std::string& path) {
   Canvas c(W, H);
   Rgb wood = Hex(0x3A2A1C), rim = Hex(0xE8E0C8), dango = Hex(0xF4EEE0);
-  const float cx = 230;
+  const float cx = 290;
   RoundRect(c, int(cx - 90), 520, int(cx + 90), 540, 3, wood, 1);
   RoundRect(c, int(cx - 65), 540, int(cx + 65), 599, 2, Mix(wood, Hex(0x000000), 0.3f), 1);
   Stroke(c, cx - 90, 520, cx + 90, 520, 1.5f, rim, 0.7f);
@@ -345,9 +346,9 @@ void Offering(const std::string& path) {
       Disc(c, x, y, 16, Mix(dango, Hex(0x8A8478), 0.35f), 1);
       Disc(c, x - 4, y - 4, 11, dango, 0.9f);
     }
-  RoundRect(c, 40, 470, 110, 599, 24, Hex(0x2A3040), 1);
-  Stroke(c, 50, 480, 50, 590, 2, rim, 0.4f);
-  Susuki(c, 92, 9, 480, 260, Hex(0x1A1C24), Hex(0xF0E8D8), 0.45f, 55, 95, 4);
+  RoundRect(c, 100, 470, 170, 599, 24, Hex(0x2A3040), 1);
+  Stroke(c, 110, 480, 110, 590, 2, rim, 0.4f);
+  Susuki(c, 92, 9, 480, 260, Hex(0x1A1C24), Hex(0xF0E8D8), 0.45f, 115, 155, 4);
   SavePng(c, path);
 }
 
