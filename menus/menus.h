@@ -22,9 +22,11 @@ void SettingsPage();
 // slot and says so for a moment; F9 asks and loads it (or says there is none).
 void QuickSave();
 void QuickLoad();
-// Once per run, at the first wait: true when a quit left a resume slot to offer (and
-// save_on_quit is on). AskToResume then asks, and on a yes leaves the slot for the loop; a
-// slot that is not sound, or holds the title's first page, is not offered.
+// At start-up, after the reader's settings: whether a quit left a resume slot to offer (and
+// save_on_quit is on). At the first wait ResumeToOffer says so, once; AskToResume then
+// asks, and on a yes leaves the slot for the loop. A slot that is not sound, or holds the
+// title's first page, is not offered.
+void NoteResumeSlot();
 bool ResumeToOffer();
 void AskToResume();
 // At a quit from inside the story: the page being read goes into the resume slot.

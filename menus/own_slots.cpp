@@ -18,8 +18,8 @@
 
 namespace {
 
-// Whether this run has offered the resume slot: once per start, at the first wait.
-bool resumeOffered = false;
+// Whether a quit left a resume slot for this run to offer, once, at its first wait.
+bool resumeWaiting = false;
 
 SavedGame PageBeingRead() {
   DateTime now{};
@@ -44,7 +44,7 @@ void AskToLoad(int32_t slot, RestorableGame game, const char* question) {
 
 }  // namespace
 
-void ResetOwnSlots() { resumeOffered = false; }
+void ResetOwnSlots() { resumeWaiting = false; }
 
 void QuickSave() {
   bool saved = WriteOwnSlot(kQuickSlot, PageBeingRead());
@@ -61,11 +61,15 @@ void QuickLoad() {
 }
 
 // Nothing is read unless the slot's file is there, so that a run without one reads the
-// files it always read.
+// files it always read; the look is taken at start-up, where it adds no work to a wait.
+void NoteResumeSlot() {
+  resumeWaiting = playerSettings.saveOnQuit == 1 && FileSize(SlotFilesOf(kResumeSlot).game) >= 0;
+}
+
 bool ResumeToOffer() {
-  if (resumeOffered) return false;
-  resumeOffered = true;
-  return playerSettings.saveOnQuit == 1 && FileSize(SlotFilesOf(kResumeSlot).game) >= 0;
+  bool waiting = resumeWaiting;
+  resumeWaiting = false;
+  return waiting;
 }
 
 void AskToResume() {

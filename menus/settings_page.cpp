@@ -42,6 +42,8 @@ int32_t RowStep() {
   return std::min(kMostRowStep, (kRowsBottom - kRowHeight - kFirstRowY) / kRowCount);
 }
 int32_t RowY(int32_t row) { return kFirstRowY + row * RowStep(); }
+// A row's click area and focus frame end before the next row begins.
+int32_t RowHeight() { return std::min(kRowHeight, RowStep() - 1); }
 int32_t ChoiceX(int32_t i) { return kChoiceX + i * kChoiceWidth; }
 
 // The page's surfaces and what the reader did, for one opening.
@@ -97,10 +99,10 @@ void DrawPanel(const Page& page) {
 void DrawFocus(const ScreenFocus& focus) {
   int32_t y = RowY(focus.row);
   if (focus.row == kCloseRow) {
-    DrawFocusFrame({kCloseX1, y, kCloseX2, y + kRowHeight});
+    DrawFocusFrame({kCloseX1, y, kCloseX2, y + RowHeight()});
   } else {
     int32_t x = ChoiceX(focus.column);
-    DrawFocusFrame({x, y, x + kChoiceWidth - 2, y + kRowHeight});
+    DrawFocusFrame({x, y, x + kChoiceWidth - 2, y + RowHeight()});
   }
 }
 
@@ -159,7 +161,7 @@ bool Click(Page& page) {
   for (int32_t r = 0; r < kRowCount; ++r) {
     for (int32_t i = 0; i < kRows[r].choiceCount; ++i) {
       int32_t x = ChoiceX(i), y = RowY(r);
-      if (MouseInRect(x, y, x + kChoiceWidth - 1, y + kRowHeight) != 1) continue;
+      if (MouseInRect(x, y, x + kChoiceWidth - 1, y + RowHeight()) != 1) continue;
       page.focus.row = r;
       page.focus.column = i;
       SetValue(page, r, i);
@@ -167,7 +169,7 @@ bool Click(Page& page) {
     }
   }
   int32_t y = RowY(kCloseRow);
-  return MouseInRect(kCloseX1, y, kCloseX2, y + kRowHeight) == 1;
+  return MouseInRect(kCloseX1, y, kCloseX2, y + RowHeight()) == 1;
 }
 
 // The focus moves over the choices: on a setting's row it stands on the value chosen, and

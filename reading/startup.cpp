@@ -139,6 +139,7 @@ int StartUp() {
   ReadConfig();
   ReadPlayerSettings();
   ReadReadMarks();
+  NoteResumeSlot();
   if (!LoadScript(kStartScript, true)) EndWithoutStartScript();
   ClearDrawTarget();
   ShowSavingState();

@@ -58,12 +58,14 @@ struct Player {
 };
 
 const Player kPlayers[2] = {
-    {"one", "2024-01-03T09:05", "2024年 1月 3日  9時 5分", {195, 35}, 238, {371, 499}, "1\r\n0\r\n",
+    {"one", "2024-01-03T09:05", "2024年 1月 3日  9時 5分", {195, 35}, 215, {371, 499}, "1\r\n0\r\n",
      "click_finishes_page 0\r\nauto_ms_per_character 30\r\nskip_unread 0\r\n"
-     "music_volume 100\r\nvoice_volume 100\r\n"},
-    {"two", "2025-11-22T21:45", "2025年11月22日 21時45分", {163, 67}, 338, {371, 435}, "2\r\n0\r\n",
+     "music_volume 100\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\n"
+     "calm_effects 0\r\n"},
+    {"two", "2025-11-22T21:45", "2025年11月22日 21時45分", {163, 67}, 280, {371, 435}, "2\r\n0\r\n",
      "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-     "music_volume 25\r\nvoice_volume 100\r\n"},
+     "music_volume 25\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\n"
+     "calm_effects 0\r\n"},
 };
 
 std::string Timeline(const Player& player) {

@@ -100,6 +100,8 @@ TEST(StartUp, SecondRunInTheSameProcessPlaysLikeTheFirst) {
   GameDir game;
   game.WriteSystemPictures();
   game.Write("config.txt", "1\r\n0\r\n");
+  // Each run ends with the close button; kept for the next start, its page would be offered.
+  game.Write("player.txt", "save_on_quit 0\r\n");
   game.Write("data/BGM_0001.wav", commands_test::MakeWav(400));
   WritePicture(game, "bg000001.jpg", 40, 120, 200);
   // The first page shows the first values; then every scene flag turns and the story
