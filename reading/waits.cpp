@@ -79,8 +79,17 @@ void LeaveClickWait() {
 
 // How a phase of the page wait ends: the count changed, the wait is over (a request for
 // the reading loop, skip, auto mode's delay, or the second change), or the page was
-// copied, which begins the counting anew.
-enum class PagePass { kChanged, kOver, kCopied };
+// copied, which begins the counting anew; kWaiting: nothing has ended it yet.
+enum class PagePass { kWaiting, kChanged, kOver, kCopied };
+
+// What both phases of the page wait offer first: the system menu, the reader's keys (a
+// copy begins the counting anew) and a request left for the reading loop; kWaiting when
+// none of them ends the phase.
+PagePass OfferAtPageWait() {
+  OfferSystemMenu();
+  if (OfferReaderKeys(reading.readPos)) return PagePass::kCopied;
+  return RequestPending() ? PagePass::kOver : PagePass::kWaiting;
+}
 
 // Phase 1 of the page wait: until the number of held inputs differs from start. The wheel
 // counts only after the first 500 ms, once four notches towards the reader have summed.
@@ -92,9 +101,8 @@ PagePass WaitFirstChange(int32_t start, int32_t* count, AutoDelay& autoDelay) {
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      OfferSystemMenu();
-      if (OfferReaderKeys(reading.readPos)) return PagePass::kCopied;
-      if (RequestPending()) return PagePass::kOver;
+      PagePass offered = OfferAtPageWait();
+      if (offered != PagePass::kWaiting) return offered;
       *count = HeldPageInputs();
       PumpMessages();
       wheelCounts = wheelCounts || Milliseconds() - t0 > 500;
@@ -123,9 +131,8 @@ PagePass WaitSecondChange(int32_t previous, AutoDelay& autoDelay) {
   do {
     PumpMessages();
     if (IsWindowActive()) {
-      OfferSystemMenu();
-      if (OfferReaderKeys(reading.readPos)) return PagePass::kCopied;
-      if (RequestPending()) return PagePass::kOver;
+      PagePass offered = OfferAtPageWait();
+      if (offered != PagePass::kWaiting) return offered;
       count = HeldPageInputs();
       int32_t r = WheelStep();
       if (r > 0) OpenOverReading(ShowBacklog);
