@@ -1,9 +1,10 @@
-// The settings page of what the system menu's pictures do not hold: the click that
-// finishes the page, auto mode's pace, skip of unread pages, and the music and voice
-// levels. Opened by F2 from the waits and while text is drawn; it lies over a blurred copy
-// of the screen and gives the screen back as it was when it closes. The settings are kept
-// in player.txt (engine/player_settings.h), written when the page closes with a
-// change; config.txt and the saved games are never touched here.
+// The settings page of what the system menu's pictures do not hold: one row for each
+// reader setting of the table in engine/player_settings.cpp (its label and choices), in
+// the table's order. Opened by F2 from the waits and while text is drawn, and from the
+// help page; it lies over a blurred copy of the screen and gives the screen back as it
+// was when it closes. The settings are kept in player.txt (engine/player_settings.h),
+// written when the page closes with a change; config.txt and the saved games are never
+// touched here.
 //
 // Mouse: a click on a choice picks it, a click on 閉じる, outside the panel or the right
 // button closes. Keys and the gamepad, as on the other screens: the arrows, the D-pad or
