@@ -22,6 +22,7 @@
 #include "engine/screen_keys.h"
 #include "engine/sound_channels.h"
 #include "menus/menus.h"
+#include "menus/settings_layout.h"
 #include "platform/kit.h"
 
 namespace {
@@ -161,8 +162,8 @@ bool Click(Page& page) {
   if (MouseInRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2) != 1) return true;
   for (int32_t r = 0; r < kRowCount; ++r) {
     for (int32_t i = 0; i < kRows[r].choiceCount; ++i) {
-      int32_t x = ChoiceX(i), y = RowY(r);
-      if (MouseInRect(x, y, x + kChoiceWidth - 1, y + RowHeight()) != 1) continue;
+      ScreenArea a = SettingsChoiceArea(r, i);
+      if (MouseInRect(a.x1, a.y1, a.x2, a.y2) != 1) continue;
       page.focus.row = r;
       page.focus.column = i;
       SetValue(page, r, i);
@@ -212,6 +213,11 @@ void RunPage(Page& page) {
 }
 
 }  // namespace
+
+ScreenArea SettingsChoiceArea(int32_t row, int32_t choice) {
+  int32_t x = ChoiceX(choice), y = RowY(row);
+  return {x, y, x + kChoiceWidth - 1, y + RowHeight()};
+}
 
 // Leaves the back buffer as draw target and blend (1, 255).
 void SettingsPage() {

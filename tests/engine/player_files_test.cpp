@@ -18,6 +18,7 @@
 #include "platform/files/file_writer.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/player_file.h"
 
 namespace {
 
@@ -30,16 +31,15 @@ class PlayerFilesTest : public KitTest {
   }
 };
 
-const char kDefaultsFile[] =
-    "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-    "music_volume 100\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\ncalm_effects 0\r\n";
+const std::string kDefaultsFile = PlayerFileText();
 
 TEST_F(PlayerFilesTest, SettingsRoundTripThroughTheFile) {
   playerSettings = PlayerSettings{1, 30, 1, 25, 75, 0, 1, 1};
   ASSERT_TRUE(WritePlayerSettings());
   EXPECT_EQ(dir_.Read("player.txt"),
-            "click_finishes_page 1\r\nauto_ms_per_character 30\r\nskip_unread 1\r\n"
-            "music_volume 25\r\nvoice_volume 75\r\nsave_on_quit 0\r\ncopy_each_page 1\r\ncalm_effects 1\r\n");
+            PlayerFileText({{"click_finishes_page", 1}, {"auto_ms_per_character", 30},
+                            {"skip_unread", 1}, {"music_volume", 25}, {"voice_volume", 75},
+                            {"save_on_quit", 0}, {"copy_each_page", 1}, {"calm_effects", 1}}));
   ResetPlayerSettings();
   ReadPlayerSettings();
   EXPECT_EQ(playerSettings.clickFinishesPage, 1);
@@ -124,9 +124,7 @@ TEST_P(PlayerLineTest, GoodLinesSetBadOnesAreIgnoredUnknownOnesAreKept) {
   EXPECT_EQ(playerSettings.voiceVolume, 25) << "the good line before it still counts";
   ASSERT_TRUE(WritePlayerSettings());
   std::string written = dir_.Read("player.txt");
-  std::string settings =
-      "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\nmusic_volume " +
-      std::to_string(c.musicVolume) + "\r\nvoice_volume 25\r\nsave_on_quit 1\r\ncopy_each_page 0\r\ncalm_effects 0\r\n";
+  std::string settings = PlayerFileText({{"music_volume", c.musicVolume}, {"voice_volume", 25}});
   EXPECT_EQ(written, settings + (c.kept ? std::string(c.line) + "\r\n" : ""));
 }
 
@@ -147,7 +145,7 @@ TEST_F(PlayerFilesTest, KeptLinesAreBounded) {
   dir_.Write("player.txt", file);
   ReadPlayerSettings();
   ASSERT_TRUE(WritePlayerSettings());
-  EXPECT_LT(dir_.Read("player.txt").size(), 64 * 20 + sizeof kDefaultsFile);
+  EXPECT_LT(dir_.Read("player.txt").size(), 64 * 20 + kDefaultsFile.size() + 1);
 }
 
 // A byte order mark before the first setting is nothing; a file cut at its 64 KB bound
