@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/player_settings.h"
 #include "engine/read_marks.h"
@@ -33,23 +35,26 @@ class PlayerFilesTest : public KitTest {
 
 const std::string kDefaultsFile = PlayerFileText();
 
+// Every setting at a choice other than its first value goes through the file and back.
 TEST_F(PlayerFilesTest, SettingsRoundTripThroughTheFile) {
-  playerSettings = PlayerSettings{1, 30, 1, 25, 75, 0, 1, 1};
+  std::vector<std::pair<const char*, int32_t>> changed;
+  for (int32_t r = 0; r < kReaderSettingCount; ++r) {
+    const ReaderSetting& row = kReaderSettings[r];
+    int32_t value = row.choices[0].value;
+    for (int32_t i = 0; i < row.choiceCount; ++i) {
+      if (row.choices[i].value != row.first) value = row.choices[i].value;
+    }
+    playerSettings.*row.member = value;
+    changed.emplace_back(row.key, value);
+  }
   ASSERT_TRUE(WritePlayerSettings());
-  EXPECT_EQ(dir_.Read("player.txt"),
-            PlayerFileText({{"click_finishes_page", 1}, {"auto_ms_per_character", 30},
-                            {"skip_unread", 1}, {"music_volume", 25}, {"voice_volume", 75},
-                            {"save_on_quit", 0}, {"copy_each_page", 1}, {"calm_effects", 1}}));
+  EXPECT_EQ(dir_.Read("player.txt"), PlayerFileText(changed));
   ResetPlayerSettings();
   ReadPlayerSettings();
-  EXPECT_EQ(playerSettings.clickFinishesPage, 1);
-  EXPECT_EQ(playerSettings.autoMsPerCharacter, 30);
-  EXPECT_EQ(playerSettings.skipUnread, 1);
-  EXPECT_EQ(playerSettings.musicVolume, 25);
-  EXPECT_EQ(playerSettings.voiceVolume, 75);
-  EXPECT_EQ(playerSettings.saveOnQuit, 0);
-  EXPECT_EQ(playerSettings.copyEachPage, 1);
-  EXPECT_EQ(playerSettings.calmEffects, 1);
+  for (int32_t r = 0; r < kReaderSettingCount; ++r) {
+    EXPECT_EQ(playerSettings.*kReaderSettings[r].member, changed[r].second) << changed[r].first;
+    EXPECT_NE(changed[r].second, kReaderSettings[r].first) << changed[r].first;
+  }
   EXPECT_EQ(HeadlessTrace().find("player.txt"), std::string::npos)
       << "the player's own files leave no line in the trace";
 }

@@ -18,7 +18,7 @@ int32_t RowOf(const char* key) {
 
 }  // namespace
 
-std::string PlayerFileText(std::initializer_list<std::pair<const char*, int32_t>> changed) {
+std::string PlayerFileText(const std::vector<std::pair<const char*, int32_t>>& changed) {
   std::string text;
   for (int32_t r = 0; r < kReaderSettingCount; ++r) {
     const ReaderSetting& setting = kReaderSettings[r];

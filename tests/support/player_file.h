@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 // player.txt as the player writes it: every setting of the table in its order, at its
 // first value unless changed gives another, each line ending in CR LF.
-std::string PlayerFileText(std::initializer_list<std::pair<const char*, int32_t>> changed = {});
+std::string PlayerFileText(const std::vector<std::pair<const char*, int32_t>>& changed = {});
 
 // The middle of a choice of the setting named key on the settings page, to click.
 struct PagePoint {
