@@ -1,5 +1,5 @@
 // The keys and gamepad buttons of the reader (the table of the reader's actions,
-// engine/reader_keys.h), the menu and its screens, and the backlog: the lines that the
+// engine/reader_actions.h), the menu and its screens, and the backlog: the lines that the
 // help page (menus/help_page.cpp) draws in Japanese and that the player's manual page
 // lists in English, a test holding the two to them. A new key is one more row: one line of
 // the help page, one entry of the manual's KEYS section.
@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/reader_keys.h"
+#include "engine/reader_actions.h"
 
 // The lines of the page after the reader's: the menu and its screens, and the backlog.
 constexpr HelpLine kScreenHelpLines[] = {

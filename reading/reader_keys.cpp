@@ -3,7 +3,7 @@
 // presses not yet taken, so a key pressed with one that opens a screen does nothing.
 #include "reading/reader_keys.h"
 
-#include "engine/reader_keys.h"
+#include "engine/reader_actions.h"
 #include "engine/screen_keys.h"
 #include "engine/voice_replay.h"
 #include "menus/menus.h"

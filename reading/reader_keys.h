@@ -1,5 +1,5 @@
 // The reader's keys at the top floor: the rows of the table of the reader's actions
-// (engine/reader_keys.h) that are read as presses, acted on in the table's order, each by
+// (engine/reader_actions.h) that are read as presses, acted on in the table's order, each by
 // its action's procedure. The waits and the text call here; the held inputs (reading on,
 // the bare picture, the backlog) are the waits' own.
 #pragma once

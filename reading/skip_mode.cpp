@@ -4,7 +4,7 @@
 
 #include "engine/notices.h"
 #include "engine/pacing.h"
-#include "engine/reader_keys.h"
+#include "engine/reader_actions.h"
 #include "engine/reading_modes.h"
 #include "platform/kit.h"
 
