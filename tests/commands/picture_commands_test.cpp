@@ -4,6 +4,7 @@
 
 #include "engine/scene.h"
 #include "tests/commands/command_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace commands_test {
 namespace {
@@ -69,8 +70,7 @@ TEST_P(BackgroundTest, LeavesTheSceneAndTheFlags) {
   EXPECT_TRUE(ColourNear(Pixel(kBackBuffer, 30, 30), c.screen30));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, BackgroundTest, ::testing::ValuesIn(kBackgroundCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, BackgroundTest, ::testing::ValuesIn(kBackgroundCases), CaseName());
 
 // A picture smaller than the screen covers only its own rectangle.
 TEST_F(PictureTest, SmallPictureKeepsThePreviousOneAroundIt) {

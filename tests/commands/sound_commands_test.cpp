@@ -6,6 +6,7 @@
 
 #include "engine/sound_channels.h"
 #include "tests/commands/command_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace commands_test {
 namespace {
@@ -202,7 +203,7 @@ TEST_P(SoundEffectTest, RampsAndStops) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, SoundEffectTest, ::testing::ValuesIn(kSoundEffectCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace
 }  // namespace commands_test

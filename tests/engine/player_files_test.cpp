@@ -21,6 +21,7 @@
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/player_file.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -133,8 +134,7 @@ TEST_P(PlayerLineTest, GoodLinesSetBadOnesAreIgnoredUnknownOnesAreKept) {
   EXPECT_EQ(written, settings + (c.kept ? std::string(c.line) + "\r\n" : ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerLineTest, testing::ValuesIn(kLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerLineTest, testing::ValuesIn(kLineCases), CaseName());
 
 TEST_F(PlayerFilesTest, LinesMayEndInLfAloneAndTheLastNeedsNoEnd) {
   dir_.Write("player.txt", "skip_unread 1\nauto_ms_per_character 120");
@@ -239,8 +239,7 @@ TEST_P(BadMarksTest, IsIgnoredAndTheOthersStay) {
   EXPECT_FALSE(IsPageRead("data/abcdefghijklmnopqrstuvwxyz.txt", 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadMarksTest, testing::ValuesIn(kBadMarks),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BadMarksTest, testing::ValuesIn(kBadMarks), CaseName());
 
 TEST_F(PlayerFilesTest, AFileWithoutTheHeaderIsNotRead) {
   dir_.Write("read_marks.txt", "data/a.txt 8 01\r\n");

@@ -10,6 +10,7 @@
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_runs.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ TEST_P(ComposeTest, BuildsDisplayScreenAndShowsItOnlyWhenDimmed) {
   EXPECT_TRUE(LeftFullBlendAndBrightness());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ComposeTest, testing::ValuesIn(kComposeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ComposeTest, testing::ValuesIn(kComposeCases), CaseName());
 
 TEST_F(SceneTest, FadeInEndsOnDisplayScreenAfter18Presents) {
   Fill(scene.displayScreen, 30, 160, 90);

@@ -13,6 +13,7 @@
 #include "tests/commands/command_fixture.h"
 #include "tests/reading/reading_fixture.h"
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -141,8 +142,7 @@ TEST_P(BacklogMoveTest, EachMoveLaysAPageOutAgain) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BacklogMoveTest, testing::ValuesIn(kMoveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BacklogMoveTest, testing::ValuesIn(kMoveCases), CaseName());
 
 TEST_F(BacklogTest, HoldingRightPagesBackOncePerPass) {
   Open(kPages, {1, 2, 3, 4, 5}, 5, "1500 keydown RIGHT\n2300 keyup RIGHT\n2600 keydown ESCAPE\n");
@@ -195,8 +195,7 @@ TEST_P(BacklogCloseTest, LeavesTheScreenAndTheReadingAsTheyWere) {
   EXPECT_EQ(layouts_.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BacklogCloseTest, testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BacklogCloseTest, testing::ValuesIn(kCloseCases), CaseName());
 
 // ---- Layout ---------------------------------------------------------------------------------
 
@@ -230,8 +229,7 @@ TEST_P(BacklogLayoutTest, APageIsLaidOutFromTheScript) {
   EXPECT_EQ(layouts_[0], c.layout);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BacklogLayoutTest, testing::ValuesIn(kLayoutCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BacklogLayoutTest, testing::ValuesIn(kLayoutCases), CaseName());
 
 // A column holds 19 characters and, on row 542, only closing punctuation.
 TEST_F(BacklogTest, OnlyClosingPunctuationTakesTheLastRow) {

@@ -4,6 +4,7 @@
 
 #include "menus/dialog.h"
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ TEST_P(AnswerTest, OnlyAPressInsideAnAreaAnswers) {
   EXPECT_LE(Milliseconds(), GetParam().answeredAfter + 9 * 17 + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AnswerTest, testing::ValuesIn(kAnswerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnswerTest, testing::ValuesIn(kAnswerCases), CaseName());
 
 TEST_F(MenuTest, TheScreenAndTheDrawStateComeBackAsTheyWere) {
   std::string shot = game_.path() + "/dialog.png";

@@ -16,6 +16,7 @@
 #include "menus/menus.h"
 #include "menus/slot_screens.h"
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ TEST_P(LatchTest, APressAndReleaseWithinOnePumpIsHeard) {
   EXPECT_TRUE(GetParam().heard());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LatchTest, testing::ValuesIn(kLatchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LatchTest, testing::ValuesIn(kLatchCases), CaseName());
 
 // A quick press at every millisecond of a frame (a wait's pumps fall at different points
 // of it): whoever reads the inputs first, the wait or screen meant for the press acts on
@@ -321,8 +321,7 @@ TEST_P(RefusedTest, ReturnRightAfterTheQuestionAnswersNo) {
   EXPECT_EQ(game.Read("save_01.txt"), slot);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedTest, testing::ValuesIn(kRefusedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedTest, testing::ValuesIn(kRefusedCases), CaseName());
 
 // ---- The focus ------------------------------------------------------------------------
 
@@ -371,8 +370,7 @@ TEST_P(MenuKeysTest, TheFocusGoesOverTheEntriesInReadingOrder) {
   EXPECT_LT(Milliseconds(), 2000 + 300 * static_cast<int>(keys.size()) + 600) << "closed by Escape";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MenuKeysTest, testing::ValuesIn(kMenuKeysCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MenuKeysTest, testing::ValuesIn(kMenuKeysCases), CaseName());
 
 // F1 at a click wait shows the help page; a click takes it away and does nothing more; the
 // next click passes the wait.

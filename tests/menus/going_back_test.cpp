@@ -13,6 +13,7 @@
 #include "tests/commands/command_fixture.h"
 #include "tests/menus/four_pages.h"
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ TEST_P(GoingBackTest, IsALoadOfASaveMadeAtThatPage) {
   ExpectALoadOfASaveAt(target, wentBack, "このページまで戻りますか？");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GoingBackTest, testing::ValuesIn(kGoBackCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GoingBackTest, testing::ValuesIn(kGoBackCases), CaseName());
 
 // ---- Hearing a voice again ------------------------------------------------------------
 
@@ -119,8 +119,7 @@ TEST_P(VoiceReplayTest, PlaysThePagesVoicesAgain) {
   EXPECT_EQ(LinesFrom(run.trace, 2000, "sound-play"), GetParam().played);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VoiceReplayTest, testing::ValuesIn(kVoiceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VoiceReplayTest, testing::ValuesIn(kVoiceCases), CaseName());
 
 TEST(VoiceReplay, AClickStopsItAndAutoModeWaitsForIt) {
   HeadlessRun clicked = PlayVoices("2000 keydown V\n2040 keyup V\n2100 down left\n2150 up left\n");

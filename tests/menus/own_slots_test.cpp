@@ -8,6 +8,7 @@
 
 #include "tests/menus/four_pages.h"
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -133,8 +134,7 @@ TEST_P(ResumeTest, TheNextStartOffersThePageBeingReadAndLoadsItAsALoad) {
   ExpectALoadOfASaveAt(c.page, resumed, "前回の続きから読みますか？");
 }
 
-INSTANTIATE_TEST_SUITE_P(Quits, ResumeTest, testing::ValuesIn(kQuitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Quits, ResumeTest, testing::ValuesIn(kQuitCases), CaseName());
 
 // What the next start does with a kept page: いいえ, a slot that is not sound, and the
 // setting off each go on with the title, and the slot is never written by the start.
@@ -180,8 +180,7 @@ TEST_P(ResumeRefusedTest, TheTitleGoesOn) {
   EXPECT_EQ(game.Read("resume_save.txt"), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ResumeRefusedTest, testing::ValuesIn(kNextStarts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ResumeRefusedTest, testing::ValuesIn(kNextStarts), CaseName());
 
 // A quit right after a chain keeps the new script's start, and はい reads it from there.
 TEST(ResumeKeepTest, AQuitRightAfterAChainKeepsTheChainedScriptsStart) {

@@ -13,6 +13,7 @@
 #include "menus/saved_game.h"
 #include "tests/commands/command_fixture.h"
 #include "tests/reading/reading_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -225,8 +226,7 @@ TEST_P(RestoreCaseTest, RestoresWithinTheGameAndTheArrays) {
   EXPECT_EQ(trace.find("/dev/zero"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RestoreCaseTest, testing::ValuesIn(kRestoreCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreCaseTest, testing::ValuesIn(kRestoreCases), CaseName());
 
 // A slot that is not sound (every kind is in the load screen's table of hostile slots)
 // is refused by the restore too, before anything changes: no sound falls, nothing fades,

@@ -17,6 +17,7 @@
 #include "menus/slot_screens.h"
 #include "platform/files/file_writer.h"
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -144,8 +145,7 @@ TEST_P(SaveClickTest, AsksTheQuestionOfThePlace) {
   EXPECT_EQ(CountTraceLines(TraceSinceStart(), "file-write"), 0) << "no answers nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveClickTest, testing::ValuesIn(kSaveClicks),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveClickTest, testing::ValuesIn(kSaveClicks), CaseName());
 
 // The dialog's no area lies inside slot 2: a no held there asks again once it has closed.
 TEST_F(SlotScreenTest, NoWithTheButtonStillHeldOverASlotAsksAgain) {
@@ -275,8 +275,7 @@ TEST_P(LoadChoiceTest, YesLeavesTheSlotForTheReadingLoop) {
   reading.pendingLoadSlot = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoadChoiceTest, testing::ValuesIn(kLoadChoices),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoadChoiceTest, testing::ValuesIn(kLoadChoices), CaseName());
 
 TEST_F(SlotScreenTest, LoadScreenDeletesAndDrawsInItsOwnColours) {
   Open(Click(1500, 514, 291) + Yes(1900) + RightClick(3500));
@@ -407,7 +406,6 @@ TEST_P(HostileSlotTest, IsRefusedBeforeAnythingChanges) {
   ForgetHeldGame();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostileSlotTest, testing::ValuesIn(kHostileSlots),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HostileSlotTest, testing::ValuesIn(kHostileSlots), CaseName());
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/commands/command_fixture.h"
 #include "tests/reading/reading_fixture.h"
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ TEST_P(EntryTest, TheEntriesActInTheirRectangles) {
   EXPECT_EQ(menuPictures.backup, -1) << "released";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EntryTest, testing::ValuesIn(kEntryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EntryTest, testing::ValuesIn(kEntryCases), CaseName());
 
 TEST_F(MenuTest, OpeningAndClosingFadeAndLeaveTheScreenAsItWas) {
   Start(kCloseLater);
@@ -147,8 +147,7 @@ TEST_P(MarkerTest, TheMarkersShowTheSettings) {
   EXPECT_EQ(game_.Read("config.txt"), c.configAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MarkerTest, testing::ValuesIn(kMarkerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MarkerTest, testing::ValuesIn(kMarkerCases), CaseName());
 
 TEST_F(MenuTest, AChosenSpeedShowsItsMarkerFromTheNextFrame) {
   std::string before = game_.path() + "/before.png", after = game_.path() + "/after.png";

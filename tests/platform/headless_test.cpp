@@ -14,6 +14,11 @@
 
 namespace {
 
+// Idle pumps until the clock shows ms.
+void PumpUntil(int ms) {
+  while (Milliseconds() < ms) PumpMessages();
+}
+
 class HeadlessKitTest : public ::testing::Test {
  protected:
   void Start(HeadlessOptions options, bool userClose = false) {
@@ -30,10 +35,6 @@ class HeadlessKitTest : public ::testing::Test {
   void TearDown() override {
     EndKit();
     UseWindowDevice();
-  }
-  // Idle pumps until the clock shows ms.
-  static void PumpUntil(int ms) {
-    while (Milliseconds() < ms) PumpMessages();
   }
 };
 
@@ -147,6 +148,24 @@ struct InputAt {
   int x, y, buttons, active, returnKey, wheel, closeRequested;
 };
 
+// Pumps to each step's time and compares the whole input state the kit reports then.
+template <size_t N>
+void ExpectInputs(const InputAt (&steps)[N]) {
+  for (const InputAt& step : steps) {
+    PumpUntil(step.ms);
+    int x = 0, y = 0;
+    MousePosition(&x, &y);
+    SCOPED_TRACE("at " + std::to_string(step.ms));
+    EXPECT_EQ(x, step.x);
+    EXPECT_EQ(y, step.y);
+    EXPECT_EQ(MouseButtons(), step.buttons);
+    EXPECT_EQ(IsWindowActive(), step.active);
+    EXPECT_EQ(IsKeyDown(scan::kReturn), step.returnKey);
+    EXPECT_EQ(WheelNotches(1), step.wheel);
+    EXPECT_EQ(CloseRequested(0), step.closeRequested);
+  }
+}
+
 TEST_F(HeadlessKitTest, TimelineEventsApplyWhenTheClockReachesThem) {
   Start(
       "# a comment line\n"
@@ -166,19 +185,7 @@ TEST_F(HeadlessKitTest, TimelineEventsApplyWhenTheClockReachesThem) {
       {400, -20, 650, 2, 0, 1, 0, 0}, {450, -20, 650, 2, 1, 1, 0, 0},
       {500, -20, 650, 2, 1, 1, -2, 0}, {600, -20, 650, 2, 1, 1, 0, 1},
   };
-  for (const InputAt& step : steps) {
-    PumpUntil(step.ms);
-    int x = 0, y = 0;
-    MousePosition(&x, &y);
-    SCOPED_TRACE("at " + std::to_string(step.ms));
-    EXPECT_EQ(x, step.x);
-    EXPECT_EQ(y, step.y);
-    EXPECT_EQ(MouseButtons(), step.buttons);
-    EXPECT_EQ(IsWindowActive(), step.active);
-    EXPECT_EQ(IsKeyDown(scan::kReturn), step.returnKey);
-    EXPECT_EQ(WheelNotches(1), step.wheel);
-    EXPECT_EQ(CloseRequested(0), step.closeRequested);
-  }
+  ExpectInputs(steps);
   // With user close disabled the window stays: the pump goes on reporting 0.
   EXPECT_EQ(PumpMessages(), 0);
   EXPECT_EQ(CloseRequested(1), 1);
@@ -206,15 +213,7 @@ TEST_F(HeadlessKitTest, AutoplayClicksAtTheCentreAndCombinesWithTheTimeline) {
       {1500, 5, 6, 0, 1, 0, 0, 0},     {2000, 400, 300, 1, 1, 0, 0, 0},
       {2030, 400, 300, 0, 1, 0, 0, 0},
   };
-  for (const InputAt& step : steps) {
-    PumpUntil(step.ms);
-    int x = 0, y = 0;
-    MousePosition(&x, &y);
-    SCOPED_TRACE("at " + std::to_string(step.ms));
-    EXPECT_EQ(x, step.x);
-    EXPECT_EQ(y, step.y);
-    EXPECT_EQ(MouseButtons(), step.buttons);
-  }
+  ExpectInputs(steps);
 }
 
 TEST_F(HeadlessKitTest, WaitAnyInputWaitsForAReleaseAndThenAPressOrTheCloseButton) {

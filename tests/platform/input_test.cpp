@@ -11,6 +11,7 @@
 #include "platform/device/headless.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -118,8 +119,7 @@ TEST_P(LatchTest, WaitAnyInputSeesAQuickPress) {
   EXPECT_FALSE(c.read());
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, LatchTest, testing::ValuesIn(kLatchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, LatchTest, testing::ValuesIn(kLatchCases), CaseName());
 
 // The left stick pushed past half way is a direction until it is back under a third;
 // the triggers likewise; every change of the gamepad's bits is one event.

@@ -15,6 +15,7 @@
 #include "engine/pacing.h"
 #include "platform/kit.h"
 #include "tests/reading/reading_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -222,7 +223,6 @@ TEST_P(WayInTest, HidesTheTextOnlyWhilePaced) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WayInTest, testing::ValuesIn(kWayInCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WayInTest, testing::ValuesIn(kWayInCases), CaseName());
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_runs.h"
 #include "tests/support/player_file.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -118,8 +119,7 @@ TEST_P(AutoDelayTest, GoesOnAfterOneSecondAndTheCharactersTime) {
   EXPECT_EQ(readingModes.charsSinceWait, 0) << "the next wait counts anew";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AutoDelayTest, testing::ValuesIn(kAutoCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AutoDelayTest, testing::ValuesIn(kAutoCases), CaseName());
 
 TEST_F(ModesTest, AClickDuringTheDelayGoesOnAtOnce) {
   StartWaiting("1300 down left\n1330 up left\n");
@@ -184,8 +184,7 @@ TEST_P(AutoKeyTest, AutoModeInAStoryWithAWaitingVoice) {
   EXPECT_LE(next[0], began + 1060 + 19);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AutoKeyTest, testing::ValuesIn(kAutoKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, AutoKeyTest, testing::ValuesIn(kAutoKeys), CaseName());
 
 // ---- The mark ---------------------------------------------------------------------------
 
@@ -364,8 +363,7 @@ TEST_P(SkipKeyTest, OnAnUnreadPageSaysWhyNothingIsSkipped) {
   EXPECT_FALSE(readingModes.skipMode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, SkipKeyTest, testing::ValuesIn(kSkipKeys),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, SkipKeyTest, testing::ValuesIn(kSkipKeys), CaseName());
 
 // With the setting, skip runs through unread pages to the end of the text, and marks none
 // of them read: only the last, where the text ended and skip with it, is left by the end
@@ -446,8 +444,7 @@ TEST_P(LeaveTest, APageIsMarkedWhenTheReaderLeavesItByAnyWayButSkip) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest, testing::ValuesIn(kLeaveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest, testing::ValuesIn(kLeaveCases), CaseName());
 
 // The demo read in part, then again with S at its title: skip passes every page the first
 // run showed, through the scripts' last pages (left by chains), and waits first at the
@@ -546,8 +543,7 @@ TEST_P(KeyDuringTest, AReaderKeyActsOnceItIsOver) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(During, KeyDuringTest, testing::ValuesIn(kKeyDuring),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(During, KeyDuringTest, testing::ValuesIn(kKeyDuring), CaseName());
 
 // ---- The click that finishes the page ---------------------------------------------------
 
@@ -589,8 +585,7 @@ TEST_P(FinishTest, AClickWhileTextIsDrawn) {
   EXPECT_EQ(TimesOf(run.trace, "\"ま\"").size(), 0u) << "the click did not pass the wait";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FinishTest, testing::ValuesIn(kFinishCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FinishTest, testing::ValuesIn(kFinishCases), CaseName());
 
 // ---- Every mode off ---------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 
 #include "platform/device/headless.h"
 #include "tests/reading/reading_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -125,8 +126,7 @@ TEST_P(PageCopyTest, CopiesThePageAsShown) {
   EXPECT_EQ(Copies(game_.Read("clipboard.txt")), c.copies);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PageCopyTest, testing::ValuesIn(kCopyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PageCopyTest, testing::ValuesIn(kCopyCases), CaseName());
 
 // While text is drawn at a paced speed, Ctrl+C copies what is drawn so far: a part of the
 // page, ending with the character drawn last; the page wait copies the whole.

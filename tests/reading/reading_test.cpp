@@ -13,6 +13,7 @@
 #include "engine/script.h"
 #include "platform/kit.h"
 #include "tests/reading/reading_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -114,8 +115,7 @@ TEST_P(LayoutTest, PlacesEachCharacterInItsCell) {
   EXPECT_EQ(pageRecord.pageStartHistory[2], c.pageCount >= 2 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest, testing::ValuesIn(kLayoutCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest, testing::ValuesIn(kLayoutCases), CaseName());
 
 // After a page of 16 empty columns (cells 1 to 17), a mark at cell 18; one click.
 struct PageEndMarkCase {
@@ -144,8 +144,7 @@ TEST_P(PageEndMarkTest, WaitsAgainBeforeTheNextCharacter) {
   EXPECT_EQ(trace_.find("\"い\""), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PageEndMarkTest, testing::ValuesIn(kPageEndMarks),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PageEndMarkTest, testing::ValuesIn(kPageEndMarks), CaseName());
 
 // The chain's own fade replaces the page end's: the new script's first character follows
 // the click after one fade of 18 presents, not two.
@@ -208,8 +207,7 @@ TEST_P(PacingTest, FlipsEveryTextSpeedCharacters) {
   EXPECT_EQ(HeadlessFrames() - startFrames_ - kLeavingTheFrontBuffer, c.presents);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PacingTest, testing::ValuesIn(kPacingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PacingTest, testing::ValuesIn(kPacingCases), CaseName());
 
 // Two clicks: three page waits (the text's page and two empty ones) and two fades; the
 // loop never draws what lies at or past the end of the loaded cells.
@@ -243,8 +241,7 @@ TEST_P(EndOfTextTest, GivesEmptyPagesThatEachWait) {
   EXPECT_EQ(pageRecord.pageCount, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndOfTextTest, testing::ValuesIn(kEndCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EndOfTextTest, testing::ValuesIn(kEndCases), CaseName());
 
 TEST_F(ReadingTest, CloseButtonEndsTheProgramAtTheNextCell) {
   options_ = StopAt(20000, "1000 close\n");

@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "platform/kit.h"
 #include "tests/reading/reading_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -153,7 +154,6 @@ TEST_P(RubyPlacementTest, RubyStandsBesideTheNextDrawnCharacter) {
   EXPECT_EQ(glyphState.rubyPending, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RubyPlacementTest, testing::ValuesIn(kPlacements),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RubyPlacementTest, testing::ValuesIn(kPlacements), CaseName());
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_runs.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ TEST_P(ClickWaitTest, ReturnsWhenTheReaderAdvances) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ClickWaitTest, testing::ValuesIn(kClickCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ClickWaitTest, testing::ValuesIn(kClickCases), CaseName());
 
 TEST_F(WaitTest, ReturnHeldPassesEveryClickWaitButNotAPageWait) {
   Start("900 keydown RETURN\n1500 keyup RETURN\n1700 keydown RETURN\n");
@@ -144,8 +144,7 @@ TEST_P(PageWaitTest, ReturnsAfterTwoChangesOfTheHeldInputs) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PageWaitTest, testing::ValuesIn(kPageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PageWaitTest, testing::ValuesIn(kPageCases), CaseName());
 
 struct CloseCase {
   const char* name;
@@ -169,8 +168,7 @@ TEST_P(CloseTest, TheCloseButtonEndsTheProgram) {
   EXPECT_THROW(GetParam().wait(), ProgramEnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CloseTest, testing::ValuesIn(kCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CloseTest, testing::ValuesIn(kCloseCases), CaseName());
 
 uint32_t PixelAt(int picture, int x, int y) {
   uint32_t argb = 0;
@@ -243,7 +241,6 @@ TEST_P(PageCloseTest, TheClickThatClosesAPageAtTheLeftEdgeOpensNoMenu) {
   EXPECT_GE(std::stoi(trace.substr(trace.rfind("t=", menu) + 2)), 6000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PageCloseTest, testing::ValuesIn(kPageCloseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PageCloseTest, testing::ValuesIn(kPageCloseCases), CaseName());
 
 }  // namespace

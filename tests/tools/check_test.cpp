@@ -12,6 +12,7 @@
 #include "engine/resources.h"
 #include "hztool/tool.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace fs = std::filesystem;
 
@@ -216,8 +217,7 @@ TEST_P(BrokenScriptTest, PrintsTheOneFindingWithItsPlace) {
   EXPECT_EQ(RunTool({"check", "--strict"}).code, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenScriptTest, testing::ValuesIn(kBrokenScripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenScriptTest, testing::ValuesIn(kBrokenScripts), CaseName());
 
 TEST_F(CheckTest, ShowsTheOffendingCellsAndNamesFilesFromWhereItWasStarted) {
   Write("data/000_0001.txt", Cp932("[bg01.jpg]あいうえお■\n{つき月が出た\n"));
