@@ -258,6 +258,10 @@ int FileSize(const char* path);             // bytes, or -1 when missing
 // the real location of folder (both where the kit reads them: data/ in the game folder);
 // else 0.
 int IsFileInside(const char* path, const char* folder);
+// A mark of the game being played: 16 hex digits of a hash of the real location of its
+// data folder, the same in every run on that folder and another for another game folder,
+// written into out (size at least 17); empty when the folder cannot be found.
+void GameMark(char* out, int size);
 int SeekFile(int handle, int offset, int origin);
 int ReadByte(int handle);                   // 0..255, or 0xFF past the end
 // Reads up to size-1 bytes of the next line into buf (zero-terminated). A line ends only
