@@ -284,9 +284,11 @@ const char* WriteFileError();               // the system's reason for the last 
                                             // CreateWriteFile or CloseWriteFile(s)
 // Whether the player's files (config, saves, its own files) are kept in this run: not
 // while another player holds the writable folder, nor when there is none that can be
-// written. While they are not, every write there fails, nothing there is recovered, and
-// the files already there are read as usual.
-constexpr int kSavingOn = 0, kSavingHeldElsewhere = 1, kSavingNoFolder = 2;
+// written, nor when its file system cannot lock it (a network folder without locks), as
+// then nothing would keep a second player from writing the same files. While they are
+// not, every write there fails, nothing there is recovered, and the files already there
+// are read as usual.
+constexpr int kSavingOn = 0, kSavingHeldElsewhere = 1, kSavingNoFolder = 2, kSavingNoLocks = 3;
 int SavingState();
 // A group of files put in place together: the group's name as CloseWriteFiles took it and
 // the bare names of its files, the only names its commit record may put in place.

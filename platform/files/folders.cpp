@@ -113,7 +113,9 @@ std::string PathInFolders(const std::string& path) {
 std::string PathForWriting(const std::string& path) {
   bool inWritable = !IsGamePath(path) && !path.empty() && path[0] != '/';
   if (inWritable && holding.saving != kSavingOn) {
-    errno = holding.saving == kSavingHeldElsewhere ? EBUSY : EROFS;
+    errno = holding.saving == kSavingHeldElsewhere ? EBUSY
+            : holding.saving == kSavingNoLocks     ? ENOLCK
+                                                   : EROFS;
     return "";
   }
   if (inWritable && !folders.writable.empty() && !MakeFolder(folders.writable)) return "";
@@ -142,11 +144,15 @@ void HoldWritableFolder() {
     holding.saving = kSavingNoFolder;
     return;
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  int locked;
+  do {
+    locked = flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked == 0) {
     holding.folder = fd;
     return;
   }
-  if (errno == EWOULDBLOCK) holding.saving = kSavingHeldElsewhere;
+  holding.saving = errno == EWOULDBLOCK ? kSavingHeldElsewhere : kSavingNoLocks;
   close(fd);
 }
 
