@@ -1,10 +1,9 @@
 // The game mark of the player's own slots (game_mark.h): the kit's mark of the game
-// folder being played, on the line after the saved game's twelve.
+// folder being played, written and compared as one line.
 #include "menus/game_mark.h"
 
 #include <cstring>
 
-#include "menus/saved_game.h"
 #include "platform/kit.h"
 
 namespace {
@@ -19,15 +18,8 @@ void WriteGameMark(int32_t handle) {
   WriteFileText(handle, "%s\r\n", mark);
 }
 
-bool WrittenForThisGame(int32_t slot) {
-  int32_t handle = OpenFile(SlotFilesOf(slot).game, 0);
-  if (handle == 0) return false;
-  SavedGame lines;
-  ReadSavedGameLines(handle, &lines);
-  char written[kMarkSize + 8] = "";
-  bool read = ReadLine(written, sizeof written, handle) >= 0;
-  CloseFile(handle);
+bool IsThisGamesMark(const char* line) {
   char mark[kMarkSize];
   GameMark(mark, sizeof mark);
-  return read && mark[0] != '\0' && std::strcmp(written, mark) == 0;
+  return mark[0] != '\0' && std::strcmp(line, mark) == 0;
 }

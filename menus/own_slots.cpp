@@ -39,6 +39,18 @@ bool AtTitleStart(const SavedGame& game) {
   return std::strcmp(script, kTitleScript) == 0 && game.pageCount <= 1;
 }
 
+// Whether slot's game file holds this game's mark after its twelve lines.
+bool WrittenForThisGame(int32_t slot) {
+  int32_t handle = OpenFile(SlotFilesOf(slot).game, 0);
+  if (handle == 0) return false;
+  SavedGame lines;
+  ReadSavedGameLines(handle, &lines);
+  char mark[32] = "";
+  bool read = ReadLine(mark, sizeof mark, handle) >= 0;
+  CloseFile(handle);
+  return read && IsThisGamesMark(mark);
+}
+
 // A checked game is held, and the reading loop restores it at its next page.
 void AskToLoad(int32_t slot, RestorableGame game, const char* question) {
   if (AskConfirmation(question) != 1) return;
