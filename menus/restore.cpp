@@ -47,8 +47,8 @@ void RestorePageRecord(const SavedGame& game) {
 }
 
 // The scene from the background alone: sceneScreen holds the picture, displayScreen the
-// picture dimmed or not, framed or not.
-// The single space of a scene without a picture names no file: nothing is read for it.
+// picture dimmed or not, framed or not. The single space of a scene without a picture
+// names no file: nothing is read for it.
 void RebuildScene() {
   const char* background = scene.backgroundFileName.c_str();
   int32_t picture = std::strcmp(background, " ") == 0 ? -1 : LoadPicture(background, 0);
