@@ -13,6 +13,7 @@
 
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_runs.h"
+#include "tests/support/player_file.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,8 @@ std::map<std::string, std::string> FolderBytes(const GameDir& dir, const std::st
 // A settings page change, a text speed and a save from the menu, the page turned, and
 // the close button inside the story (which keeps the page being read).
 std::string Timeline() {
-  return TimelineKey(1500, "F2") + TimelineClick(2500, 435, 188) + TimelineKey(3500, "F2") +
+  return TimelineKey(1500, "F2") + TimelineSettingsClick(2500, "click_finishes_page", 1) +
+         TimelineKey(3500, "F2") +
          "5000 move 30 300\n" + TimelineClick(6000, 35, 355) + TimelineClick(6500, 50, 150) +
          TimelineClick(7500, 400, 100) + TimelineClick(8200, 300, 330) +
          TimelineClick(9500, 400, 300, "right") + TimelineClick(11000, 400, 300) +
