@@ -49,6 +49,10 @@ bool UseFoldersOfOptions(const std::string& gameOption, const std::string& saveO
   if (SavingState() == kSavingHeldElsewhere) {
     *warning = "another player is using " + folders.writable +
                ": saves and settings are not kept while it runs";
+  } else if (SavingState() == kSavingNoLocks) {
+    *warning = "cannot lock " + folders.writable +
+               " (its file system has no locks, so a second player could write there too): "
+               "saves and settings are not kept";
   } else if (SavingState() == kSavingNoFolder) {
     *warning = folders.writable.empty()
                    ? "no folder for config.txt and the saves (no home folder; name one with "

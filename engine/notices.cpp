@@ -68,6 +68,9 @@ void ShowSavingState() {
     case kSavingHeldElsewhere:
       Show("別のプレイヤーが動いている間、セーブと設定は保存されません", kSavingStateMs);
       break;
+    case kSavingNoLocks:
+      Show("保存先のフォルダーをロックできないため、セーブと設定は保存されません", kSavingStateMs);
+      break;
     case kSavingNoFolder:
       Show("保存先のフォルダーに書き込めないため、セーブと設定は保存されません", kSavingStateMs);
       break;

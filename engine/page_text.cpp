@@ -1,20 +1,21 @@
 // The page's text for the clipboard (page_text.h): the reading loop's layout walked again
-// over the script's cells, by the same kinds of cell (KindOfCell), without drawing. Every
+// over the script's cells (engine/page_layout.h), without drawing. Every
 // drawn character is kept as the script has it (the reader's own characters, never the
 // pictures of vertical forms), each column becomes one line, and ruby readings follow
 // their characters in brackets as plain-text Japanese writes them.
 #include "engine/page_text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "engine/page_layout.h"
 #include "engine/reading_state.h"
 #include "engine/script.h"
 #include "platform/kit.h"
 
 namespace {
 
-constexpr size_t kColumnsPerPage = 16;
-constexpr int32_t kRowsPerColumn = 20;
 constexpr int32_t kRubyReadingCells = 2;
 
 // The CP932 bytes of the ruby's brackets, and of the bar before characters that the
@@ -67,24 +68,6 @@ std::string ColumnText(const Column& column) {
   return text;
 }
 
-// The layout being walked: the cell at pos, the row of the column being filled (1 to 20)
-// and the columns of the page so far.
-struct Walk {
-  int32_t pos = 1;
-  int32_t end = 1;
-  bool betweenPages = false;
-  int32_t row = 1;
-  std::vector<Column> columns = std::vector<Column>(1);
-  std::string pendingReading;  // the ruby waiting for the next drawn character
-};
-
-bool Before(const Walk& w, int32_t pos) { return pos < w.end && pos < loadedScript.cellCount; }
-
-void NextColumn(Walk* w) {
-  w->columns.emplace_back();
-  w->row = 1;
-}
-
 // The two reading cells but "*" (the emphasis mark, or nothing in the second cell).
 std::string RubyReading(int32_t pos) {
   std::string reading;
@@ -95,71 +78,22 @@ std::string RubyReading(int32_t pos) {
   return reading;
 }
 
-// A character takes a row, and the ruby waiting for it; on row 20 only closing
-// punctuation does, any other waits for the next column.
-void TakeCharacter(Walk* w, const CharCell& cell) {
-  if (w->row == kRowsPerColumn && !HangsOnLastRow(cell)) {
-    NextColumn(w);
-    return;
-  }
-  if (!IsControlCell(cell)) w->columns.back().push_back({cell.text(), w->pendingReading});
-  w->pendingReading.clear();
-  w->pos += 1;
-  if (++w->row > kRowsPerColumn) NextColumn(w);
-}
+// The columns of the page being walked, and the ruby waiting for the next character
+// placed (on this page or, when its character moved on, the next).
+struct PageColumns {
+  std::vector<Column> columns = std::vector<Column>(1);
+  std::string pendingReading;
+};
 
-// One cell inside a page, as the reading loop takes it.
-void TakeCell(Walk* w) {
-  const CharCell& cell = CellAt(w->pos);
-  switch (KindOfCell(cell)) {
-    case CellKind::kCommand:
-      w->pos += kCommandCells;
-      return;
-    case CellKind::kPageMark:
-    case CellKind::kClickMark:
-    case CellKind::kNoOp:
-    case CellKind::kPause:
-      w->pos += 1;
-      return;
-    case CellKind::kLineEnd:
-      w->pos += 1;
-      NextColumn(w);
-      return;
-    case CellKind::kRubyOpen:
-      if (w->row == kRowsPerColumn) {
-        NextColumn(w);
-        return;
-      }
-      w->pendingReading = RubyReading(w->pos + 1);
-      w->pos += kRubyCells;
-      return;
-    case CellKind::kCharacter:
-      TakeCharacter(w, cell);
-      return;
-  }
-}
-
-// The cells between a full page and the next, as the reading loop takes them: commands,
-// ▲, ● and ★, then one CR LF. True when the next page has begun, so the page walked so
-// far is not the one on the screen; false when the loop is still among these cells.
-bool PassLeadingCells(Walk* w) {
-  for (;;) {
-    if (w->betweenPages && !Before(*w, w->pos)) return false;
-    const CharCell& cell = CellAt(w->pos);
-    if (IsCommand(cell)) {
-      w->pos += kCommandCells;
-    } else if (IsClickMark(cell) || IsNoOpMark(cell) || IsPauseMark(cell)) {
-      w->pos += 1;
-    } else {
-      if (cell.IsCrLf()) w->pos += 1;
-      return true;
-    }
-  }
-}
-
-void BeginPage(Walk* w) {
-  w->columns.assign(1, Column());
-  w->row = 1;
+// A placed character goes into its column with the ruby waiting for it; a control byte
+// takes its row and shows nothing.
+void Keep(PageColumns* page, const Laid& laid) {
+  if (laid.kind == Laid::kRuby) page->pendingReading = RubyReading(laid.at + 1);
+  if (laid.kind != Laid::kCharacter) return;
+  if (page->columns.size() < static_cast<size_t>(laid.column)) page->columns.resize(laid.column);
+  const CharCell& cell = CellAt(laid.at);
+  if (!IsControlCell(cell)) page->columns.back().push_back({cell.text(), page->pendingReading});
+  page->pendingReading.clear();
 }
 
 // A ruby group right before the page's first character belongs to it.
@@ -171,23 +105,25 @@ int32_t FirstCellOfPage(int32_t start) {
 }  // namespace
 
 std::string PageText(int32_t start, int32_t end, bool betweenPages) {
-  Walk w;
+  LayoutWalk w{ScriptBuffer, loadedScript.cellCount};
   w.pos = FirstCellOfPage(start);
-  w.end = end;
-  w.betweenPages = betweenPages;
+  const int32_t limit = std::min(end, loadedScript.cellCount);
+  PageColumns page;
   for (;;) {
-    if (w.columns.size() > kColumnsPerPage) {
-      if (!PassLeadingCells(&w)) break;
-      BeginPage(&w);
+    if (w.PageFull()) {
+      // Between pages the cells may end before the next page begins.
+      if (!BeginNextPage(&w, betweenPages ? limit : INT32_MAX)) break;
+      page.columns.assign(1, Column());
     }
-    if (!Before(w, w.pos) || IsEndMark(CellAt(w.pos))) break;
-    TakeCell(&w);
+    if (w.pos >= limit || IsEndMark(CellAt(w.pos))) break;
+    Keep(&page, TakeLayoutCell(&w));
   }
-  while (w.columns.size() > 1 && w.columns.back().empty()) w.columns.pop_back();
+  std::vector<Column>& columns = page.columns;
+  while (columns.size() > 1 && columns.back().empty()) columns.pop_back();
   std::string text;
-  for (size_t i = 0; i < w.columns.size(); ++i) {
+  for (size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) text += '\n';
-    text += ColumnText(w.columns[i]);
+    text += ColumnText(columns[i]);
   }
   return text;
 }

@@ -102,14 +102,3 @@ void ReplaceScript(const ScriptCells& script, const char* path) {
   loadedScript.scriptSize = script.size;
   loadedScript.scriptFileName.Set(path);
 }
-
-std::vector<bool> ReadingStops(const ScriptCells& script) {
-  std::vector<bool> stops(static_cast<size_t>(script.count), false);
-  for (int32_t pos = 1; pos < script.count;) {
-    stops[static_cast<size_t>(pos)] = true;
-    const CharCell& cell = script.cells[static_cast<size_t>(pos)];
-    if (IsEndMark(cell)) break;  // the text ends there for good
-    pos += IsCommand(cell) ? kCommandCells : IsRubyOpen(cell) ? kRubyCells : 1;
-  }
-  return stops;
-}

@@ -106,7 +106,3 @@ bool ReadScriptCells(const char* path, ScriptCells* script);
 // them (cells past their end keep the old script's), and path becomes its name.
 void ReplaceScript(int handle, const char* path);
 void ReplaceScript(const ScriptCells& script, const char* path);
-// The cells on which the reading loop, walking the script from cell 1, can stop: every
-// cell up to the first ■ but those inside a command (14 cells) and a ruby group (4
-// cells); the loop starts its pages only there. Entry i stands for cell i.
-std::vector<bool> ReadingStops(const ScriptCells& script);

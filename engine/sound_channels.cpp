@@ -2,6 +2,8 @@
 // ramps the sound commands, the named effects and the restore of a saved game share.
 #include "engine/sound_channels.h"
 
+#include <cstring>
+
 #include "engine/pacing.h"
 #include "engine/page_scenes.h"
 #include "engine/player_settings.h"
@@ -38,9 +40,10 @@ void PlayVoice(int32_t playType) {
   PlaySound(channels.voiceHandle, playType, 1);
 }
 
+// The single space before any music names no file: nothing is read for it.
 void LoadMusic(const char* path) {
   channels.bgmFileName.Set(path);
-  LoadChannel(channels.bgmHandle, path);
+  LoadChannel(channels.bgmHandle, std::strcmp(path, " ") == 0 ? "" : path);
 }
 
 void StartMusicRising(const char* path, int32_t top, int32_t step) {

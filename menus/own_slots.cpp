@@ -12,6 +12,7 @@
 #include "engine/reading_state.h"
 #include "engine/script.h"
 #include "menus/dialog.h"
+#include "menus/game_mark.h"
 #include "menus/menus.h"
 #include "menus/saved_game.h"
 #include "platform/kit.h"
@@ -20,6 +21,9 @@ namespace {
 
 // Whether a quit left a resume slot for this run to offer, once, at its first wait.
 bool resumeWaiting = false;
+
+// What a slot that is not sound says, as a slot of the menus says it in its place.
+const char kSlotNotRead[] = "読み込めませんでした";
 
 SavedGame PageBeingRead() {
   DateTime now{};
@@ -33,6 +37,18 @@ bool AtTitleStart(const SavedGame& game) {
   const char* script = game.scriptFileName.c_str();
   if (std::strncmp(script, "./", 2) == 0) script += 2;
   return std::strcmp(script, kTitleScript) == 0 && game.pageCount <= 1;
+}
+
+// Whether slot's game file holds this game's mark after its twelve lines.
+bool WrittenForThisGame(int32_t slot) {
+  int32_t handle = OpenFile(SlotFilesOf(slot).game, 0);
+  if (handle == 0) return false;
+  SavedGame lines;
+  ReadSavedGameLines(handle, &lines);
+  char mark[32] = "";
+  bool read = ReadLine(mark, sizeof mark, handle) >= 0;
+  CloseFile(handle);
+  return read && IsThisGamesMark(mark);
 }
 
 // A checked game is held, and the reading loop restores it at its next page.
@@ -51,10 +67,16 @@ void QuickSave() {
   ShowNotice(saved ? "クイックセーブしました" : "クイックセーブできませんでした");
 }
 
+// A quick slot of another game sharing the folder is none of this one's; a slot of this
+// game that is not sound says so, as a slot of the menus does.
 void QuickLoad() {
-  RestorableGame game;
-  if (FileSize(SlotFilesOf(kQuickSlot).game) < 0 || !ReadRestorableGame(kQuickSlot, &game)) {
+  if (!WrittenForThisGame(kQuickSlot)) {
     ShowNotice("クイックセーブがありません");
+    return;
+  }
+  RestorableGame game;
+  if (!ReadRestorableGame(kQuickSlot, &game)) {
+    ShowNotice(kSlotNotRead);
     return;
   }
   AskToLoad(kQuickSlot, std::move(game), "クイックロードしますか？");
@@ -72,9 +94,16 @@ bool ResumeToOffer() {
   return waiting;
 }
 
+// Another game's place is not offered, and nothing is said of it; a place of this game
+// that is not sound is said once, at the start that found it.
 void AskToResume() {
+  if (!WrittenForThisGame(kResumeSlot)) return;
   RestorableGame game;
-  if (!ReadRestorableGame(kResumeSlot, &game) || AtTitleStart(game.game)) return;
+  if (!ReadRestorableGame(kResumeSlot, &game)) {
+    ShowNotice(kSlotNotRead);
+    return;
+  }
+  if (AtTitleStart(game.game)) return;
   AskToLoad(kResumeSlot, std::move(game), "前回の続きから読みますか？");
 }
 

@@ -7,6 +7,7 @@
 // were when the saved page began; then the scene fades in. Going back does the same with
 // what the page record kept of that page, as a save made at that page would hold it. A
 // slot that is not sound is refused before anything changes.
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,16 +29,8 @@ namespace {
 // The game the load screen read and checked, for the restore that follows.
 std::unique_ptr<RestorableGame> heldGame;
 
-// A picture or music named by a slot is read only from inside the game; any other name
-// loads nothing, like the empty name of music that was stopped.
-FileName InsideGame(const FileName& name) {
-  FileName inside;
-  if (IsGamePath(name.c_str())) inside = name;
-  return inside;
-}
-
 void TakeSavedScene(const SavedGame& game) {
-  scene.backgroundFileName = InsideGame(game.backgroundFileName);
+  scene.backgroundFileName = game.backgroundFileName;
   reservedTexts.text1 = game.reservedText1;
   reservedTexts.text2 = game.reservedText2;
   reservedTexts.text3 = game.reservedText3;
@@ -54,9 +47,11 @@ void RestorePageRecord(const SavedGame& game) {
 }
 
 // The scene from the background alone: sceneScreen holds the picture, displayScreen the
-// picture dimmed or not, framed or not.
+// picture dimmed or not, framed or not. The single space of a scene without a picture
+// names no file: nothing is read for it.
 void RebuildScene() {
-  int32_t picture = LoadPicture(scene.backgroundFileName.c_str(), 0);
+  const char* background = scene.backgroundFileName.c_str();
+  int32_t picture = std::strcmp(background, " ") == 0 ? -1 : LoadPicture(background, 0);
   SetBlendMode(kBlendAlpha, 255);
   ClearSurface(scene.sceneScreen);
   DrawPicture(0, 0, picture, kTransparent);
@@ -87,7 +82,7 @@ void RestoreGame(const SavedGame& game, const ScriptCells* script) {
   RebuildScene();
   ClearSurface(scene.textLayer);
   // The music starts again from its beginning and rises to 251, not to the top.
-  StartMusicRising(InsideGame(game.bgmFileName).c_str(), 251, 10);
+  StartMusicRising(game.bgmFileName.c_str(), 251, 10);
   FadeInDisplayScreen();
 }
 

@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/page_starts.h"
 #include "engine/reading_state.h"
 #include "engine/scene.h"
 #include "engine/screen_area.h"
 #include "engine/script.h"
 #include "engine/sound_channels.h"
 #include "engine/whole_number.h"
+#include "menus/game_mark.h"
 #include "menus/menus.h"
 
 ReservedTexts reservedTexts;
@@ -195,8 +197,10 @@ bool RepairSlot(int32_t slot, SlotState state) {
   return false;
 }
 
-bool IsGamePath(const char* path) {
-  return path[0] != '/' && std::strstr(path, "..") == nullptr;
+bool IsGameFileOrNone(const char* path) {
+  if (std::strcmp(path, " ") == 0 || path[0] == '\0') return true;
+  return std::strncmp(path, "data/", 5) == 0 && std::strstr(path, "..") == nullptr &&
+         IsFileInside(path, "data") == 1;
 }
 
 void RecoverWrittenFiles() {
@@ -245,6 +249,7 @@ bool WriteOwnSlot(int32_t slot, const SavedGame& game) {
   if (!StartFiles(paths, 2, handles)) return false;
   WritePageStarts(handles[0], game);
   WriteGameLines(handles[1], game);
+  WriteGameMark(handles[1]);
   return FinishSlotFiles(files, handles, 2);
 }
 
@@ -255,11 +260,15 @@ bool ReadRestorableGame(int32_t slot, RestorableGame* restorable) {
   if (handle == 0) return false;
   ReadSavedGameLines(handle, &game);
   CloseFile(handle);
+  if (!IsGameFileOrNone(game.backgroundFileName.c_str()) ||
+      !IsGameFileOrNone(game.bgmFileName.c_str())) {
+    return false;
+  }
   const char* script = game.scriptFileName.c_str();
   if (!IsScriptPath(script) || !ReadScriptCells(script, &restorable->script)) return false;
   ReadPageList(slot, PageListLines(game.pageCount), &game);
   if (!game.pageStarts.empty()) game.pageStarts.pop_back();
-  std::vector<bool> stops = ReadingStops(restorable->script);
+  std::vector<bool> stops = PageStarts(restorable->script);
   auto isStop = [&stops](int32_t pos) {
     return pos >= 1 && pos < static_cast<int32_t>(stops.size()) && stops[pos];
   };

@@ -86,9 +86,11 @@ SlotSummary ReadSlot(int32_t slot, int32_t lineLimit);
 // then listed as free).
 bool RepairSlot(int32_t slot, SlotState state);
 
-// Whether a picture or music name read from a slot stays inside the game: not absolute,
-// no "..".
-bool IsGamePath(const char* path);
+// Whether a picture or music name read from a slot is one the game could have played:
+// one of the game's own files ("data/" + a name without "..", a regular file whose real
+// location lies inside the game's data folder, as a script's must), or the single space
+// or empty name of a scene without a picture or music.
+bool IsGameFileOrNone(const char* path);
 
 // Writes slot as free: "NO DATA" nine times and the page list "1", both files at once.
 // The thumbnail stays.
@@ -98,8 +100,9 @@ bool WriteFreeSlot(int32_t slot);
 // back buffer), the page list and save_0N.txt, all three in place at once. When they
 // cannot be written, the slot stays as it was, stderr says why, and false is returned.
 bool WriteOccupiedSlot(int32_t slot, const SavedGame& game, int32_t picture);
-// Saves the game into one of the player's own slots: its two text files, in place at
-// once; false, with the slot as it was, when they cannot be written.
+// Saves the game into one of the player's own slots: its two text files, the game file
+// with this game's mark after its twelve lines (menus/game_mark.h), in place at once;
+// false, with the slot as it was, when they cannot be written.
 bool WriteOwnSlot(int32_t slot, const SavedGame& game);
 
 // A saved game that can be restored: its lines, its page list and its script, read and
@@ -111,8 +114,9 @@ struct RestorableGame {
 };
 
 // Reads slot and the script it names and checks them: the script is one the engine
-// could be in (IsScriptPath), and the page start and every page of the list lie on
-// cells of the script where the reading loop starts its pages. False for a slot that is
+// could be in (IsScriptPath), its picture and music are the game's own (IsGameFileOrNone),
+// and the page start and every page of the list lie on cells of the script where the
+// reading loop starts its pages (PageStarts). False for a slot that is
 // not sound; nothing of the running game changes either way.
 bool ReadRestorableGame(int32_t slot, RestorableGame* restorable);
 // Keeps a game the load screen has read and checked for the restore that follows, so

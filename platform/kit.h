@@ -258,6 +258,10 @@ int FileSize(const char* path);             // bytes, or -1 when missing
 // the real location of folder (both where the kit reads them: data/ in the game folder);
 // else 0.
 int IsFileInside(const char* path, const char* folder);
+// A mark of the game being played: 16 hex digits of a hash of the real location of its
+// data folder, the same in every run on that folder and another for another game folder,
+// written into out (size at least 17); empty when the folder cannot be found.
+void GameMark(char* out, int size);
 int SeekFile(int handle, int offset, int origin);
 int ReadByte(int handle);                   // 0..255, or 0xFF past the end
 // Reads up to size-1 bytes of the next line into buf (zero-terminated). A line ends only
@@ -280,9 +284,11 @@ const char* WriteFileError();               // the system's reason for the last 
                                             // CreateWriteFile or CloseWriteFile(s)
 // Whether the player's files (config, saves, its own files) are kept in this run: not
 // while another player holds the writable folder, nor when there is none that can be
-// written. While they are not, every write there fails, nothing there is recovered, and
-// the files already there are read as usual.
-constexpr int kSavingOn = 0, kSavingHeldElsewhere = 1, kSavingNoFolder = 2;
+// written, nor when its file system cannot lock it (a network folder without locks), as
+// then nothing would keep a second player from writing the same files. While they are
+// not, every write there fails, nothing there is recovered, and the files already there
+// are read as usual.
+constexpr int kSavingOn = 0, kSavingHeldElsewhere = 1, kSavingNoFolder = 2, kSavingNoLocks = 3;
 int SavingState();
 // A group of files put in place together: the group's name as CloseWriteFiles took it and
 // the bare names of its files, the only names its commit record may put in place.

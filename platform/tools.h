@@ -32,6 +32,10 @@ bool FolderExists(const std::string& path);
 std::vector<std::string> ListFolder(const std::string& path);
 // Writes bytes as the whole file; the old file is replaced only once all is written.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+// A new empty folder of the tool's own, mode 0700, under $TMPDIR (or /tmp); empty when
+// none can be made. RemoveScratchFolder takes it away again with all it holds.
+std::string MakeScratchFolder();
+void RemoveScratchFolder(const std::string& path);
 
 // ---- Screen copies (platform/raster/tool_screen.cpp) -------------------------------------------
 

@@ -1,6 +1,7 @@
 // The game folder and the writable folder behind the kit's relative paths (folders.h):
-// which of the two a path lies in, the writable folder made on the first write, and the
-// choice of both from the player's and the runner's options.
+// which of the two a path lies in, the writable folder made on the first write, the
+// choice of both from the player's and the runner's options, and the mark of the game
+// folder that the player's own slots carry.
 #include "platform/files/folders.h"
 
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -110,7 +113,9 @@ std::string PathInFolders(const std::string& path) {
 std::string PathForWriting(const std::string& path) {
   bool inWritable = !IsGamePath(path) && !path.empty() && path[0] != '/';
   if (inWritable && holding.saving != kSavingOn) {
-    errno = holding.saving == kSavingHeldElsewhere ? EBUSY : EROFS;
+    errno = holding.saving == kSavingHeldElsewhere ? EBUSY
+            : holding.saving == kSavingNoLocks     ? ENOLCK
+                                                   : EROFS;
     return "";
   }
   if (inWritable && !folders.writable.empty() && !MakeFolder(folders.writable)) return "";
@@ -139,11 +144,15 @@ void HoldWritableFolder() {
     holding.saving = kSavingNoFolder;
     return;
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  int locked;
+  do {
+    locked = flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked == 0) {
     holding.folder = fd;
     return;
   }
-  if (errno == EWOULDBLOCK) holding.saving = kSavingHeldElsewhere;
+  holding.saving = errno == EWOULDBLOCK ? kSavingHeldElsewhere : kSavingNoLocks;
   close(fd);
 }
 
@@ -189,4 +198,19 @@ bool ChooseGameFolders(const std::string& gameOption, const std::string& saveOpt
                                         : kit::Absolute(saveOption);
   chosen->noWritable = chosen->writable.empty();
   return true;
+}
+
+// FNV-1a over the data folder's real path: a fixed-size name of the folder that a slot's
+// line can hold whatever the path's length or bytes.
+void GameMark(char* out, int size) {
+  if (size <= 0) return;
+  out[0] = '\0';
+  char* real = realpath(kit::PathInFolders("data").c_str(), nullptr);
+  if (real == nullptr) return;
+  uint64_t hash = 14695981039346656037ull;
+  for (const char* c = real; *c != '\0'; ++c) {
+    hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+  }
+  free(real);
+  std::snprintf(out, static_cast<size_t>(size), "%016llx", static_cast<unsigned long long>(hash));
 }

@@ -21,8 +21,9 @@ void UseGameFolders(const GameFolders& folders);
 // Takes the writable folder for the whole run, so that a second player started on the
 // same folder keeps none of its files while the first runs (it reads them all the same).
 // The folder is made when it is missing. Saving is off (SavingState) when another player
-// holds the folder, or when it cannot be made or written; a file system without locks is
-// used unlocked. The lock goes with the process, or at the next UseGameFolders.
+// holds the folder, when it cannot be made or written, or when its file system cannot
+// lock it (flock fails with ENOLCK, EINVAL and the like), since nothing would then keep
+// two players apart. The lock goes with the process, or at the next UseGameFolders.
 void HoldWritableFolder();
 
 // Where an install keeps its game: ../share/horozukimi/game beside the folder of the

@@ -1,7 +1,11 @@
 // The files of horozukimi-tool: the scripts and pictures of a game folder are listed here,
-// and the tool's outputs (converted scripts) are written through the kit's safe writer,
-// which replaces a file only once all of it is written.
+// the tool's outputs (converted scripts) are written through the kit's safe writer,
+// which replaces a file only once all of it is written, and a contact sheet's run keeps
+// what the engine writes in a scratch folder of its own.
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/files/file_writer.h"
@@ -33,4 +37,18 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
                  static_cast<int>(bytes.size());
   bool closed = CloseWriteFile(handle) == 0;
   return written && closed;
+}
+
+std::string MakeScratchFolder() {
+  const char* base = std::getenv("TMPDIR");
+  std::string folder = std::string(base && base[0] == '/' ? base : "/tmp") + "/horozukimi-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) return "";
+  return folder;
+}
+
+// The folder is the tool's own, made by MakeScratchFolder: its links are removed, never
+// followed.
+void RemoveScratchFolder(const std::string& path) {
+  std::error_code error;
+  if (!path.empty()) fs::remove_all(path, error);
 }

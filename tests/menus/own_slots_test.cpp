@@ -4,6 +4,8 @@
 // lines as a slot of the menus, the same restore in the trace, the same screen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "tests/menus/four_pages.h"
@@ -15,6 +17,22 @@ namespace {
 // A slot's game file without its date line.
 std::string WithoutDate(const std::string& game) {
   return game.empty() ? "" : game.substr(game.find('\n') + 1);
+}
+
+// The twelve lines of a saved game, without the mark of the game that the player's own
+// slots add.
+std::string TwelveLines(const std::string& game) {
+  size_t end = 0;
+  for (int i = 0; i < 12 && end != std::string::npos; ++i) end = game.find('\n', end) + 1;
+  return game.substr(0, end);
+}
+
+// The file with line `line` (from 1) replaced by value, or dropped when value is null.
+std::string WithLine(const std::string& file, int line, const char* value) {
+  size_t at = 0;
+  for (int i = 1; i < line; ++i) at = file.find('\n', at) + 1;
+  size_t end = file.find('\n', at) + 1;
+  return file.substr(0, at) + (value ? std::string(value) + "\r\n" : "") + file.substr(end);
 }
 
 std::string Event(int ms, const std::string& what) { return std::to_string(ms) + " " + what + "\n"; }
@@ -48,13 +66,44 @@ TEST_P(QuickSlotTest, F5ThenF9IsALoadOfASaveMadeAtThatPage) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, QuickSlotTest, testing::Values(0, 1, 2));
 
-TEST(QuickSlotCasesTest, F9WithoutAQuickSlotSaysSoAndAsksNothing) {
+// F9 on a quick slot that is not there, is another game's or is not sound: it says which,
+// once, asks nothing and leaves the slot as it is.
+struct QuickRefusal {
+  const char* name;
+  int line;           // of quick_save.txt, replaced by value (0: no quick slot at all)
+  const char* value;  // null: the line is dropped
+  const char* says;
+};
+
+const QuickRefusal kQuickRefusals[] = {
+    {"NoQuickSlot", 0, nullptr, "クイックセーブがありません"},
+    {"AnotherGamesSlot", 13, "0123456789abcdef", "クイックセーブがありません"},
+    {"ASlotWithoutAMark", 13, nullptr, "クイックセーブがありません"},
+    {"APositionInsideThePage", 9, "33", "読み込めませんでした"},
+    {"ABackgroundOutsideTheGame", 4, "outside.jpg", "読み込めませんでした"},
+};
+
+class QuickRefusalTest : public testing::TestWithParam<QuickRefusal> {};
+
+TEST_P(QuickRefusalTest, SaysWhyOnceAndAsksNothing) {
+  const QuickRefusal& c = GetParam();
   GameDir game;
   WriteFourPages(game);
+  if (c.line > 0) {
+    PlayIn(game, Click(LeaveAt(0)) + Key(PageWaitAt(1) + 200, "F5"), PageWaitAt(1) + 1000, 0);
+    game.Write("outside.jpg", game.Read("data/bg000001.jpg"));
+    game.Write("quick_save.txt", WithLine(game.Read("quick_save.txt"), c.line, c.value));
+  }
+  std::string before = game.Read("quick_save.txt");
   Played run = PlayIn(game, Key(PageWaitAt(0) + 200, "F9"), PageWaitAt(0) + 3000, 0);
-  EXPECT_EQ(CountTraceLines(run.trace, "mark \"クイックセーブがありません\""), 1);
+  EXPECT_EQ(CountTraceLines(run.trace, "mark \""), 1);
+  EXPECT_EQ(CountTraceLines(run.trace, std::string("mark \"") + c.says + "\""), 1);
   EXPECT_EQ(CountTraceLines(run.trace, "クイックロードしますか？"), 0);
+  EXPECT_EQ(game.Read("quick_save.txt"), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuickRefusalTest, testing::ValuesIn(kQuickRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // F5 pressed during the fade into page 2 acts once the fade has ended: the quick slot holds
 // page 2, as a save from the menu at page 2 does.
@@ -70,7 +119,8 @@ TEST(QuickSlotCasesTest, F5DuringAFadeSavesThePageAfterIt) {
   PlayIn(menu, Click(LeaveAt(0)) + Click(LeaveAt(1)) + SaveAt(PageWaitAt(2), 2),
          PageWaitAt(2) + kSaveMs + 1000, 0);
   EXPECT_FALSE(quick.empty());
-  EXPECT_EQ(WithoutDate(quick), WithoutDate(menu.Read("save_02.txt")));
+  EXPECT_EQ(WithoutDate(TwelveLines(quick)), WithoutDate(menu.Read("save_02.txt")));
+  EXPECT_EQ(quick.substr(TwelveLines(quick).size()).size(), 16u + 2) << "the game's mark";
   EXPECT_EQ(game.Read("quick_save_list.txt"), menu.Read("save_list_02.txt"));
 }
 
@@ -136,20 +186,29 @@ TEST_P(ResumeTest, TheNextStartOffersThePageBeingReadAndLoadsItAsALoad) {
 
 INSTANTIATE_TEST_SUITE_P(Quits, ResumeTest, testing::ValuesIn(kQuitCases), CaseName());
 
-// What the next start does with a kept page: いいえ, a slot that is not sound, and the
-// setting off each go on with the title, and the slot is never written by the start.
+// What the next start does with a kept page: いいえ, a slot that is not sound, another
+// game's and the setting off each go on with the title, and the slot is never written by
+// the start. A slot of this game that is not sound is said once; another game's, or one
+// whose writer is not known, is none of this game's and is passed in silence.
 struct NextStartCase {
   const char* name;
-  const char* player;       // player.txt
-  const char* damage;       // written over resume_save.txt when not null
+  const char* player;  // player.txt
+  int line;            // of resume_save.txt replaced by value (0: none)
+  const char* value;   // null: the line is dropped
   bool asked;
+  bool saysNotRead;
 };
 
 const NextStartCase kNextStarts[] = {
-    {"No", "", nullptr, true},
-    {"SettingOff", "save_on_quit 0\n", nullptr, false},
-    {"ScriptOutsideTheGame", "", "date\r\n../../etc/passwd\r\n", false},
-    {"PageStartOffTheScript", "", nullptr, false},
+    {"No", "", 0, nullptr, true, false},
+    {"SettingOff", "save_on_quit 0\n", 0, nullptr, false, false},
+    {"ScriptOutsideTheGame", "", 2, "../../etc/passwd", false, true},
+    {"PageStartInsideACommand", "", 9, "3", false, true},
+    {"PageStartInsideThePage", "", 9, nullptr, false, true},
+    {"BackgroundALinkInTheSaveFolder", "", 4, "outside.jpg", false, true},
+    {"MusicOutsideTheGame", "", 3, "/dev/zero", false, true},
+    {"AnotherGamesPlace", "", 13, "0123456789abcdef", false, false},
+    {"APlaceWithoutAMark", "", 13, nullptr, false, false},
 };
 
 class ResumeRefusedTest : public testing::TestWithParam<NextStartCase> {};
@@ -161,26 +220,62 @@ TEST_P(ResumeRefusedTest, TheTitleGoesOn) {
   PlayIn(game, CloseAtWait(), 60000, 0);
   std::string kept = game.Read("resume_save.txt");
   ASSERT_FALSE(kept.empty());
-  if (c.damage != nullptr) game.Write("resume_save.txt", c.damage);
-  if (std::string(c.name) == "PageStartOffTheScript") {
-    // Line 9, the page start, moved into the middle of a command.
-    std::string lines = kept;
+  OutsideDir outside;
+  outside.Write("outside.jpg", game.Read("data/bg000001.jpg"));
+  std::filesystem::create_symlink(outside.Path("outside.jpg"), game.path() + "/outside.jpg");
+  if (std::string(c.name) == "PageStartInsideThePage") {
+    // Three characters into the kept page: its start, line 9, moved on by 3.
     size_t at = 0;
-    for (int i = 0; i < 8; ++i) at = lines.find('\n', at) + 1;
-    lines.replace(at, lines.find('\r', at) - at, "3");
-    game.Write("resume_save.txt", lines);
+    for (int i = 0; i < 8; ++i) at = kept.find('\n', at) + 1;
+    std::string moved = std::to_string(std::stoi(kept.substr(at)) + 3);
+    game.Write("resume_save.txt", WithLine(kept, 9, moved.c_str()));
+  } else if (c.line > 0) {
+    game.Write("resume_save.txt", WithLine(kept, c.line, c.value));
   }
   game.Write("player.txt", c.player);
   std::string before = game.Read("resume_save.txt");
   Played next = PlayIn(game, No(PageWaitAt(0) + 1500) + Click(LeaveAt(0) + 1500),
                        LeaveAt(1) + 2000, 0);
   EXPECT_EQ(CountTraceLines(next.trace, "前回の続きから読みますか？"), c.asked ? 1 : 0);
+  EXPECT_EQ(CountTraceLines(next.trace, "mark \"読み込めませんでした\""), c.saysNotRead ? 1 : 0);
   EXPECT_EQ(CountTraceLines(next.trace, "sound-stop"), 0) << "nothing was restored";
+  EXPECT_EQ(next.trace.find("picture-load outside.jpg"), std::string::npos);
   EXPECT_NE(next.trace.find(kPageText[1]), std::string::npos) << "the title went on";
   EXPECT_EQ(game.Read("resume_save.txt"), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResumeRefusedTest, testing::ValuesIn(kNextStarts), CaseName());
+
+// Another game folder whose saves lie in the same folder (here: the kept files carried to
+// it whole) is offered nothing, and nothing is said; F9 there finds no quick slot. The
+// game that kept them still asks.
+TEST(ResumeKeepTest, AnotherGameFolderIsOfferedNothing) {
+  const char* const kKept[] = {"resume_save.txt", "resume_save_list.txt", "quick_save.txt",
+                               "quick_save_list.txt"};
+  std::map<std::string, std::string> kept;
+  {
+    GameDir game;
+    WriteFourPages(game);
+    PlayIn(game,
+           Click(LeaveAt(0)) + Key(PageWaitAt(1) + 200, "F5") + Click(LeaveAt(1)) +
+               Event(PageWaitAt(2) + 300, "close"),
+           60000, 0);
+    for (const char* file : kKept) kept[file] = game.Read(file);
+    Played same = PlayIn(game, "", PageWaitAt(0) + 2000, 0);
+    EXPECT_EQ(CountTraceLines(same.trace, "前回の続きから読みますか？"), 1) << "its own game asks";
+  }
+  GameDir other;
+  WriteFourPages(other);
+  for (const char* file : kKept) {
+    ASSERT_FALSE(kept[file].empty()) << file;
+    other.Write(file, kept[file]);
+  }
+  Played next = PlayIn(other, Key(PageWaitAt(0) + 1500, "F9"), PageWaitAt(0) + 4000, 0);
+  EXPECT_EQ(CountTraceLines(next.trace, "前回の続きから読みますか？"), 0);
+  EXPECT_EQ(CountTraceLines(next.trace, "クイックロードしますか？"), 0);
+  EXPECT_EQ(CountTraceLines(next.trace, "mark \"読み込めませんでした\""), 0);
+  EXPECT_EQ(CountTraceLines(next.trace, "mark \"クイックセーブがありません\""), 1);
+}
 
 // A quit right after a chain keeps the new script's start, and はい reads it from there.
 TEST(ResumeKeepTest, AQuitRightAfterAChainKeepsTheChainedScriptsStart) {

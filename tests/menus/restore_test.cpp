@@ -1,7 +1,7 @@
 // Restoring a saved game: a game saved on the third page of the second script comes back
 // through the reading loop with its page record, scene and music; slot files without
-// music, with names outside the game and huge page counts restore safely; a slot that is
-// not sound changes nothing.
+// music and with huge page counts restore safely; a slot that is not sound (names outside
+// the game are among the load screen's hostile slots) changes nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -192,8 +192,6 @@ const RestoreCase kRestoreCases[] = {
      29, 1, " ", " "},
     {"SavedAfterTheMusicStopped", "d\ndata/000_0002.txt\n\n \n \n \n \n1\n29\n1\n1\n0\n",
      "29\n0\n", 29, 1, " ", ""},
-    {"NamesOutsideTheGame", "d\ndata/000_0002.txt\n/dev/zero\n/etc/passwd\n \n \n \n1\n29\n1\n1\n0\n",
-     "29\n0\n", 29, 1, "", ""},
     {"PageCountBeyondTheHistory", "d\ndata/000_0002.txt\n \n \n \n \n \n99999999999\n77\n1\n1\n0\n",
      "29\n46\n77\n0\n", 77, 4, " ", " "},
     {"ListOfOneLineForThreePages", "d\ndata/000_0002.txt\n \n \n \n \n \n3\n77\n1\n1\n0\n",
@@ -222,8 +220,6 @@ TEST_P(RestoreCaseTest, RestoresWithinTheGameAndTheArrays) {
   EXPECT_STREQ(scene.backgroundFileName.c_str(), c.background);
   EXPECT_STREQ(channels.bgmFileName.c_str(), c.music);
   EXPECT_EQ(IsSoundPlaying(channels.bgmHandle), 0) << "silence";
-  EXPECT_EQ(trace.find("/etc/passwd"), std::string::npos);
-  EXPECT_EQ(trace.find("/dev/zero"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestoreCaseTest, testing::ValuesIn(kRestoreCases), CaseName());

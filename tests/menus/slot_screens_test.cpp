@@ -298,8 +298,9 @@ TEST_F(SlotScreenTest, LoadScreenDeletesAndDrawsInItsOwnColours) {
 
 // ---- Hostile slots ----------------------------------------------------------------------
 
-// The saved script: あ1 い2 [bg000012.jpg]3-16 う17 {18 か19 な20 }21 え22 ■23 お24.
-const char kSavedScript[] = "あい[bg000012.jpg]う{かな}え■お";
+// The saved script: あ1 い2 on the first page, sixteen column ends 3-18, then between the
+// pages [bg000012.jpg]19-32, and the second page: う33 {34 か35 な36 }37 え38, ■39 お40.
+const char kSavedScript[] = "あい\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n[bg000012.jpg]う{かな}え■お";
 
 enum class Outcome {
   kListedFree,  // shown as "NO DATA": nothing to choose
@@ -314,6 +315,8 @@ struct HostileSlotCase {
   std::vector<int32_t> pageList;   // line 8 is its length; the file adds the 0
   std::string thumbnail;           // empty: a true one
   Outcome outcome;
+  std::string background = " ";    // line 4
+  std::string music = " ";         // line 3
 };
 
 // A BMP header claiming 8000x8000 pixels of 24 bits, and nothing after it.
@@ -327,16 +330,35 @@ std::string BmpBomb() {
   return "BM" + head.substr(2);
 }
 
+const char kScript[] = "data/000_0002.txt";
+
 const HostileSlotCase kHostileSlots[] = {
-    {"Sound", "data/000_0002.txt", 17, {1, 17}, "", Outcome::kLoaded},
-    {"AtTheEndMark", "data/000_0002.txt", 23, {23}, "", Outcome::kLoaded},
-    {"PositionPastTheEnd", "data/000_0002.txt", 25, {25}, "", Outcome::kRefused},
-    {"PositionFarPastTheEnd", "data/000_0002.txt", 99999999, {17}, "", Outcome::kRefused},
-    {"PositionAfterTheEndMark", "data/000_0002.txt", 24, {24}, "", Outcome::kRefused},
-    {"PositionZero", "data/000_0002.txt", 0, {}, "", Outcome::kRefused},
-    {"PositionInsideACommand", "data/000_0002.txt", 5, {5}, "", Outcome::kRefused},
-    {"PositionInsideRuby", "data/000_0002.txt", 19, {19}, "", Outcome::kRefused},
-    {"APageOfTheListInsideACommand", "data/000_0002.txt", 17, {1, 9, 17}, "", Outcome::kRefused},
+    {"Sound", kScript, 33, {1, 33}, "", Outcome::kLoaded},
+    {"AtTheFirstCell", kScript, 1, {1}, "", Outcome::kLoaded},
+    {"WithTheGamesOwnPictureAndMusic", kScript, 33, {1, 33}, "", Outcome::kLoaded,
+     "data/bg000012.jpg", "data/BGM_0001.wav"},
+    {"MusicStopped", kScript, 33, {1, 33}, "", Outcome::kLoaded, " ", ""},
+    {"PositionInsideAPage", kScript, 2, {2}, "", Outcome::kRefused},
+    {"PositionAtAColumnEnd", kScript, 3, {3}, "", Outcome::kRefused},
+    {"PositionBetweenThePages", kScript, 19, {19}, "", Outcome::kRefused},
+    {"AtTheEndMark", kScript, 39, {39}, "", Outcome::kRefused},
+    {"PositionPastTheEnd", kScript, 41, {41}, "", Outcome::kRefused},
+    {"PositionFarPastTheEnd", kScript, 99999999, {33}, "", Outcome::kRefused},
+    {"PositionAfterTheEndMark", kScript, 40, {40}, "", Outcome::kRefused},
+    {"PositionZero", kScript, 0, {}, "", Outcome::kRefused},
+    {"PositionInsideACommand", kScript, 21, {21}, "", Outcome::kRefused},
+    {"PositionInsideRuby", kScript, 35, {35}, "", Outcome::kRefused},
+    {"APageOfTheListInsideACommand", kScript, 33, {1, 21, 33}, "", Outcome::kRefused},
+    {"APageOfTheListMidPage", kScript, 33, {2, 33}, "", Outcome::kRefused},
+    {"BackgroundOutsideByItsName", kScript, 33, {1, 33}, "", Outcome::kRefused, "outside.jpg"},
+    {"BackgroundALinkInTheSaveFolder", kScript, 33, {1, 33}, "", Outcome::kRefused, "link.jpg"},
+    {"BackgroundALinkInData", kScript, 33, {1, 33}, "", Outcome::kRefused, "data/bg000013.jpg"},
+    {"BackgroundAbsolute", kScript, 33, {1, 33}, "", Outcome::kRefused, "/dev/zero"},
+    {"BackgroundAboveTheGame", kScript, 33, {1, 33}, "", Outcome::kRefused,
+     "data/../config.txt"},
+    {"BackgroundMissing", kScript, 33, {1, 33}, "", Outcome::kRefused, "data/bg000099.jpg"},
+    {"MusicALinkInData", kScript, 33, {1, 33}, "", Outcome::kRefused, " ", "data/BGM_0002.wav"},
+    {"MusicTheConfig", kScript, 33, {1, 33}, "", Outcome::kRefused, " ", "config.txt"},
     {"ScriptAboveTheGame", "data/../data/000_0002.txt", 1, {1}, "", Outcome::kListedFree},
     {"ScriptOutsideByItsName", "../000_0002.txt", 1, {1}, "", Outcome::kListedFree},
     {"TheConfig", "config.txt", 1, {1}, "", Outcome::kListedFree},
@@ -346,8 +368,8 @@ const HostileSlotCase kHostileSlots[] = {
     {"ALinkLeadingOut", "data/000_0003.txt", 1, {1}, "", Outcome::kListedFree},
     {"ALinkToTheConfig", "data/000_0005.txt", 1, {1}, "", Outcome::kListedFree},
     {"AFifo", "data/000_0004.txt", 1, {1}, "", Outcome::kListedFree},
-    {"ThumbnailBomb", "data/000_0002.txt", 17, {17}, BmpBomb(), Outcome::kLoaded},
-    {"ThumbnailNotABmp", "data/000_0002.txt", 17, {17}, "\xFF\xD8\xFF", Outcome::kLoaded},
+    {"ThumbnailBomb", kScript, 33, {33}, BmpBomb(), Outcome::kLoaded},
+    {"ThumbnailNotABmp", kScript, 33, {33}, "\xFF\xD8\xFF", Outcome::kLoaded},
 };
 
 class HostileSlotTest : public SlotScreenTest, public testing::WithParamInterface<HostileSlotCase> {
@@ -361,9 +383,19 @@ class HostileSlotTest : public SlotScreenTest, public testing::WithParamInterfac
     std::filesystem::create_symlink(outside_.Path("000_0003.txt"), "data/000_0003.txt");
     std::filesystem::create_symlink("../config.txt", "data/000_0005.txt");
     mkfifo("data/000_0004.txt", 0644);
+    // Pictures and music outside the game: a file of the save folder, links there and
+    // in data/ to files outside.
+    game_.Write("data/BGM_0001.wav", "RIFF");
+    game_.Write("outside.jpg", "\xFF\xD8\xFF");
+    outside_.Write("outside.jpg", "\xFF\xD8\xFF");
+    outside_.Write("outside.wav", "RIFF");
+    std::filesystem::create_symlink(outside_.Path("outside.jpg"), "link.jpg");
+    std::filesystem::create_symlink(outside_.Path("outside.jpg"), "data/bg000013.jpg");
+    std::filesystem::create_symlink(outside_.Path("outside.wav"), "data/BGM_0002.wav");
     std::string list;
     for (int32_t start : c.pageList) list += std::to_string(start) + "\n";
-    game_.Write("save_01.txt", Sjis("2024年 1月 3日  9時 5分\n" + c.script + "\n \n \n \n \n \n" +
+    game_.Write("save_01.txt", Sjis("2024年 1月 3日  9時 5分\n" + c.script + "\n" + c.music + "\n" +
+                                    c.background + "\n \n \n \n" +
                                     std::to_string(c.pageList.size()) + "\n" +
                                     std::to_string(c.pageStart) + "\n1\n0\n0\n"));
     game_.Write("save_list_01.txt", Sjis(list + "0\n"));

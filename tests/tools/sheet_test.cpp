@@ -1,13 +1,16 @@
 // horozukimi-tool sheet: a contact sheet of the demo game shows as many pages as an
-// autoplay run of the headless runner turns, continues on a second sheet, and stops at
-// --until like the runner.
+// autoplay run of the headless runner turns, continues on a second sheet, stops at
+// --until like the runner, and leaves the reader's folder as it was.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -106,6 +109,47 @@ TEST_F(DemoCopy, UntilStopsTheRunAndTheSheetHoldsWhatCameBefore) {
       out.str(), std::regex(R"(sheet\.png: [1-9]\d* pictures of [1-9] pages, stopped by --until at 12000 ms\n)")))
       << out.str();
   EXPECT_GT(ReadFile(Path("sheet.png")).size(), 1000u);
+}
+
+// Every file under folder, by its path there, with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string name = fs::relative(entry.path(), folder).string();
+    files[name] = entry.is_regular_file() ? ReadFile(entry.path()) : "(not a file)";
+  }
+  return files;
+}
+
+// The reader's folder as the README's own path leaves it: read with the player (a quick
+// save, then a quit inside the story that keeps the page), and a player still running on
+// it. The sheet plays from the story's start as on a fresh folder, draws the same
+// pictures, and changes no byte of the folder.
+TEST_F(DemoCopy, LeavesTheReadersFolderAsItWas) {
+  OutsideDir out;
+  std::ostringstream fresh, err;
+  ASSERT_EQ(ToolMain({"sheet", "--out", out.Path("fresh.png"), "--until", "40000"}, fresh, err), 3)
+      << err.str();
+
+  game_.Write("play.timeline", "4000 keydown F5\n4040 keyup F5\n9000 close\n");
+  std::string play = "cd " + game_.path() +
+                     " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + HZ_HEADLESS +
+                     " --game . --autoplay 700 --input play.timeline --until 20000";
+  ASSERT_EQ(std::system(play.c_str()), 0) << play;
+  ASSERT_FALSE(game_.Read("resume_save.txt").empty()) << "a place is kept";
+  ASSERT_FALSE(game_.Read("quick_save.txt").empty());
+  std::map<std::string, std::string> before = FolderBytes(game_.path());
+  int running = open(game_.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(flock(running, LOCK_EX | LOCK_NB), 0) << "held as a running player holds it";
+
+  std::ostringstream sheet;
+  EXPECT_EQ(ToolMain({"sheet", "--out", out.Path("held.png"), "--until", "40000"}, sheet, err), 3)
+      << err.str();
+  close(running);
+  EXPECT_EQ(std::regex_replace(sheet.str(), std::regex("held"), "fresh"), fresh.str());
+  EXPECT_TRUE(ReadFile(out.Path("held.png")) == ReadFile(out.Path("fresh.png")))
+      << "the same pages, drawn the same";
+  EXPECT_TRUE(FolderBytes(game_.path()) == before) << "no file of the folder changed";
 }
 
 TEST(SheetFileName, NumbersTheSheetsAfterTheFirst) {

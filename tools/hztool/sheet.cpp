@@ -1,4 +1,5 @@
-// Contact sheets. The game runs unchanged on the headless device with autoplay; the
+// Contact sheets. The game runs unchanged on the headless device with autoplay, its
+// writable files in a scratch folder so that nothing of the reader's changes; the
 // reading loop's observer hears where each page begins and when the reader is made to wait
 // (a click wait, a page wait, or a chain that takes the page away), and a quarter-size copy
 // of the screen is kept at each. The run ends at the first wait after the text has ended,
@@ -120,9 +121,8 @@ void Observe(ReadingEvent event) {
   }
 }
 
-// Plays the game in the working folder, writing config.txt where the player would (never
-// into an installed game); returns the program's code, 0 when the story was over, 3 when
-// --until stopped it.
+// Plays the game in the working folder with its writable files in folders.writable;
+// returns the program's code, 0 when the story was over, 3 when --until stopped it.
 int PlayWatched(const SheetOptions& options, const GameFolders& folders) {
   UseGameFolders(folders);
   HeadlessOptions headless;
@@ -130,7 +130,7 @@ int PlayWatched(const SheetOptions& options, const GameFolders& folders) {
   headless.untilMs = options.untilMs;
   UseHeadlessDevice(headless);
   readingObserver = Observe;
-  int code;
+  int code = 0;
   try {
     code = RunGame();
   } catch (const StoryOver&) {
@@ -214,7 +214,7 @@ std::string SheetFileName(const std::string& out, int n) {
 bool MakeSheet(const SheetOptions& options, SheetResult* result, std::string* error) {
   std::string out = AbsolutePath(options.out);
   Watch watched;
-  int code;
+  int code = 0;
   {
     GameFolder folder(options.gameDir);
     if (!folder.Entered() || !FolderExists("data")) {
@@ -229,11 +229,24 @@ bool MakeSheet(const SheetOptions& options, SheetResult* result, std::string* er
       *error = "cannot write " + options.out;
       return false;
     }
+    // The reader's files stay as they are: the run keeps what the engine writes (the
+    // settings, the read marks, a place at the end) in a folder of its own, so it starts
+    // from the story's start with the first settings, is offered no place to read on
+    // from, and needs no lock of the reader's folder.
+    std::string scratch = MakeScratchFolder();
+    if (scratch.empty()) {
+      *error = "cannot make a scratch folder for the run";
+      return false;
+    }
     GameFolders folders;
-    if (!ChooseGameFolders(".", "", &folders, error)) return false;
-    watch = &watched;
-    code = PlayWatched(options, folders);
-    watch = nullptr;
+    bool chosen = ChooseGameFolders(".", scratch, &folders, error);
+    if (chosen) {
+      watch = &watched;
+      code = PlayWatched(options, folders);
+      watch = nullptr;
+    }
+    RemoveScratchFolder(scratch);
+    if (!chosen) return false;
   }
   if (code != 0 && code != 3) {
     *error = "the game ended with code " + std::to_string(code) + " before its story did";
