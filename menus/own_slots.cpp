@@ -39,7 +39,9 @@ bool AtTitleStart(const SavedGame& game) {
   return std::strcmp(script, kTitleScript) == 0 && game.pageCount <= 1;
 }
 
-// Whether slot's game file holds this game's mark after its twelve lines.
+// Whether slot's game file was written for this game: it holds this game's mark after its
+// twelve lines, or no mark at all (a slot kept before slots were marked, which the reader's
+// place must survive; its script, files and page are still checked as this game's).
 bool WrittenForThisGame(int32_t slot) {
   int32_t handle = OpenFile(SlotFilesOf(slot).game, 0);
   if (handle == 0) return false;
@@ -48,7 +50,7 @@ bool WrittenForThisGame(int32_t slot) {
   char mark[32] = "";
   bool read = ReadLine(mark, sizeof mark, handle) >= 0;
   CloseFile(handle);
-  return read && IsThisGamesMark(mark);
+  return !read || IsThisGamesMark(mark);
 }
 
 // A checked game is held, and the reading loop restores it at its next page.

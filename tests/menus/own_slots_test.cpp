@@ -78,7 +78,6 @@ struct QuickRefusal {
 const QuickRefusal kQuickRefusals[] = {
     {"NoQuickSlot", 0, nullptr, "クイックセーブがありません"},
     {"AnotherGamesSlot", 13, "0123456789abcdef", "クイックセーブがありません"},
-    {"ASlotWithoutAMark", 13, nullptr, "クイックセーブがありません"},
     {"APositionInsideThePage", 9, "33", "読み込めませんでした"},
     {"ABackgroundOutsideTheGame", 4, "outside.jpg", "読み込めませんでした"},
 };
@@ -102,8 +101,18 @@ TEST_P(QuickRefusalTest, SaysWhyOnceAndAsksNothing) {
   EXPECT_EQ(game.Read("quick_save.txt"), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QuickRefusalTest, testing::ValuesIn(kQuickRefusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, QuickRefusalTest, testing::ValuesIn(kQuickRefusals), CaseName());
+
+// A quick slot kept before slots were marked with their game is still offered.
+TEST(QuickSlotCasesTest, ASlotWithoutAMarkIsOffered) {
+  GameDir game;
+  WriteFourPages(game);
+  PlayIn(game, Click(LeaveAt(0)) + Key(PageWaitAt(1) + 200, "F5"), PageWaitAt(1) + 1000, 0);
+  game.Write("quick_save.txt", WithLine(game.Read("quick_save.txt"), 13, nullptr));
+  Played run = PlayIn(game, Key(PageWaitAt(0) + 200, "F9"), PageWaitAt(0) + 3000, 0);
+  EXPECT_EQ(CountTraceLines(run.trace, "クイックロードしますか？"), 1);
+  EXPECT_EQ(CountTraceLines(run.trace, "mark \""), 0);
+}
 
 // F5 pressed during the fade into page 2 acts once the fade has ended: the quick slot holds
 // page 2, as a save from the menu at page 2 does.
@@ -208,7 +217,7 @@ const NextStartCase kNextStarts[] = {
     {"BackgroundALinkInTheSaveFolder", "", 4, "outside.jpg", false, true},
     {"MusicOutsideTheGame", "", 3, "/dev/zero", false, true},
     {"AnotherGamesPlace", "", 13, "0123456789abcdef", false, false},
-    {"APlaceWithoutAMark", "", 13, nullptr, false, false},
+    {"APlaceKeptBeforeSlotsWereMarked", "", 13, nullptr, true, false},
 };
 
 class ResumeRefusedTest : public testing::TestWithParam<NextStartCase> {};

@@ -11,6 +11,7 @@
 #include "engine/page_starts.h"
 #include "engine/script.h"
 #include "tests/reading/reading_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -61,7 +62,6 @@ TEST_P(PageStartsTest, AreThePagesTheReadingLoopBegins) {
   EXPECT_EQ(walked, recorded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, PageStartsTest, testing::ValuesIn(kScripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, PageStartsTest, testing::ValuesIn(kScripts), CaseName());
 
 }  // namespace
