@@ -110,8 +110,13 @@ const BrokenScript kBrokenScripts[] = {
      "data/000_0001.txt:1:1: error: missing file data/BGM_0001.mp3"},
     {"NameInOtherCase",
      {{"data/000_0001.txt", Cp932("[ov000001.jpa][BG000001.jpg]■\n")}},
-     "data/000_0001.txt:1:15: error: missing file data/BG000001.jpg (there is "
-     "data/bg000001.jpg: names are case-sensitive)"},
+     "data/000_0001.txt:1:15: warning: data/BG000001.jpg is data/bg000001.jpg in another "
+     "case: the player finds it, as Windows did, but a system that tells case apart would "
+     "not"},
+    {"UserDefinedCharacter",
+     {{"data/000_0001.txt", Cp932("あ") + "\xF0\x40" + Cp932("■\n")}},
+     "data/000_0001.txt:1:2: warning: the user-defined character F0 40 is in no font: the "
+     "player shows 〓 in its place"},
     {"UndecodablePicture",
      {{"data/000_0001.txt", Cp932("[bg000008.jp2]■\n")}, {"data/bg000008.jpg", "not a picture"}},
      "data/000_0001.txt:1:1: error: data/bg000008.jpg cannot be decoded as a picture"},
