@@ -113,12 +113,12 @@ TEST_F(RefusedSoundTest, ACodingWithoutADecoderIsRefusedOnceByName) {
   EXPECT_EQ(err.find(message), err.rfind(message)) << "said more than once: " << err;
 }
 
-// Pictures by cjpeg and, in CMYK with inverted inks, by ImageMagick: both the colour they
-// were made of.
+// Pictures by cjpeg, by ImageMagick in CMYK (which it writes as YCCK) and by Pillow in
+// plain CMYK, the last two with inverted inks: each the colour it was made of.
 using RealPictureTest = KitTest;
 
-TEST_F(RealPictureTest, JpegsShowTheirColourInRgbAndCmyk) {
-  for (const char* file : {"rgb.jpg", "cmyk.jpg"}) {
+TEST_F(RealPictureTest, JpegsShowTheirColourInRgbCmykAndYcck) {
+  for (const char* file : {"rgb.jpg", "ycck.jpg", "cmyk.jpg"}) {
     int picture = LoadPicture(MediaPath(file).c_str(), 0);
     ASSERT_NE(picture, -1) << file;
     uint32_t argb = 0;

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Remakes the real-media test set in this folder with the tools a game's makers used:
-# sox, lame, cjpeg and ImageMagick (Debian packages sox, lame, libjpeg-turbo-progs,
-# imagemagick). Every sound is the same quarter of a second of a 440 Hz tone at 11,025 Hz,
-# in every WAV coding of its day; every picture is 16x16 pixels of rgb(30,60,200).
+# sox, lame, cjpeg, ImageMagick and Pillow (Debian packages sox, lame, libjpeg-turbo-progs,
+# imagemagick, python3-pil). Every sound is the same quarter of a second of a 440 Hz tone
+# at 11,025 Hz at half of full scale, in every WAV coding of its day (sox dithers, so the
+# bytes differ from run to run); every picture is 16x16 pixels of rgb(30,60,200).
 # The files are committed; this script says how they were made. Run it in this folder.
 set -eu
-tone() { sox -n -r 11025 -c "${2:-1}" "$@" synth 0.25 sine 440 vol 0.5; }
 rm -f ./*.wav ./*.mp3 ./*.jpg
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -56,9 +56,12 @@ open(sys.argv[2], 'wb').write(riff(odd, chunks[b'fmt '], chunks[b'data']))
 open(sys.argv[3], 'wb').write(riff(chunks[b'data'], chunks[b'fmt ']))
 PY
 
-# Pictures: a baseline JPEG by cjpeg, and the same colour saved by ImageMagick as CMYK
-# (with the Adobe marker, inverted inks), as print tools save it.
+# Pictures: a baseline JPEG by cjpeg; the same colour saved by ImageMagick in CMYK, which
+# it writes as YCCK (Adobe marker, transform 2); and by Pillow (Debian's python3-pil) as
+# plain CMYK (Adobe marker, transform 0), both with inverted inks as print tools save them.
 convert -size 16x16 xc:'rgb(30,60,200)' "$tmp/colour.ppm"
 cjpeg -quality 95 "$tmp/colour.ppm" > rgb.jpg
-convert -size 16x16 xc:'rgb(30,60,200)' -colorspace CMYK -quality 95 cmyk.jpg
+convert -size 16x16 xc:'rgb(30,60,200)' -colorspace CMYK -quality 95 ycck.jpg
+/usr/bin/python3 -c "from PIL import Image
+Image.new('RGB', (16, 16), (30, 60, 200)).convert('CMYK').save('cmyk.jpg', quality=95)"
 du -cb ./*.wav ./*.jpg | tail -1
