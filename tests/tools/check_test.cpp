@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -240,6 +241,29 @@ TEST_F(CheckTest, ShowsTheOffendingCellsAndNamesFilesFromWhereItWasStarted) {
             "\"}\", then the base character\n"
             "    {つき月が\n"
             "1 script checked: 2 errors, no warnings\n");
+}
+
+// A game copied from its disc, its names in upper case: the player finds every file, so
+// check finds no error and warns of each name found only by its case.
+TEST_F(CheckTest, ADiscCopyInUpperCaseHasNoErrorsAndWarnsOfItsNames) {
+  Write("data/000_0001.txt", Cp932("[bg000001.jpg]あ[000_0002.txt]\n"));
+  Write("data/000_0002.txt", Cp932("■\n"));
+  fs::path data = game_.path() + "/data";
+  for (const char* name : {"000_0001.txt", "000_0002.txt", "bg000001.jpg"}) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    fs::rename(data / name, data / upper);
+  }
+  fs::rename(data, game_.path() + "/DATA");
+  ToolRun run = RunTool({"check"});
+  EXPECT_EQ(run.code, 0) << run.out;
+  const char* warned[] = {"data/000_0001.txt: warning: data/000_0001.txt is DATA/000_0001.TXT",
+                          "data/000_0001.txt:1:1: warning: data/bg000001.jpg is DATA/BG000001.JPG",
+                          "data/000_0001.txt:1:16: warning: data/000_0002.txt is DATA/000_0002.TXT",
+                          "data/system/frame_nomal.png: warning: data/system/frame_nomal.png is "
+                          "DATA/system/frame_nomal.png"};
+  for (const char* line : warned) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  EXPECT_NE(run.out.find("2 scripts checked: no errors"), std::string::npos) << run.out;
 }
 
 TEST_F(CheckTest, JsonListsTheSameFindingsAndPutsTheSummaryOnStderr) {
