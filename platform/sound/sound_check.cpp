@@ -92,7 +92,7 @@ std::string CheckWav(SDL_RWops* rw, SoundInfo* info) {
     long long length = LittleEndian(chunk + 4, 4);
     bool data = std::memcmp(chunk, "data", 4) == 0;
     bool pastEnd = length > size - pos - 8;
-    // SDL's reader allocates what a chunk claims before it reads a byte of it.
+    // A reader may allocate what a chunk claims before it reads a byte of it.
     if (!data && pastEnd && dataBytes < 0) return "a WAV chunk runs past the end of the file";
     if (!data && pastEnd) break;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {

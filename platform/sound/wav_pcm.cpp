@@ -263,24 +263,32 @@ int SDLCALL PcmClose(SDL_RWops* rw) {
   return 0;
 }
 
-// The names of the codings a WAV's format tag gives, for the message of a refusal.
-std::string CodingName(uint32_t tag) {
-  struct Named {
-    uint32_t tag;
-    const char* name;
-  };
-  static const Named kNames[] = {
-      {0x0001, "PCM"},          {0x0002, "MS-ADPCM"},        {0x0003, "float"},
-      {0x0006, "A-law"},        {0x0007, "µ-law"},           {0x0011, "IMA-ADPCM"},
-      {0x0031, "GSM 6.10"},     {0x0040, "G.721 ADPCM"},     {0x0042, "G.723.1"},
-      {0x0050, "MPEG Layer I or II"}, {0x0055, "MP3"},       {0x0064, "G.726 ADPCM"},
-  };
-  for (const Named& named : kNames) {
-    if (named.tag == tag) return named.name;
+// The codings a WAV's format tag names: those the library decodes, and a few others of
+// that time, for the message of a refusal.
+struct Coding {
+  uint32_t tag;
+  const char* name;
+  bool decoded;
+};
+constexpr Coding kCodings[] = {
+    {0x0001, "PCM", true},         {0x0002, "MS-ADPCM", true},     {0x0003, "float", true},
+    {0x0006, "A-law", true},       {0x0007, "µ-law", true},        {0x0011, "IMA-ADPCM", true},
+    {0x0031, "GSM 6.10", true},    {0x0055, "MP3", true},          {0x0040, "G.721 ADPCM", false},
+    {0x0042, "G.723.1", false},    {0x0050, "MPEG Layer I or II", false},
+    {0x0064, "G.726 ADPCM", false},
+};
+
+// Why a WAV the library would not open cannot play: a coding it does not know, by name,
+// or the fault it found in one it knows.
+std::string Refusal(uint32_t tag) {
+  for (const Coding& coding : kCodings) {
+    if (coding.tag != tag) continue;
+    if (coding.decoded) return std::string("cannot be decoded: ") + sf_strerror(nullptr);
+    return std::string("a WAV coded as ") + coding.name + ", which the player cannot play";
   }
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%04X", tag & 0xFFFF);
-  return std::string("format ") + hex;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%04X", tag & 0xFFFF);
+  return std::string("a WAV coded as format ") + hex + ", which the player cannot play";
 }
 
 }  // namespace
@@ -288,7 +296,7 @@ std::string CodingName(uint32_t tag) {
 Stream OpenPcmWav(Stream coded, SoundInfo* info, std::string* why) {
   auto wav = std::make_unique<PcmWav>(std::move(coded), *info);
   if (!wav->Open()) {
-    *why = "a WAV coded as " + CodingName(info->wavFormatTag) + ", which the player cannot play";
+    *why = Refusal(info->wavFormatTag);
     return nullptr;
   }
   wav->KeepTo(info->wavFactFrames);

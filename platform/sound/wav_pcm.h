@@ -15,7 +15,7 @@ struct SoundInfo;
 // PCM WAV of the same rate and channels, decoded piece by piece as it is read, so that a
 // long piece of music streams in little memory; seeks are allowed anywhere. Sets
 // info->seconds to the decoded length. Null, with the reason in why, when the coding
-// cannot be played ("a WAV coded as GSM 6.10, which the player cannot play").
+// cannot be played ("a WAV coded as G.723.1, which the player cannot play").
 Stream OpenPcmWav(Stream coded, SoundInfo* info, std::string* why);
 
 }  // namespace kit
