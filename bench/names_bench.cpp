@@ -4,6 +4,7 @@
 // (FileSize of one of the 10,000), with every name as the scripts give it ("exact", one
 // stat as ever) and with every name in upper case as a disc copy gives it ("upper").
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cctype>
