@@ -116,6 +116,13 @@ class PcmWav {
     return true;
   }
 
+  // The buffers of a piece, made before any read: reads happen inside the mixer's C
+  // code, where nothing may throw.
+  void MakeBuffers() {
+    decoded_.assign(static_cast<size_t>(kPieceFrames * info_.channels), 0.0f);
+    samples_.assign(decoded_.size(), 0);
+  }
+
   const SF_INFO& info() const { return info_; }
   // A coded WAV's fact chunk tells how many of the decoded frames are the sound: the
   // rest fills its last block.
@@ -186,12 +193,14 @@ class PcmWav {
   // The library gives every coding as samples of ±1 (float files as they are, which it
   // would otherwise turn into whole numbers unscaled); 16-bit sources come back exact.
   void DecodeFrames(long long frame, long long frames) {
+    sf_count_t got = 0;
+    if (GoTo(frame)) {
+      got = sf_readf_float(file_, decoded_.data(), frames);
+      decodedFrame_ = got >= 0 ? frame + got : -1;
+    }
     size_t count = static_cast<size_t>(frames * info_.channels);
-    samples_.assign(count, 0);
-    decoded_.assign(count, 0.0f);
-    if (!GoTo(frame)) return;
-    sf_count_t got = sf_readf_float(file_, decoded_.data(), frames);
-    decodedFrame_ = got >= 0 ? frame + got : -1;
+    size_t given = got > 0 ? static_cast<size_t>(got * info_.channels) : 0;
+    std::fill(decoded_.data() + given, decoded_.data() + count, 0.0f);
     for (size_t i = 0; i < count; ++i) {
       float scaled = std::nearbyint(decoded_[i] * 32768.0f);
       samples_[i] = static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
@@ -212,10 +221,9 @@ class PcmWav {
       if (!Open()) return false;
       info_.frames = frames;
     }
-    std::vector<float> scratch(4096 * static_cast<size_t>(info_.channels));
     while (decodedFrame_ < frame) {
-      sf_count_t want = std::min<long long>(4096, frame - decodedFrame_);
-      sf_count_t got = sf_readf_float(file_, scratch.data(), want);
+      sf_count_t want = std::min<long long>(kPieceFrames, frame - decodedFrame_);
+      sf_count_t got = sf_readf_float(file_, decoded_.data(), want);
       if (got <= 0) return false;
       decodedFrame_ += got;
     }
@@ -300,6 +308,7 @@ Stream OpenPcmWav(Stream coded, SoundInfo* info, std::string* why) {
     return nullptr;
   }
   wav->KeepTo(info->wavFactFrames);
+  wav->MakeBuffers();
   info->seconds = static_cast<double>(wav->info().frames) / wav->info().samplerate;
   if (info->seconds > kMaxSoundSeconds || wav->size() > 0xFFFFFFFFLL) {
     *why = "longer than 30 minutes";
