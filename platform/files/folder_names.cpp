@@ -121,7 +121,11 @@ FoundName FindByCase(const std::string& folder, const std::string& relative) {
     if (part.empty()) continue;
     if (part == "..") return asGiven;
     std::string name = part == "." ? "." : NameInFolder(found.path, part);
-    if (name.empty()) return asGiven;
+    if (name.empty()) {  // not there: the rest as given, in the folders found so far
+      std::string given(part);
+      found.path = Join(found.path, rest.empty() ? given : given + "/" + std::string(rest));
+      return found;
+    }
     found.byCase |= name != part;
     found.path = Join(found.path, name);
   }

@@ -18,7 +18,8 @@ struct FoundName {
 // smallest byte by byte is taken, the same on every run, and said once on stderr. A part
 // "." or ".." is never matched by case, so a lookup never climbs out of the folder by
 // it. Each folder's listing is read once and read again only when the folder changed.
-// When nothing matches, the path is folder + "/" + relative as given.
+// From a name that is not there on, the rest of the path is kept as given (a file about to
+// be written in DATA/ is written there).
 FoundName FindByCase(const std::string& folder, const std::string& relative);
 
 }  // namespace kit

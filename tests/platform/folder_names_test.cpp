@@ -35,7 +35,8 @@ TEST_F(FolderNamesTest, EveryFileOfADiscCopyIsFoundByTheNameTheScriptGives) {
       {"./data/bg000012.jpg", "./DATA/BG000012.JPG"},
       {"data/Se_01.wav", "DATA/SE_01.WAV"},
       {"data/system/frame_nomal.png", "DATA/SYSTEM/FRAME_NOMAL.PNG"},
-      {"data/missing.jpg", "data/missing.jpg"},  // not found: the name as asked
+      {"data/missing.jpg", "DATA/missing.jpg"},  // not there: the name as asked
+      {"data/nothing/x.jpg", "DATA/nothing/x.jpg"},
   };
   for (const auto& [asked, onDisk] : cases) {
     EXPECT_EQ(kit::PathInFolders(asked), onDisk) << asked;
