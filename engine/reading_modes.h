@@ -1,7 +1,7 @@
 // The reading modes the reader switches on: auto mode (each wait goes on by itself after a
 // delay), skip (text at once, every wait passed on pages read before) and the click that
 // finishes the page. The top floor switches them from the reader's keys
-// (reading/mode_keys.cpp); the pacing, the fades, the volume ramps and the voices ask
+// (reading/auto_mode.cpp, reading/skip_mode.cpp); the pacing, the fades, the volume ramps and the voices ask
 // Skipping() to cut their time short. While every mode is off nothing here changes what
 // the player does.
 #pragma once

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "engine/reading_state.h"
 #include "engine/resources.h"
 
 namespace {
@@ -42,6 +43,10 @@ const GlyphPictureForm* FindPictureForm(const CharCell& cell) {
 int32_t GlyphPictureIndex(const CharCell& cell) {
   const GlyphPictureForm* form = FindPictureForm(cell);
   return form != nullptr ? form->picture : -1;
+}
+
+bool IsSecondDashOfPair(int32_t pos) {
+  return GlyphPictureIndex(CellAt(pos)) == kDash && GlyphPictureIndex(CellAt(pos - 1)) == kDash;
 }
 
 bool IsSmallKana(const CharCell& cell) {

@@ -19,6 +19,9 @@ const GlyphPictureForm* FindPictureForm(const CharCell& cell);
 // The index in glyphPictures of a character drawn as a picture of its vertical form (―
 // gives kDash), or -1.
 int32_t GlyphPictureIndex(const CharCell& cell);
+// Whether the character at pos in the script buffer is the second ― of a pair: the lower
+// half of one long dash, drawn with kDash2.
+bool IsSecondDashOfPair(int32_t pos);
 // ぁぃぅぇぉっゃゅょゎ and ァィゥェォッャュョヮヵヶ, drawn with smallKanaFont.
 bool IsSmallKana(const CharCell& cell);
 // 、 and 。, drawn towards the upper right of the cell.

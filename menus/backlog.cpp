@@ -30,13 +30,17 @@ namespace {
 // The backlog's page grid: the reading page's columns, its rows 20 pixels higher.
 constexpr int32_t kBacklogFirstRowY = kFirstRowY - 20, kBacklogLastRowY = kLastRowY - 20;
 
-int32_t backlogScreen = -1;      // the page shown: the background and the laid-out text
-int32_t backlogBackground = -1;  // the screen darkened and blurred, his_2_back.png over it
-int32_t screenBackup = -1;       // the screen at entry, given back at the exit
-int32_t cursor = 0;              // the cell being laid out
-int32_t page = 0;                // the page shown, 1 to pageCount - 1
-ScreenFocus focus;               // over the five buttons, moved by the D-pad and stick
-int32_t buttonFont = -1;         // the label of the button that goes back
+// What the backlog holds while it is open; its first values while it is closed.
+struct Backlog {
+  int32_t screen = -1;        // the page shown: the background and the laid-out text
+  int32_t background = -1;    // the screen darkened and blurred, his_2_back.png over it
+  int32_t screenBackup = -1;  // the screen at entry, given back at the exit
+  int32_t cursor = 0;         // the cell being laid out
+  int32_t page = 0;           // the page shown, 1 to pageCount - 1
+  ScreenFocus focus;          // over the five buttons, moved by the D-pad and stick
+  int32_t buttonFont = -1;    // the label of the button that goes back
+};
+Backlog backlog;
 
 // The button that goes back to the page shown: at the right of the bottom bar, in the look
 // of the settings page's buttons (a dark plate, a white label).
@@ -62,10 +66,10 @@ void DrawCellText(int32_t x, int32_t y, int32_t font, const CharCell& cell) {
 
 // Draws the cell at the cursor with its top-left corner at (x, y) on backlogScreen.
 void DrawBacklogGlyph(int32_t x, int32_t y) {
-  SetDrawTarget(backlogScreen);
-  const CharCell& cell = CellAt(cursor);
+  SetDrawTarget(backlog.screen);
+  const CharCell& cell = CellAt(backlog.cursor);
   int32_t picture = GlyphPictureIndex(cell);
-  if (picture == kDash && CellAt(cursor - 1).Is(0x81, 0x5C)) picture = kDash2;  // ― ―
+  if (IsSecondDashOfPair(backlog.cursor)) picture = kDash2;
   if (picture >= 0) {
     Offset at = kPictureOffsets[picture];
     DrawPicture(x + at.dx, y + at.dy, resources.glyphPictures[picture], kTransparent);
@@ -85,26 +89,26 @@ enum class Next { kSameRow, kNextRow, kNextColumn, kDone };
 // Lays out the cell at the cursor in the cell (x, y) and says where the next one goes.
 // The cursor never goes on past the loaded cells.
 Next LayOutCell(int32_t x, int32_t y) {
-  if (cursor >= loadedScript.cellCount) return Next::kDone;
-  const CharCell& cell = CellAt(cursor);
+  if (backlog.cursor >= loadedScript.cellCount) return Next::kDone;
+  const CharCell& cell = CellAt(backlog.cursor);
   switch (KindOfCell(cell)) {
     case CellKind::kCommand:
-      cursor += kCommandCells;
+      backlog.cursor += kCommandCells;
       return Next::kSameRow;
     case CellKind::kLineEnd:
-      cursor += 1;
+      backlog.cursor += 1;
       return Next::kNextColumn;
     // ▲ △ ● ★: waits and pauses are not shown and do not end the page.
     case CellKind::kPageMark:
     case CellKind::kClickMark:
     case CellKind::kNoOp:
     case CellKind::kPause:
-      cursor += 1;
+      backlog.cursor += 1;
       return Next::kSameRow;
     // "{", two ruby cells and a closing cell; the base character follows as usual.
     case CellKind::kRubyOpen:
       if (y == kBacklogLastRowY) return Next::kNextColumn;
-      cursor += kRubyCells;
+      backlog.cursor += kRubyCells;
       return Next::kSameRow;
     case CellKind::kCharacter:
       break;
@@ -112,12 +116,12 @@ Next LayOutCell(int32_t x, int32_t y) {
   if (y == kBacklogLastRowY) {
     if (HangsOnLastRow(cell)) {
       DrawBacklogGlyph(x, y);
-      cursor += 1;
+      backlog.cursor += 1;
     }
     return Next::kNextColumn;
   }
   DrawBacklogGlyph(x, y);
-  cursor += 1;
+  backlog.cursor += 1;
   return Next::kNextRow;
 }
 
@@ -130,7 +134,7 @@ void EndIfClosedOrGone() {
 // One row: the cells that take no room, then the one that does. The page ends once the
 // cursor has passed the reading position, tested before each row.
 Next LayOutRow(int32_t x, int32_t y) {
-  if (cursor > reading.readPos) return Next::kDone;
+  if (backlog.cursor > reading.readPos) return Next::kDone;
   EndIfClosedOrGone();
   Next next;
   do {
@@ -151,7 +155,7 @@ void LayOutText() {
 }
 
 // The entry of pageStartHistory where the page shown began.
-int32_t ShownEntry() { return page + 1; }
+int32_t ShownEntry() { return backlog.page + 1; }
 
 bool CanGoBack() { return FindPageScene(ShownEntry()) != nullptr; }
 
@@ -159,25 +163,25 @@ bool CanGoBack() { return FindPageScene(ShownEntry()) != nullptr; }
 // present, and again whenever the page is drawn anew under the focus frame.
 void DrawGoBackButton() {
   if (!CanGoBack()) return;
-  if (buttonFont == -1) {
-    buttonFont = CreateFont(nullptr, 16, 6, kFontEdged, -1, -1, 0, -1);
-    NameFont(buttonFont, "button");
+  if (backlog.buttonFont == -1) {
+    backlog.buttonFont = CreateFont(nullptr, 16, 6, kFontEdged, -1, -1, 0, -1);
+    NameFont(backlog.buttonFont, "button");
   }
   const ScreenArea& b = kGoBackButton;
   SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 200);
   DrawBox(b.x1, b.y1, b.x2 + 1, b.y2 + 1, MakeColor(16, 16, 32), 1);
   SetBlendMode(kBlendAlpha, 255);
-  DrawTextWithFont(b.x1 + 9, b.y1 + 6, MakeColor(255, 255, 255), buttonFont, "%s",
+  DrawTextWithFont(b.x1 + 9, b.y1 + 6, MakeColor(255, 255, 255), backlog.buttonFont, "%s",
                    "このページへ戻る");
 }
 
 // Lays the page at the cursor out on backlogScreen and fades it in over the screen.
 void ShowPage() {
-  LayOutBacklogPage(cursor);
+  LayOutBacklogPage(backlog.cursor);
   SetDrawTarget(kBackBuffer);
-  for (int32_t a = 0; a <= 180; a += 30) DrawFadeStep(backlogScreen, a, kOpaque);
-  DrawFadeStep(backlogScreen, 255, kOpaque);
+  for (int32_t a = 0; a <= 180; a += 30) DrawFadeStep(backlog.screen, a, kOpaque);
+  DrawFadeStep(backlog.screen, 255, kOpaque);
   DrawGoBackButton();
   PumpMessages();
   WheelNotches(kReset);
@@ -195,20 +199,20 @@ int32_t HistoryEntry(int32_t entry) {
 int32_t LastPage() { return pageRecord.pageCount - 1; }
 
 Move GoBack(int32_t pages) {
-  page = page - pages < 1 ? 1 : page - pages;
+  backlog.page = backlog.page - pages < 1 ? 1 : backlog.page - pages;
   return Move::kMoved;
 }
 
 // Buttons stop at the current page.
 Move GoForward(int32_t pages) {
-  page = page + pages > LastPage() ? LastPage() : page + pages;
+  backlog.page = backlog.page + pages > LastPage() ? LastPage() : backlog.page + pages;
   return Move::kMoved;
 }
 
 // One page newer; past the current page the backlog closes.
 Move OneNewer() {
-  page += 1;
-  return page > LastPage() ? Move::kClose : Move::kMoved;
+  backlog.page += 1;
+  return backlog.page > LastPage() ? Move::kClose : Move::kMoved;
 }
 
 // The wheel and the arrow keys move one page; forward from the current page leaves.
@@ -243,10 +247,10 @@ bool CloseHeld() {
 // The gamepad's shoulders page like the arrow keys; the D-pad and the left stick move the
 // focus over the buttons, which Return, Space or A press. The arrow keys keep their pages.
 Move ReadPadKeys() {
-  uint32_t presses = ReadFocusKeys(&focus, &kButtonCount, 1, kPadMoves);
+  uint32_t presses = ReadFocusKeys(&backlog.focus, &kButtonCount, 1, kPadMoves);
   if (presses & kKeyOlder) return GoBack(1);
   if (presses & kKeyNewer) return OneNewer();
-  if (presses & kKeyPress) return Press(kBacklogButtons[focus.column]);
+  if (presses & kKeyPress) return Press(kBacklogButtons[backlog.focus.column]);
   if (presses & kKeyGoBack) return Move::kGoBack;
   if (presses & kKeyVoice) {
     if (const PageScene* shown = FindPageScene(ShownEntry())) StartVoiceReplay(*shown, false);
@@ -256,15 +260,15 @@ Move ReadPadKeys() {
 
 // The page shown again with the frame over the focused button, while the reader uses keys.
 void ShowFocus() {
-  if (!FocusChanged(focus)) return;
+  if (!FocusChanged(backlog.focus)) return;
   SetDrawTarget(kBackBuffer);
   SetBlendMode(kBlendAlpha, 255);
-  DrawPicture(0, 0, backlogScreen, kOpaque);
+  DrawPicture(0, 0, backlog.screen, kOpaque);
   DrawGoBackButton();
-  if (focus.shown) {
-    DrawFocusFrame(ShownBacklogButton(kBacklogButtons[focus.column]));
+  if (backlog.focus.shown) {
+    DrawFocusFrame(ShownBacklogButton(kBacklogButtons[backlog.focus.column]));
   }
-  NoteFocusDrawn(&focus);
+  NoteFocusDrawn(&backlog.focus);
 }
 
 // One pass over the reader's input, while the window is active.
@@ -284,8 +288,8 @@ Move ReadInput() {
 // after いいえ the backlog stays as it was.
 bool AskToGoBack() {
   if (!CanGoBack()) return false;
-  if (focus.shown) {
-    focus.shown = false;
+  if (backlog.focus.shown) {
+    backlog.focus.shown = false;
     ShowFocus();
   }
   if (AskConfirmation("このページまで戻りますか？") != 1) return false;
@@ -308,9 +312,9 @@ bool BrowsePages() {
     PumpMessages();
     StopVoiceReplay();
     if (move == Move::kClose) return false;
-    cursor = HistoryEntry(page + 1);
+    backlog.cursor = HistoryEntry(backlog.page + 1);
     ShowPage();
-    NoteFocusErased(&focus);
+    NoteFocusErased(&backlog.focus);
   }
 }
 
@@ -318,11 +322,11 @@ bool BrowsePages() {
 
 // 40 steps over the backlog and a full one give the screen back as it was.
 void Leave() {
-  focus.shown = false;
+  backlog.focus.shown = false;
   ShowFocus();
   SetDrawTarget(kBackBuffer);
-  for (int32_t a = 0; a <= 195; a += 5) DrawFadeStep(screenBackup, a, kOpaque);
-  DrawFadeStep(screenBackup, 255, kOpaque);
+  for (int32_t a = 0; a <= 195; a += 5) DrawFadeStep(backlog.screenBackup, a, kOpaque);
+  DrawFadeStep(backlog.screenBackup, 255, kOpaque);
   WheelStep();
   ReleaseBacklog();
 }
@@ -330,42 +334,39 @@ void Leave() {
 }  // namespace
 
 void PrepareBacklog() {
-  backlogScreen = MakeSurface(kScreenWidth, kScreenHeight, 1);
-  screenBackup = MakePicture(kScreenWidth, kScreenHeight);
+  backlog.screen = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  backlog.screenBackup = MakePicture(kScreenWidth, kScreenHeight);
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, screenBackup, 0);
-  backlogBackground = MakeSurface(kScreenWidth, kScreenHeight, 1);
-  DrawDimmedBlur(backlogBackground, screenBackup, 100, 100, 100);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, backlog.screenBackup, 0);
+  backlog.background = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  DrawDimmedBlur(backlog.background, backlog.screenBackup, 100, 100, 100);
   DrawPicture(0, 0, resources.backlogBackPicture, kTransparent);
 }
 
 void LayOutBacklogPage(int32_t start) {
-  cursor = start;
+  backlog.cursor = start;
   PumpMessages();
-  SetDrawTarget(backlogScreen);
+  SetDrawTarget(backlog.screen);
   SetBlendMode(kBlendAlpha, 255);
-  DrawPicture(0, 0, backlogBackground, kOpaque);
+  DrawPicture(0, 0, backlog.background, kOpaque);
   LayOutText();
 }
 
 void ReleaseBacklog() {
-  DeleteFont(buttonFont);
-  buttonFont = -1;
-  DeletePicture(backlogBackground);
-  DeletePicture(screenBackup);
-  DeletePicture(backlogScreen);
-  backlogBackground = screenBackup = backlogScreen = -1;
+  DeleteFont(backlog.buttonFont);
+  backlog.buttonFont = -1;
+  DeletePicture(backlog.background);
+  DeletePicture(backlog.screenBackup);
+  DeletePicture(backlog.screen);
+  backlog.background = backlog.screenBackup = backlog.screen = -1;
 }
 
-void ResetBacklog() {
-  backlogScreen = backlogBackground = screenBackup = buttonFont = -1;
-  cursor = page = 0;
-}
+void ResetBacklog() { backlog = Backlog{}; }
 
 void ShowBacklog() {
-  StartFocus(&focus, 0, kOnePageBack);
-  cursor = HistoryEntry(pageRecord.pageCount);
-  page = LastPage();
+  StartFocus(&backlog.focus, 0, kOnePageBack);
+  backlog.cursor = HistoryEntry(pageRecord.pageCount);
+  backlog.page = LastPage();
   PrepareBacklog();
   ShowPage();
   // Going back leaves the backlog on the screen: the restore fades to black from it.

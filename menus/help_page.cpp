@@ -1,9 +1,9 @@
 // The help page: every key and gamepad button of the reader, the menu and its screens,
 // and the backlog, listed in Japanese over a darkened, blurred copy of the screen until
 // any input. F1 or the gamepad's Back button open it while text is drawn, in the waits
-// and in the system menu. The page is one table of lines in two columns (help_keys.h,
-// which the manual page follows too): a new key is one more row. Its button (or F2, or
-// the gamepad's Y) opens the settings page instead.
+// and in the system menu. The page is the lines of help_keys.h in two columns (the reader's
+// from the table of the reader's actions), which the manual page follows too: a new key is
+// one more row. Its button (or F2, or the gamepad's Y) opens the settings page instead.
 #include "engine/pacing.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
@@ -35,7 +35,7 @@ void DrawPage(int32_t page, int32_t backup) {
   NameFont(lineFont, "help");
   DrawTextWithFont(kColumnX[0], 36, FocusGold(), titleFont, "%s", kTitle);
   int32_t y[2] = {kFirstLineY, kFirstLineY};
-  for (const HelpLine& line : kHelpLines) {
+  for (const HelpLine& line : HelpPageLines()) {
     int32_t x = kColumnX[line.column];
     int32_t& at = y[line.column];
     if (line.keys == nullptr) {

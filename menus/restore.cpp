@@ -38,9 +38,9 @@ FileName InsideGame(const FileName& name) {
 
 void TakeSavedScene(const SavedGame& game) {
   scene.backgroundFileName = InsideGame(game.backgroundFileName);
-  reservedText1 = game.reservedText1;
-  reservedText2 = game.reservedText2;
-  reservedText3 = game.reservedText3;
+  reservedTexts.text1 = game.reservedText1;
+  reservedTexts.text2 = game.reservedText2;
+  reservedTexts.text3 = game.reservedText3;
   scene.frameVisible = game.frameVisible;
   scene.dimScene = game.dimScene;
   scene.textBackVisible = game.textBackVisible;

@@ -22,7 +22,7 @@ const char* const kDeleteQuestions[3] = {
 void SaveIntoSlot(SlotScreen* screen, int32_t slot) {
   DateTime now{};
   LocalDateTime(&now);
-  bool saved = WriteOccupiedSlot(slot, CaptureSavedGame(now), menuBackup);
+  bool saved = WriteOccupiedSlot(slot, CaptureSavedGame(now), menuPictures.backup);
   screen->failure[slot - 1] = saved ? SlotScreen::Failure::kNone : SlotScreen::Failure::kNotSaved;
 }
 

@@ -16,19 +16,15 @@
 #include "engine/screen_area.h"
 #include "engine/script.h"
 #include "engine/sound_channels.h"
+#include "engine/whole_number.h"
 #include "menus/menus.h"
 
-FileName reservedText1, reservedText2, reservedText3;
+ReservedTexts reservedTexts;
 
-void ResetReservedTexts() {
-  reservedText1.Set(" ");
-  reservedText2.Set(" ");
-  reservedText3.Set(" ");
-}
+void ResetReservedTexts() { reservedTexts = ReservedTexts{}; }
 
 namespace {
 
-const char kNoData[] = "NO DATA";
 constexpr int32_t kFreeSlotLines = 9;
 
 // One line of save_0N.txt: a text or a number of SavedGame, and the size of the buffer
@@ -156,9 +152,9 @@ SavedGame CaptureSavedGame(const DateTime& now) {
   game.scriptFileName = loadedScript.scriptFileName;
   game.bgmFileName = channels.bgmFileName;
   game.backgroundFileName = pageRecord.pageBackgroundFileName;
-  game.reservedText1 = reservedText1;
-  game.reservedText2 = reservedText2;
-  game.reservedText3 = reservedText3;
+  game.reservedText1 = reservedTexts.text1;
+  game.reservedText2 = reservedTexts.text2;
+  game.reservedText3 = reservedTexts.text3;
   game.pageCount = pageRecord.pageCount - 1;
   game.pageStartPos = pageRecord.pageStartPos;
   game.frameVisible = scene.frameVisible;
@@ -293,16 +289,4 @@ void ReadPageList(int32_t slot, int32_t count, SavedGame* game) {
     game->pageStarts.push_back(ParseDecimal(line));
   }
   CloseFile(handle);
-}
-
-int32_t ParseDecimal(const char* text) {
-  while (*text == ' ') ++text;
-  bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  int64_t value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    value = value * 10 + (*text - '0');
-    if (value > INT32_MAX) return negative ? INT32_MIN : INT32_MAX;
-  }
-  return static_cast<int32_t>(negative ? -value : value);
 }

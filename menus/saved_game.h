@@ -22,7 +22,11 @@
 #include "platform/kit.h"
 
 // Texts a saved game carries and restores and nothing else reads; a single space at first.
-extern FileName reservedText1, reservedText2, reservedText3;
+// Owned by saved_game.cpp.
+struct ReservedTexts {
+  FileName text1 = FileName::Of(" "), text2 = FileName::Of(" "), text3 = FileName::Of(" ");
+};
+extern ReservedTexts reservedTexts;
 
 // One saved game as its files hold it. pageCount is the value of line 8: at saving the
 // engine's pageCount less one, since the page on screen records its start again when it
@@ -40,6 +44,8 @@ struct SavedGame {
 };
 
 constexpr int32_t kSlotCount = 3;
+// The text of every line of a free slot, and of a free slot in the listings.
+constexpr char kNoData[] = "NO DATA";
 
 // The player's own slots beside the three of the menus: the same two text files, written
 // and read the same way, without a thumbnail.
@@ -120,6 +126,3 @@ void ReadSavedGameLines(int32_t handle, SavedGame* game);
 // file ends or is missing).
 void ReadPageList(int32_t slot, int32_t count, SavedGame* game);
 
-// Decimal text as the saved-game files mean it: leading spaces, a sign, digits, anything
-// after them ignored; no digits give 0, and values beyond 32 bits stop at its bounds.
-int32_t ParseDecimal(const char* text);

@@ -1,9 +1,10 @@
-// The settings page of what the system menu's pictures do not hold: the click that
-// finishes the page, auto mode's pace, skip of unread pages, and the music and voice
-// levels. Opened by F2 from the waits and while text is drawn; it lies over a blurred copy
-// of the screen and gives the screen back as it was when it closes. The settings are kept
-// in player.txt (engine/player_settings.h), written when the page closes with a
-// change; config.txt and the saved games are never touched here.
+// The settings page of what the system menu's pictures do not hold: one row for each
+// reader setting of the table in engine/player_settings.cpp (its label and choices), in
+// the table's order. Opened by F2 from the waits and while text is drawn, and from the
+// help page; it lies over a blurred copy of the screen and gives the screen back as it
+// was when it closes. The settings are kept in player.txt (engine/player_settings.h),
+// written when the page closes with a change; config.txt and the saved games are never
+// touched here.
 //
 // Mouse: a click on a choice picks it, a click on 閉じる, outside the panel or the right
 // button closes. Keys and the gamepad, as on the other screens: the arrows, the D-pad or
@@ -21,6 +22,7 @@
 #include "engine/screen_keys.h"
 #include "engine/sound_channels.h"
 #include "menus/menus.h"
+#include "menus/settings_layout.h"
 #include "platform/kit.h"
 
 namespace {
@@ -160,8 +162,8 @@ bool Click(Page& page) {
   if (MouseInRect(kPanelX1, kPanelY1, kPanelX2, kPanelY2) != 1) return true;
   for (int32_t r = 0; r < kRowCount; ++r) {
     for (int32_t i = 0; i < kRows[r].choiceCount; ++i) {
-      int32_t x = ChoiceX(i), y = RowY(r);
-      if (MouseInRect(x, y, x + kChoiceWidth - 1, y + RowHeight()) != 1) continue;
+      ScreenArea a = SettingsChoiceArea(r, i);
+      if (MouseInRect(a.x1, a.y1, a.x2, a.y2) != 1) continue;
       page.focus.row = r;
       page.focus.column = i;
       SetValue(page, r, i);
@@ -211,6 +213,11 @@ void RunPage(Page& page) {
 }
 
 }  // namespace
+
+ScreenArea SettingsChoiceArea(int32_t row, int32_t choice) {
+  int32_t x = ChoiceX(choice), y = RowY(row);
+  return {x, y, x + kChoiceWidth - 1, y + RowHeight()};
+}
 
 // Leaves the back buffer as draw target and blend (1, 255).
 void SettingsPage() {

@@ -20,7 +20,6 @@ const SlotScreenLook kLoadScreenLook = {
 
 namespace {
 
-const char kNoData[] = "NO DATA";
 const char kSaveFailed[] = "保存できませんでした";
 const char kLoadFailed[] = "読み込めませんでした";
 
@@ -79,7 +78,7 @@ bool ReadSlotRepairing(SlotScreen* screen, int32_t slot) {
 // Each slot is read into its summary and then its text drawn, in slot order, as the
 // listing has always gone; false when a repair means the listing starts over.
 bool ListSlotTexts(SlotScreen* screen) {
-  for (int32_t slot = 1; slot <= 3; ++slot) {
+  for (int32_t slot = 1; slot <= kSlotCount; ++slot) {
     if (ReadSlotRepairing(screen, slot)) return false;
     DrawSlotText(*screen, slot);
   }
@@ -103,11 +102,11 @@ void DrawThumbnail(const SlotScreen& screen, int32_t slot) {
 }
 
 void DrawThumbnailsAndLabels(const SlotScreen& screen) {
-  for (int32_t slot = 1; slot <= 3; ++slot) {
+  for (int32_t slot = 1; slot <= kSlotCount; ++slot) {
     if (screen.occupied[slot - 1]) DrawThumbnail(screen, slot);
   }
   SetDrawTarget(screen.page);
-  for (int32_t slot = 1; slot <= 3; ++slot) {
+  for (int32_t slot = 1; slot <= kSlotCount; ++slot) {
     if (!screen.occupied[slot - 1]) continue;
     DrawTextWithFont(kDeleteLabelX, PlaceOf(slot).textY, Colour(screen.look->label),
                      resources.deleteLabelFont, "Delete");
@@ -169,7 +168,7 @@ struct SlotKeys {
 SlotKeys ReadSlotKeys(SlotScreen* screen) {
   ScreenFocus& focus = screen->focus;
   int32_t rowLengths[kFocusRows] = {1, 1, 1, 1};
-  for (int32_t slot = 1; slot <= 3; ++slot) {
+  for (int32_t slot = 1; slot <= kSlotCount; ++slot) {
     if (screen->occupied[slot - 1]) rowLengths[slot - 1] = 2;
   }
   if (focus.column >= rowLengths[focus.row]) focus.column = 0;  // the slot was deleted
@@ -234,7 +233,7 @@ void CloseSlotScreen(SlotScreen* screen) {
 }
 
 int32_t SlotUnderMouse() {
-  for (int32_t slot = 1; slot <= 3; ++slot) {
+  for (int32_t slot = 1; slot <= kSlotCount; ++slot) {
     if (PointerIn(SlotArea(slot))) return slot;
   }
   return 0;

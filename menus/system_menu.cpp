@@ -27,12 +27,9 @@
 #include "menus/slot_screens.h"
 #include "platform/kit.h"
 
-int32_t menuBackup = -1;
+MenuPictures menuPictures;
 
 namespace {
-
-int32_t menuBackdrop = -1;  // menuBackup blurred
-int32_t viewCapture = -1;   // the menu screen while the bare picture is shown
 
 // What the menu does after an entry has acted.
 enum class After {
@@ -58,7 +55,7 @@ void DrawMarkers() {
 
 void DrawMenu(int32_t alpha) {
   SetBlendMode(kBlendAlpha, alpha);
-  DrawPicture(0, 0, menuBackdrop, kOpaque);
+  DrawPicture(0, 0, menuPictures.backdrop, kOpaque);
   DrawPicture(0, 0, resources.systemLeftPicture, kTransparent);
   DrawMarkers();
 }
@@ -79,10 +76,10 @@ void Open() {
 void FadeBack() {
   SetDrawTarget(kBackBuffer);
   for (int32_t a = 0; a <= 175; a += 7) {
-    DrawFadeStep(menuBackup, a, kOpaque);
+    DrawFadeStep(menuPictures.backup, a, kOpaque);
     PumpMessages();
   }
-  DrawFadeStep(menuBackup, 255, kTransparent);
+  DrawFadeStep(menuPictures.backup, 255, kTransparent);
 }
 
 // Without a fade when a saved game is about to be restored (the screen is black already)
@@ -118,7 +115,7 @@ After Backlog(int32_t) {
 
 // The menu leaves the close button to its caller, so only input ends the view.
 After PictureView(int32_t) {
-  ShowBareScene(viewCapture, WaitAnyInputOnly);
+  ShowBareScene(menuPictures.viewCapture, WaitAnyInputOnly);
   return After::kStay;
 }
 
@@ -268,26 +265,26 @@ After RunMenu() {
 // The screen captured and blurred behind the strip: the work done once before the first
 // frame of the menu.
 void PrepareMenu() {
-  menuBackup = MakeSurface(kScreenWidth, kScreenHeight, 1);
-  menuBackdrop = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  menuPictures.backup = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  menuPictures.backdrop = MakeSurface(kScreenWidth, kScreenHeight, 1);
   SetDrawTarget(kFrontBuffer);
-  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, menuBackup, 0);
-  SetDrawTarget(menuBackdrop);
+  CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, menuPictures.backup, 0);
+  SetDrawTarget(menuPictures.backdrop);
   SetBlendMode(kBlendAlpha, 255);
-  DrawPicture(0, 0, menuBackup, kOpaque);
-  ApplyFilter(menuBackdrop, kFilterBlur, 32, 1500);
-  viewCapture = MakeSurface(kScreenWidth, kScreenHeight, 1);
+  DrawPicture(0, 0, menuPictures.backup, kOpaque);
+  ApplyFilter(menuPictures.backdrop, kFilterBlur, 32, 1500);
+  menuPictures.viewCapture = MakeSurface(kScreenWidth, kScreenHeight, 1);
   RereadTextSpeed();
 }
 
 void ReleaseMenu() {
-  DeletePicture(menuBackdrop);
-  DeletePicture(menuBackup);
-  DeletePicture(viewCapture);
-  menuBackdrop = menuBackup = viewCapture = -1;
+  DeletePicture(menuPictures.backdrop);
+  DeletePicture(menuPictures.backup);
+  DeletePicture(menuPictures.viewCapture);
+  menuPictures = MenuPictures{};
 }
 
-void ResetSystemMenu() { menuBackup = menuBackdrop = viewCapture = -1; }
+void ResetSystemMenu() { menuPictures = MenuPictures{}; }
 
 void SystemMenu() {
   Open();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/device/device.h"
 #include "platform/device/device_sdl.h"
 #include "platform/device/frame.h"

@@ -17,10 +17,13 @@
 #include "engine/scene.h"
 #include "engine/screen_keys.h"
 #include "engine/vertical_forms.h"
-#include "reading/mode_keys.h"
-#include "reading/waits.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
+#include "reading/finishing_input.h"
+#include "reading/over_reading.h"
+#include "reading/reader_keys.h"
+#include "reading/skip_mode.h"
+#include "reading/waits.h"
 
 GlyphState glyphState;
 

@@ -4,8 +4,8 @@
 // menus and commands leave (a saved game to restore, a restart of the loaded script).
 // Entered once from start-up; the program ends from inside it.
 //
-// The loop is a small machine whose steps are the labelled steps of the reading: each
-// step does its work and names the step that follows.
+// The loop is a small machine of named steps (Step): each step does its work and names the
+// step that follows.
 #include "reading/reading.h"
 
 #include "commands/command.h"
@@ -25,18 +25,20 @@
 
 namespace {
 
+// The steps, in the order a page is read: begin a page, go to its top, begin a column,
+// begin a row, look at the cell under the pen, go down a row, go on after a wait, go left
+// a column, end the page.
 enum class Step {
-  kNewPage,     // A
-  kTop,         // B
-  kNewColumn,   // C
-  kNewRow,      // D
-  kExamine,     // E
-  kNextRow,     // F
-  kAfterWait,   // G
-  kNextColumn,  // H
-  kPageEnd,     // I
+  kNewPage,
+  kTop,
+  kNewColumn,
+  kNewRow,
+  kExamine,
+  kNextRow,
+  kAfterWait,
+  kNextColumn,
+  kPageEnd,
 };
-
 
 // The restart that chaining or the return to the title asked for; they have already
 // loaded the script, cleared the text and shown their screen.
@@ -196,9 +198,9 @@ Step ReadLeadingCells() {
 }
 
 // The finished page waits (its text copied first when every page is to be), then the
-// scene without text fades in over it. A page the
-// reader passed (not one skip passed unread) is marked read; the marks are written after
-// the new page's first drawing, where the kit's work goes on anyway.
+// scene without text fades in over it. A page the reader passed (not one skip passed
+// unread) is marked read; the marks are written after the new page's first drawing, where
+// the kit's work goes on anyway.
 Step PageEnd() {
   CopyFinishedPage();
   PageWait();

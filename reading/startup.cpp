@@ -19,10 +19,12 @@
 #include "engine/script.h"
 #include "engine/sound_channels.h"
 #include "engine/voice_replay.h"
+#include "reading/finishing_input.h"
 #include "reading/glyph.h"
-#include "reading/mode_keys.h"
+#include "reading/over_reading.h"
 #include "reading/page_copy.h"
 #include "reading/reading.h"
+#include "reading/skip_mode.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
 
@@ -113,7 +115,9 @@ void ResetEngineState() {
   ResetReadMarks();
   ResetReadingModes();
   ResetNotices();
-  ResetModeKeys();
+  ResetOverReading();
+  ResetSkipMode();
+  ResetFinishingInput();
   ResetPageCopy();
   ResetGlyphState();
   ResetSceneState();

@@ -13,11 +13,14 @@
 #include "engine/reading_modes.h"
 #include "engine/reading_state.h"
 #include "engine/screen_keys.h"
-#include "engine/voice_replay.h"
-#include "reading/mode_keys.h"
-#include "reading/page_copy.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
+#include "reading/auto_mode.h"
+#include "reading/finishing_input.h"
+#include "reading/over_reading.h"
+#include "reading/page_copy.h"
+#include "reading/reader_keys.h"
+#include "reading/skip_mode.h"
 
 namespace {
 
@@ -43,6 +46,25 @@ bool ClickWaitAdvanceHeld() {
 int32_t HeldPageInputs() {
   return KeyHeld(scan::kNumpadEnter) + KeyHeld(scan::kReturn) + KeyHeld(scan::kSpace) +
          LeftHeld() + CtrlAdvanceInputs() + KeyHeld(scan::kLeft) + PadHeld(pad::kA);
+}
+
+// Skip at a wait: true when the wait is to be passed at once. The page is presented once
+// when present is set (the page waits); input, the system menu (the pointer at the left
+// edge) or a page not read before end a switched skip here.
+bool SkipPassesWait(bool present) {
+  if (!readingModes.skipMode && !readingModes.skipHeld) return false;
+  if (!Skipping()) {
+    StopSkip();
+    return false;
+  }
+  if (present) FlipScreen();
+  PollMessages();
+  if (IsWindowActive()) {
+    ReadModeKeys();
+    OfferSystemMenu();
+    if (StopSkipOnInput()) return false;
+  }
+  return Skipping();
 }
 
 enum class ClickPass { kWait, kAdvance, kReturn };
@@ -168,22 +190,6 @@ void HideTextOnRequest() {
   if (MouseButtonsFor(kMouseRight) == kMouseRight || KeyHeld(scan::kUp) || PadHeld(pad::kB)) {
     OpenOverReading(HideTextWindow);
   }
-}
-
-// The reader's keys: the system menu, the help page, the reading modes and the copy of
-// the page. A press made while nothing looked (a fade, an effect, a delay) acts now.
-bool OfferReaderKeys(int32_t drawnEnd) {
-  bool menu = TakeKeyPress(scan::kEscape) | TakePadPress(pad::kStart);
-  bool help = TakeKeyPress(scan::kF1) | TakePadPress(pad::kBack);
-  if (menu) {
-    OpenNextScreenByKeys();
-    OpenOverReading(SystemMenu);
-  } else if (help) {
-    OpenPlayerPage(ShowHelpPage);
-  }
-  if (VoiceReplayAsked()) StartVoiceReplay(CurrentPageVoices(), true);
-  ReadModeKeys();
-  return OfferCopyKey(drawnEnd);
 }
 
 // At ▲. Passes at once with autoAdvance, a chosen saved game, a Shift key held on entry or

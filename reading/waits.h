@@ -11,7 +11,3 @@ void PageWait();
 // button alone, Up or B, which shows the bare picture until any input.
 bool ShiftHeld();
 void HideTextOnRequest();
-// The reader's key presses while text is drawn and in the waits: Escape or Start opens the
-// system menu with its focus shown, F1 or Back the help page, Ctrl+C copies the page's
-// text as far as it is drawn (the cells before drawnEnd). True when the page was copied.
-bool OfferReaderKeys(int32_t drawnEnd);

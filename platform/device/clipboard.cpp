@@ -1,9 +1,9 @@
 // The clipboard: the engine's text (CP932) handed to the open device as UTF-8. The SDL
 // window puts it on the desktop's clipboard; the headless device adds it to its file.
+#include "platform/cp932.h"
 #include "platform/device/device.h"
 #include "platform/device/frame.h"
 #include "platform/kit.h"
-#include "platform/text/text.h"
 
 int CopyTextToClipboard(const char* text) {
   kit::Device* device = kit::CurrentDevice();

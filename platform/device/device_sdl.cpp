@@ -26,13 +26,13 @@
 #include "platform/device/present_log.h"
 #include "platform/device/sdl_gamepad.h"
 #include "platform/device/sdl_present.h"
-#include "platform/device/sdl_scan_codes.h"
 #include "platform/device/window_fit.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/streams.h"
 #include "platform/kit.h"
 #include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
+#include "platform/sdl_scan_codes.h"
 
 namespace kit {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "platform/device/device.h"
 #include "platform/device/input.h"
-#include "platform/device/work.h"
 #include "platform/kit.h"
 #include "platform/raster/raster_blend.h"
 #include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
+#include "platform/work.h"
 
 namespace kit {
 namespace {

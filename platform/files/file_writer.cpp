@@ -37,10 +37,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/device/work.h"
 #include "platform/files/folder_paths.h"
 #include "platform/kit.h"
 #include "platform/playback/trace.h"
+#include "platform/work.h"
 
 namespace kit {
 

@@ -19,12 +19,12 @@
 #include <map>
 #include <string_view>
 
-#include "platform/device/work.h"
 #include "platform/files/file_writer.h"
 #include "platform/files/folder_paths.h"
 #include "platform/files/streams.h"
 #include "platform/kit.h"
 #include "platform/playback/trace.h"
+#include "platform/work.h"
 
 namespace kit {
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/kit.h"
-#include "platform/device/sdl_scan_codes.h"
+#include "platform/sdl_scan_codes.h"
 
 namespace {
 

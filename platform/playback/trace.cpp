@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/cp932.h"
 #include "platform/kit.h"
-#include "platform/text/text.h"
 
 namespace kit {
 namespace {

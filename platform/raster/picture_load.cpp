@@ -19,13 +19,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/device/work.h"
 #include "platform/files/streams.h"
 #include "platform/kit.h"
 #include "platform/playback/trace.h"
 #include "platform/raster/jpeg_inks.h"
 #include "platform/raster/raster_blend.h"
 #include "platform/raster/surface.h"
+#include "platform/work.h"
 
 namespace kit {
 namespace {

@@ -14,12 +14,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/device/work.h"
 #include "platform/kit.h"
 #include "platform/playback/trace.h"
 #include "platform/raster/raster_blend.h"
 #include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
+#include "platform/work.h"
 
 namespace kit {
 namespace {

@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device/work.h"
 #include "platform/kit.h"
 #include "platform/raster/raster_blend.h"
 #include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
+#include "platform/work.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

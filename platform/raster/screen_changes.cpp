@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "platform/device/work.h"
 #include "platform/kit.h"
 #include "platform/raster/surface.h"
+#include "platform/work.h"
 
 namespace kit {
 namespace {

@@ -24,13 +24,13 @@
 
 #include "platform/device/device.h"
 #include "platform/device/frame.h"
-#include "platform/device/work.h"
 #include "platform/files/streams.h"
 #include "platform/kit.h"
 #include "platform/playback/trace.h"
 #include "platform/raster/surface.h"
 #include "platform/sound/sound_check.h"
 #include "platform/sound/wav_pcm.h"
+#include "platform/work.h"
 
 namespace kit {
 namespace {

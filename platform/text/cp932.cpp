@@ -1,16 +1,47 @@
-// CP932 characters for horozukimi-tool: which byte pairs are characters, which of them are
-// a second form of a character that encoding writes otherwise (NEC and IBM duplicates such
-// as ≒ at 87 90 besides 81 E0), and the CP932 bytes of a UTF-8 character. Decoding uses
-// the kit's CP932 table (text.cpp); encoding asks iconv once per character.
+// CP932 characters, both ways. For the kit (platform/cp932.h): the code points of a CP932
+// string, each sequence converted by iconv the first time it is met. For horozukimi-tool
+// (tools.h): which byte pairs are characters, which of them are a second form of a
+// character that encoding writes otherwise (NEC and IBM duplicates such as ≒ at 87 90
+// besides 81 E0), and the CP932 bytes of a UTF-8 character, iconv asked once per
+// character.
 #include <iconv.h>
 
+#include <cstring>
 #include <unordered_map>
 
+#include "platform/cp932.h"
 #include "platform/cp932_bytes.h"
-#include "platform/text/text.h"
 #include "platform/tools.h"
 
 namespace {
+
+char32_t ConvertWithIconv(iconv_t cd, const char* bytes, size_t size) {
+  char in[2];
+  std::memcpy(in, bytes, size);
+  char32_t out = 0;
+  char* inPtr = in;
+  char* outPtr = reinterpret_cast<char*>(&out);
+  size_t inLeft = size, outLeft = sizeof(out);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0) return 0;
+  return out;
+}
+
+// The code point of a one- or two-byte CP932 sequence (index: the byte, or the first byte
+// * 256 + the second), 0 where the bytes are not CP932. Each is converted with iconv the
+// first time it is asked for: a game uses a few thousand of the 24,000 sequences.
+char32_t Cp932CodePoint(int index) {
+  constexpr char32_t kNotConverted = 0xFFFFFFFF;
+  static std::vector<char32_t> table(65536, kNotConverted);
+  static iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  char32_t& codepoint = table[index];
+  if (codepoint == kNotConverted) {
+    char bytes[2] = {char(index >> 8), char(index & 0xFF)};
+    bool single = index < 256;
+    codepoint = cd == iconv_t(-1) ? 0 : ConvertWithIconv(cd, single ? bytes + 1 : bytes, single ? 1 : 2);
+  }
+  return codepoint;
+}
 
 // The CP932 bytes iconv writes for a code point; empty when it has none.
 const std::string& EncodeCodePoint(char32_t codepoint) {
@@ -79,6 +110,30 @@ bool DecodeUtf8(const std::string& text, size_t pos, char32_t* codepoint, size_t
 }
 
 }  // namespace
+
+namespace kit {
+
+std::vector<DecodedChar> DecodeCp932(const std::string& bytes) {
+  std::vector<DecodedChar> out;
+  for (size_t i = 0; i < bytes.size();) {
+    uint8_t b = uint8_t(bytes[i]);
+    DecodedChar dc;
+    if (IsCp932LeadByte(b) && i + 1 < bytes.size() && IsCp932TrailByte(uint8_t(bytes[i + 1]))) {
+      dc.byteCount = 2;
+      dc.codepoint = Cp932CodePoint(b * 256 + uint8_t(bytes[i + 1]));
+    } else {
+      // A lead byte without its second byte stands alone and is not CP932.
+      dc.byteCount = 1;
+      dc.codepoint = IsCp932LeadByte(b) ? 0 : Cp932CodePoint(b);
+    }
+    dc.valid = dc.codepoint != 0 || b == 0;
+    out.push_back(dc);
+    i += dc.byteCount;
+  }
+  return out;
+}
+
+}  // namespace kit
 
 Cp932Form Cp932FormOf(unsigned char first, unsigned char second) {
   return FormTable()[first * 256 + second];

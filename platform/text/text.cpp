@@ -1,32 +1,27 @@
-// Text: fonts over SDL2_ttf, CP932 decoding, glyph caching and the kit's text calls
+// Text: fonts over SDL2_ttf, glyph caching and the kit's text calls
 // (CreateFont, DrawTextWithFont, DrawText, DrawTextWithEdge and the default font).
 //
-// The face is the Japanese Gothic one that font_lookup.cpp finds; InitKit fails when there
-// is none (FindDefaultFace). Strings arrive as CP932; each
-// character is looked up in a table that iconv fills as characters are first met, and
-// bytes that are not CP932 draw nothing. A glyph's coverage (and, for edged fonts, its coverage grown by one pixel
-// for the black edge) is rendered once per font and character and blended like any other
-// premultiplied source, so text drawn into a transparent surface and then onto the screen
-// looks like text drawn onto the screen directly.
+// The face is the Japanese Gothic one that font_lookup.cpp finds, its file read once by
+// face_file.cpp; InitKit fails when there is none (FindDefaultFace). Strings arrive as
+// CP932 and are decoded by cp932.cpp; bytes that are not CP932 draw nothing. A glyph's
+// coverage (and, for edged fonts, its coverage grown by one pixel for the black edge) is
+// rendered once per font and character and blended like any other premultiplied source,
+// so text drawn into a transparent surface and then onto the screen looks like text drawn
+// onto the screen directly.
 #include "platform/text/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
-#include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
 
-#include "platform/cp932_bytes.h"
+#include "platform/cp932.h"
 #include "platform/files/streams.h"
 #include "platform/kit.h"
 #include "platform/playback/trace.h"
@@ -38,36 +33,6 @@ namespace {
 
 constexpr int kBoldThickness = 7;
 constexpr size_t kTextLimit = 4096;  // bytes of one formatted text, the rest is cut
-
-// ---- CP932 ----------------------------------------------------------------------------
-
-char32_t ConvertWithIconv(iconv_t cd, const char* bytes, size_t size) {
-  char in[2];
-  std::memcpy(in, bytes, size);
-  char32_t out = 0;
-  char* inPtr = in;
-  char* outPtr = reinterpret_cast<char*>(&out);
-  size_t inLeft = size, outLeft = sizeof(out);
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0) return 0;
-  return out;
-}
-
-// The code point of a one- or two-byte CP932 sequence (index: the byte, or the first byte
-// * 256 + the second), 0 where the bytes are not CP932. Each is converted with iconv the
-// first time it is asked for: a game uses a few thousand of the 24,000 sequences.
-char32_t Cp932CodePoint(int index) {
-  constexpr char32_t kNotConverted = 0xFFFFFFFF;
-  static std::vector<char32_t> table(65536, kNotConverted);
-  static iconv_t cd = iconv_open("UTF-32LE", "CP932");
-  char32_t& codepoint = table[index];
-  if (codepoint == kNotConverted) {
-    char bytes[2] = {char(index >> 8), char(index & 0xFF)};
-    bool single = index < 256;
-    codepoint = cd == iconv_t(-1) ? 0 : ConvertWithIconv(cd, single ? bytes + 1 : bytes, single ? 1 : 2);
-  }
-  return codepoint;
-}
 
 // ---- Fonts ----------------------------------------------------------------------------
 
@@ -116,35 +81,8 @@ TextState& Text() {
 
 // ---- Face files -----------------------------------------------------------------------
 
-// The largest face file read: the largest collections of Japanese faces are some tens of
-// megabytes.
-constexpr off_t kLargestFace = 256 << 20;
 // Characters the text needs of a face: kana, kanji and the click-wait mark.
 constexpr char32_t kNeededCharacters[] = {U'あ', U'漢', U'▲'};
-
-// The bytes of a face file, read once at the start so that no size of a font opens the
-// file again; null unless path is a regular file (links followed) of a face's size. Never
-// waits on a FIFO.
-std::shared_ptr<const std::string> ReadFaceBytes(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return nullptr;
-  struct stat info{};
-  auto bytes = std::make_shared<std::string>();
-  bool whole = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-               info.st_size <= kLargestFace;
-  if (whole) {
-    bytes->resize(size_t(info.st_size));
-    size_t done = 0;
-    while (done < bytes->size()) {
-      ssize_t n = pread(fd, bytes->data() + done, bytes->size() - done, off_t(done));
-      if (n <= 0) break;
-      done += size_t(n);
-    }
-    whole = done == bytes->size();
-  }
-  close(fd);
-  return whole ? bytes : nullptr;
-}
 
 // The face in bytes at one size, for SDL_ttf, which reads it from memory; null when the
 // bytes are no face it can use.
@@ -180,7 +118,7 @@ bool StartFonts(std::string* error, bool remember) {
     std::string checked;  // the file whose bytes t.face holds
     auto serves = [&t, &checked](const std::string& path) {
       checked = path;
-      t.face = ReadFaceBytes(path);
+      t.face = kit::ReadFaceBytes(path);
       if (t.face && !BytesServeText(*t.face)) t.face.reset();
       return t.face != nullptr;
     };
@@ -378,30 +316,10 @@ __attribute__((format(printf, 1, 0))) std::string FormatText(const char* format,
 
 namespace kit {
 
-std::vector<DecodedChar> DecodeCp932(const std::string& bytes) {
-  std::vector<DecodedChar> out;
-  for (size_t i = 0; i < bytes.size();) {
-    uint8_t b = uint8_t(bytes[i]);
-    DecodedChar dc;
-    if (IsCp932LeadByte(b) && i + 1 < bytes.size() && IsCp932TrailByte(uint8_t(bytes[i + 1]))) {
-      dc.byteCount = 2;
-      dc.codepoint = Cp932CodePoint(b * 256 + uint8_t(bytes[i + 1]));
-    } else {
-      // A lead byte without its second byte stands alone and is not CP932.
-      dc.byteCount = 1;
-      dc.codepoint = IsCp932LeadByte(b) ? 0 : Cp932CodePoint(b);
-    }
-    dc.valid = dc.codepoint != 0 || b == 0;
-    out.push_back(dc);
-    i += dc.byteCount;
-  }
-  return out;
-}
-
 bool FindDefaultFace(std::string* error, bool remember) { return StartFonts(error, remember); }
 
 bool FaceServesText(const std::string& path) {
-  auto bytes = ReadFaceBytes(path);
+  auto bytes = kit::ReadFaceBytes(path);
   return bytes && BytesServeText(*bytes);
 }
 
@@ -429,7 +347,7 @@ int CreateFont(const char* face, int size, int thickness, int type, int charSet,
   return kit::NoThrow(-1, [&] {
     if (!StartFonts(nullptr, false)) return -1;
     std::string path = face ? kit::FindFaceFile({face}) : "";
-    auto bytes = path.empty() ? nullptr : ReadFaceBytes(path);
+    auto bytes = path.empty() ? nullptr : kit::ReadFaceBytes(path);
     auto font = MakeFont(bytes ? bytes : Text().face, size, thickness, type, italic);
     if (!font) return -1;
     Text().fonts.push_back(std::move(font));

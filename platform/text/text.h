@@ -1,22 +1,14 @@
-// What the kit's text code shares with the rest of the kit: CP932 decoding (DecodeCp932 in
-// text.cpp, Cp932ToUtf8 in trace.cpp), the start and end of the fonts (text.cpp) and the
-// finding of faces (font_lookup.cpp).
+// What the kit's text code shares with the rest of the kit: the start and end of the fonts
+// (text.cpp), the reading of face files (face_file.cpp) and the finding of faces
+// (font_lookup.cpp). CP932 decoding is the kit's own (platform/cp932.h).
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kit {
-
-// ---- CP932 text -------------------------------------------------------------------------
-struct DecodedChar {
-  char32_t codepoint = 0;
-  int byteCount = 0;       // bytes of the input this character used (1 or 2)
-  bool valid = false;      // false: the bytes are not CP932; codepoint is 0
-};
-std::vector<DecodedChar> DecodeCp932(const std::string& bytes);
-std::string Cp932ToUtf8(const std::string& cp932);  // undecodable bytes are dropped
 
 // ---- Fonts ------------------------------------------------------------------------------
 // Finds the Japanese Gothic face and starts the font renderer. InitKit calls it and fails
@@ -33,6 +25,12 @@ std::string FindFace(const std::string& memoryFile, const std::string& fontsFold
 // that opens and draws あ, 漢 and ▲: the check a remembered face must pass.
 bool FaceServesText(const std::string& path);
 void ReleaseAllFonts();    // EndKit: every font and the glyph cache
+
+// ---- Face files (face_file.cpp) ---------------------------------------------------------
+// The bytes of a face file, read once at the start so that no size of a font opens the
+// file again; null unless path is a regular file (links followed) of a face's size. Never
+// waits on a FIFO.
+std::shared_ptr<const std::string> ReadFaceBytes(const std::string& path);
 
 // ---- Finding faces (font_lookup.cpp) ----------------------------------------------------
 // The file of the first of the families that fontconfig has a face of, or empty.

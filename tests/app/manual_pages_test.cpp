@@ -1,5 +1,5 @@
 // The manual pages say what the programs do, from the tables the programs use: the
-// player's KEYS section is the help page's table of keys (menus/help_keys.h) in English,
+// player's KEYS section is the help page's lines of keys (menus/help_keys.h) in English,
 // entry for entry, and the runner's page names every event of the input timeline.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ std::string Roff(const char* text) {
 // each line its keys in bold and what they do.
 std::string KeysSection() {
   std::string section = ".SH KEYS\n";
-  for (const HelpLine& line : kHelpLines) {
+  for (const HelpLine& line : HelpPageLines()) {
     if (line.keys == nullptr) {
       section += ".SS " + Roff(line.manAction) + "\n";
     } else {

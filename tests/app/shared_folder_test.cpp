@@ -19,6 +19,7 @@
 #include "platform/files/runner_files.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_runs.h"
+#include "tests/support/player_file.h"
 
 namespace fs = std::filesystem;
 
@@ -51,21 +52,17 @@ struct Player {
   const char* clock;  // the saves' date lines differ
   const char* date;   // as line 1 of save_01.txt holds it
   int speedX[2];      // the speed boxes clicked in even and odd cycles
-  int rowY;           // the settings page's row it changes
-  int choiceX[2];     // the choices clicked there in even and odd cycles
-  const char* config;    // config.txt after an odd cycle
-  const char* settings;  // player.txt after an odd cycle
+  const char* setting;  // the setting it changes on the settings page
+  int choice[2];        // the choices clicked there in even and odd cycles
+  const char* config;   // config.txt after an odd cycle
+  int oddValue;         // the setting's value in player.txt after an odd cycle
 };
 
 const Player kPlayers[2] = {
-    {"one", "2024-01-03T09:05", "2024年 1月 3日  9時 5分", {195, 35}, 215, {371, 499}, "1\r\n0\r\n",
-     "click_finishes_page 0\r\nauto_ms_per_character 30\r\nskip_unread 0\r\n"
-     "music_volume 100\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\n"
-     "calm_effects 0\r\n"},
-    {"two", "2025-11-22T21:45", "2025年11月22日 21時45分", {163, 67}, 280, {371, 435}, "2\r\n0\r\n",
-     "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-     "music_volume 25\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\n"
-     "calm_effects 0\r\n"},
+    {"one", "2024-01-03T09:05", "2024年 1月 3日  9時 5分", {195, 35}, "auto_ms_per_character",
+     {0, 2}, "1\r\n0\r\n", 30},
+    {"two", "2025-11-22T21:45", "2025年11月22日 21時45分", {163, 67}, "music_volume", {0, 1},
+     "2\r\n0\r\n", 25},
 };
 
 std::string Timeline(const Player& player) {
@@ -77,7 +74,7 @@ std::string Timeline(const Player& player) {
                 TimelineClick(t + 1500, 50, 150) + TimelineClick(t + 2500, 400, 100) +
                 TimelineClick(t + 3200, 300, 330) + TimelineClick(t + 4500, 400, 300, "right") +
                 TimelineClick(t + 6000, 400, 300) + TimelineKey(t + 7000, "F2") +
-                TimelineClick(t + 8000, player.choiceX[k % 2], player.rowY) +
+                TimelineSettingsClick(t + 8000, player.setting, player.choice[k % 2]) +
                 TimelineKey(t + 9000, "F2");
   }
   return timeline;
@@ -171,7 +168,7 @@ class SharedFolderTest : public ::testing::Test {
                                         "save_03.txt", "save_list_01.txt", "save_list_02.txt",
                                         "save_list_03.txt"}));
     EXPECT_EQ(dir_.Read("saves/config.txt"), holder.config);
-    EXPECT_EQ(dir_.Read("saves/player.txt"), holder.settings);
+    EXPECT_EQ(dir_.Read("saves/player.txt"), PlayerFileText({{holder.setting, holder.oddValue}}));
     std::string game = dir_.Read("saves/save_01.txt");
     EXPECT_EQ(game.rfind(Sjis(std::string(holder.date) + "\ndata/000_0001.txt\n"), 0), 0u) << game;
     int lines = static_cast<int>(std::count(game.begin(), game.end(), '\n'));

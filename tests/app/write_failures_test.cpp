@@ -22,6 +22,7 @@
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_runs.h"
+#include "tests/support/player_file.h"
 
 namespace fs = std::filesystem;
 
@@ -119,8 +120,9 @@ struct FailureCase {
 std::vector<FailureCase> FailureCases() {
   return {
       {"a settings page change", "あ▲い■\n",
-       TimelineKey(1500, "F2") + TimelineClick(2500, 435, 188) + TimelineKey(3500, "F2") +
-           TimelineKey(5000, "F2") + TimelineClick(6000, 371, 188) + TimelineKey(7000, "F2"),
+       TimelineKey(1500, "F2") + TimelineSettingsClick(2500, "click_finishes_page", 1) +
+           TimelineKey(3500, "F2") + TimelineKey(5000, "F2") +
+           TimelineSettingsClick(6000, "click_finishes_page", 0) + TimelineKey(7000, "F2"),
        8500, "player.txt", 2, "設定を保存できませんでした", 1},
       {"the read marks", Pages(40),
        [] {
@@ -171,7 +173,8 @@ TEST(WriteFailuresTest, AFolderThePlayerMayNotWriteKeepsItsFilesAndSaysSo) {
   WriteGame(dir, "あ▲い■\n");
   OutsideDir out;  // the trace's folder, the other user's own
   out.Write("input.txt",
-            TimelineKey(1500, "F2") + TimelineClick(2500, 435, 188) + TimelineKey(3500, "F2") +
+            TimelineKey(1500, "F2") + TimelineSettingsClick(2500, "click_finishes_page", 1) +
+                TimelineKey(3500, "F2") +
                 "5000 move 30 300\n" + TimelineClick(6000, 35, 355) + TimelineClick(6500, 50, 150) +
                 TimelineClick(7500, 400, 100) + TimelineClick(8200, 300, 330) +
                 TimelineClick(9500, 520, 295) + TimelineClick(10500, 300, 330) +

@@ -12,12 +12,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/player_settings.h"
 #include "engine/read_marks.h"
 #include "platform/files/file_writer.h"
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/player_file.h"
 
 namespace {
 
@@ -30,26 +33,28 @@ class PlayerFilesTest : public KitTest {
   }
 };
 
-const char kDefaultsFile[] =
-    "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-    "music_volume 100\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\ncalm_effects 0\r\n";
+const std::string kDefaultsFile = PlayerFileText();
 
+// Every setting at a choice other than its first value goes through the file and back.
 TEST_F(PlayerFilesTest, SettingsRoundTripThroughTheFile) {
-  playerSettings = PlayerSettings{1, 30, 1, 25, 75, 0, 1, 1};
+  std::vector<std::pair<const char*, int32_t>> changed;
+  for (int32_t r = 0; r < kReaderSettingCount; ++r) {
+    const ReaderSetting& row = kReaderSettings[r];
+    int32_t value = row.choices[0].value;
+    for (int32_t i = 0; i < row.choiceCount; ++i) {
+      if (row.choices[i].value != row.first) value = row.choices[i].value;
+    }
+    playerSettings.*row.member = value;
+    changed.emplace_back(row.key, value);
+  }
   ASSERT_TRUE(WritePlayerSettings());
-  EXPECT_EQ(dir_.Read("player.txt"),
-            "click_finishes_page 1\r\nauto_ms_per_character 30\r\nskip_unread 1\r\n"
-            "music_volume 25\r\nvoice_volume 75\r\nsave_on_quit 0\r\ncopy_each_page 1\r\ncalm_effects 1\r\n");
+  EXPECT_EQ(dir_.Read("player.txt"), PlayerFileText(changed));
   ResetPlayerSettings();
   ReadPlayerSettings();
-  EXPECT_EQ(playerSettings.clickFinishesPage, 1);
-  EXPECT_EQ(playerSettings.autoMsPerCharacter, 30);
-  EXPECT_EQ(playerSettings.skipUnread, 1);
-  EXPECT_EQ(playerSettings.musicVolume, 25);
-  EXPECT_EQ(playerSettings.voiceVolume, 75);
-  EXPECT_EQ(playerSettings.saveOnQuit, 0);
-  EXPECT_EQ(playerSettings.copyEachPage, 1);
-  EXPECT_EQ(playerSettings.calmEffects, 1);
+  for (int32_t r = 0; r < kReaderSettingCount; ++r) {
+    EXPECT_EQ(playerSettings.*kReaderSettings[r].member, changed[r].second) << changed[r].first;
+    EXPECT_NE(changed[r].second, kReaderSettings[r].first) << changed[r].first;
+  }
   EXPECT_EQ(HeadlessTrace().find("player.txt"), std::string::npos)
       << "the player's own files leave no line in the trace";
 }
@@ -124,9 +129,7 @@ TEST_P(PlayerLineTest, GoodLinesSetBadOnesAreIgnoredUnknownOnesAreKept) {
   EXPECT_EQ(playerSettings.voiceVolume, 25) << "the good line before it still counts";
   ASSERT_TRUE(WritePlayerSettings());
   std::string written = dir_.Read("player.txt");
-  std::string settings =
-      "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\nmusic_volume " +
-      std::to_string(c.musicVolume) + "\r\nvoice_volume 25\r\nsave_on_quit 1\r\ncopy_each_page 0\r\ncalm_effects 0\r\n";
+  std::string settings = PlayerFileText({{"music_volume", c.musicVolume}, {"voice_volume", 25}});
   EXPECT_EQ(written, settings + (c.kept ? std::string(c.line) + "\r\n" : ""));
 }
 
@@ -147,7 +150,7 @@ TEST_F(PlayerFilesTest, KeptLinesAreBounded) {
   dir_.Write("player.txt", file);
   ReadPlayerSettings();
   ASSERT_TRUE(WritePlayerSettings());
-  EXPECT_LT(dir_.Read("player.txt").size(), 64 * 20 + sizeof kDefaultsFile);
+  EXPECT_LT(dir_.Read("player.txt").size(), 64 * 20 + kDefaultsFile.size() + 1);
 }
 
 // A byte order mark before the first setting is nothing; a file cut at its 64 KB bound

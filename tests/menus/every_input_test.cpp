@@ -71,10 +71,10 @@ const LatchCase kLatchCases[] = {
      "1500 move 400 100\n1500 down left\n1500 up left\n"
      "3000 move 300 330\n3000 down left\n3060 up left\n4500 down right\n4560 up right\n",
      [] {
-       menuBackup = MakeSurface(800, 600, 1);
+       menuPictures.backup = MakeSurface(800, 600, 1);
        SaveScreen();
-       DeletePicture(menuBackup);
-       menuBackup = -1;
+       DeletePicture(menuPictures.backup);
+       menuPictures.backup = -1;
        return FileSize("save01.bmp") > 0;
      }},
     {"Dialog", "1500 move 300 330\n1500 down left\n1500 up left\n",

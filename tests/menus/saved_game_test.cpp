@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/script.h"
 #include "engine/sound_channels.h"
+#include "engine/whole_number.h"
 #include "menus/saved_game.h"
 #include "tests/menus/menu_fixture.h"
 

@@ -14,6 +14,7 @@
 #include "platform/kit.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_runs.h"
+#include "tests/support/player_file.h"
 
 namespace {
 
@@ -51,16 +52,15 @@ TEST_F(SettingsPageTest, KeysChangeASettingAndClosingWritesIt) {
   PageWait();
   EXPECT_EQ(Milliseconds(), 4030) << "the page's keys did not pass the wait";
   EXPECT_EQ(playerSettings.musicVolume, 50);
-  EXPECT_EQ(game_.Read("player.txt"),
-            "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-            "music_volume 50\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\ncalm_effects 0\r\n# kept\r\n");
+  EXPECT_EQ(game_.Read("player.txt"), PlayerFileText({{"music_volume", 50}}) + "# kept\r\n");
   EXPECT_EQ(game_.Read("config.txt"), "8\r\n1\r\n");
 }
 
 // A click on a choice picks it; a click outside the panel closes the page.
 TEST_F(SettingsPageTest, TheMouseTooAndNothingWrittenWithoutAChange) {
-  Start("1100 move 415 185\n1200 down left\n1230 up left\n1400 move 750 50\n"
-        "1500 down left\n1530 up left\n");
+  PagePoint choice = SettingsChoicePoint("click_finishes_page", 1);
+  Start("1100 move " + std::to_string(choice.x) + " " + std::to_string(choice.y) +
+        "\n1200 down left\n1230 up left\n1400 move 750 50\n1500 down left\n1530 up left\n");
   SettingsPage();
   EXPECT_EQ(playerSettings.clickFinishesPage, 1);
   EXPECT_NE(game_.Read("player.txt").find("click_finishes_page 1\r\n"), std::string::npos);

@@ -45,13 +45,13 @@ class SlotScreenTest : public MenuTest {
   void Open(const std::string& timeline) {
     clock_ = "2024-01-03T09:05";
     Start(timeline);
-    menuBackup = MakeSurface(800, 600, 1);
-    FillBox(menuBackup, 0, 0, 800, 600, 90, 30, 160);
+    menuPictures.backup = MakeSurface(800, 600, 1);
+    FillBox(menuPictures.backup, 0, 0, 800, 600, 90, 30, 160);
     SetDrawTarget(kBackBuffer);
   }
   void TearDown() override {
-    DeletePicture(menuBackup);
-    menuBackup = -1;
+    DeletePicture(menuPictures.backup);
+    menuPictures.backup = -1;
     MenuTest::TearDown();
   }
 
@@ -369,7 +369,7 @@ class HostileSlotTest : public SlotScreenTest, public testing::WithParamInterfac
                                     std::to_string(c.pageStart) + "\n1\n0\n0\n"));
     game_.Write("save_list_01.txt", Sjis(list + "0\n"));
     if (c.thumbnail.empty()) {
-      SetDrawTarget(menuBackup);
+      SetDrawTarget(menuPictures.backup);
       SavePictureFile(0, 0, 800, 600, "save01.bmp", 0);
       SetDrawTarget(kBackBuffer);
     } else {

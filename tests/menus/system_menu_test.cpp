@@ -87,7 +87,7 @@ TEST_P(EntryTest, TheEntriesActInTheirRectangles) {
   SystemMenu();
   EXPECT_NEAR(Milliseconds(), c.closesAt + kFadeBack, kClockSlackMs);
   EXPECT_EQ(game_.Read("config.txt"), c.config);
-  EXPECT_EQ(menuBackup, -1) << "released";
+  EXPECT_EQ(menuPictures.backup, -1) << "released";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryTest, testing::ValuesIn(kEntryCases),
@@ -335,14 +335,14 @@ TEST(MenuReset, ARunAfterRunsEndedInTheMenuAndTheBacklogPlaysLikeAFreshOne) {
   HeadlessRun fresh = run(6000, "");
 
   ASSERT_EQ(run(2500, "1500 move 30 300\n").code, 3);
-  ASSERT_NE(menuBackup, -1) << "stopped with the menu open";
+  ASSERT_NE(menuPictures.backup, -1) << "stopped with the menu open";
   ASSERT_EQ(run(2500, "1500 keydown RIGHT\n").code, 3);
   HeadlessRun again = run(6000, "");
 
   EXPECT_EQ(again.code, fresh.code);
   EXPECT_EQ(again.frames, fresh.frames);
   EXPECT_EQ(again.trace, fresh.trace);
-  EXPECT_EQ(menuBackup, -1);
+  EXPECT_EQ(menuPictures.backup, -1);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "platform/device/headless.h"
 #include "platform/device/input.h"
-#include "platform/device/work.h"
 #include "platform/kit.h"
+#include "platform/work.h"
 #include "tests/support/game_fixture.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/device/headless.h"
 #include "platform/kit.h"
 #include "platform/raster/surface.h"

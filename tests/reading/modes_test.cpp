@@ -22,6 +22,7 @@
 #include "tests/commands/command_fixture.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/game_runs.h"
+#include "tests/support/player_file.h"
 
 namespace {
 
@@ -603,9 +604,7 @@ TEST(ModesOff, AGameGoesAsBeforeWithTheirFiles) {
     fs::copy(fs::path(HZ_GAME_DIR) / "data", fs::path(game.path()) / "data",
              fs::copy_options::recursive);
     if (withFiles) {
-      game.Write("player.txt",
-                 "click_finishes_page 0\r\nauto_ms_per_character 60\r\nskip_unread 0\r\n"
-                 "music_volume 100\r\nvoice_volume 100\r\nsave_on_quit 1\r\ncopy_each_page 0\r\ncalm_effects 0\r\n");
+      game.Write("player.txt", PlayerFileText());
       std::string marks = "horozukimi read marks 1\r\n";
       for (int s = 1; s <= 4; ++s) marks += "data/000_000" + std::to_string(s) + ".txt 16 ffff\r\n";
       game.Write("read_marks.txt", marks);

@@ -1,6 +1,6 @@
 // The table from SDL's scancodes (USB usage ids) to the keyboard scan codes the engine
 // names keys by.
-#include "platform/device/sdl_scan_codes.h"
+#include "platform/sdl_scan_codes.h"
 
 namespace kit {
 namespace {

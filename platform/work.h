@@ -1,7 +1,7 @@
 // The work noted since the last pump (work.cpp): drawing, file or sound work done since
-// the message pump last ran. The pump (frame.cpp) gives the CPU away when there was none:
-// its idle rule. Every part of the kit that does such work notes it; this file depends on
-// nothing, so that they all can.
+// the message pump last ran. The pump (device/frame.cpp) gives the CPU away when there was
+// none: its idle rule. The rule is the kit's: every part that does such work notes it, and
+// this file, beside the parts rather than in one of them, depends on nothing.
 #pragma once
 
 namespace kit {

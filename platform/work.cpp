@@ -1,5 +1,5 @@
 // The work noted since the last pump, for the pump's idle rule (work.h).
-#include "platform/device/work.h"
+#include "platform/work.h"
 
 namespace kit {
 namespace {
