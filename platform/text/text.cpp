@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "platform/cp932.h"
+#include "platform/cp932_bytes.h"
 #include "platform/files/streams.h"
 #include "platform/kit.h"
 #include "platform/playback/trace.h"
