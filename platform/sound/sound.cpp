@@ -1,11 +1,12 @@
 // The kit's sounds over SDL2_mixer. LoadSound checks the file (sound_check.cpp) and opens
 // it as a stream of the mixer's music decoder, which tells its length without decoding
-// it; a WAV of any coding reaches the mixer as PCM (wav_pcm.cpp). A looping sound (the music) is played from that stream, so a long piece of music
-// costs neither a pause of the reading thread nor its decoded size in memory; the mixer
-// streams one at a time, and a second looping sound while one streams is decoded whole.
-// Any other play decodes the sound whole (once) into the mixer's output format and plays
-// it on a mixer channel. Decoded sounds that are released are kept within a budget, so
-// loading the same unchanged file again does not decode it again.
+// it; a WAV of any coding reaches the mixer as PCM (wav_pcm.cpp). A looping sound (the
+// music) is played from that stream, so a long piece of music costs neither a pause of the
+// reading thread nor its decoded size in memory; the mixer streams one at a time, and a
+// second looping sound while one streams is decoded whole. Any other play decodes the
+// sound whole (once) into the mixer's output format and plays it on a mixer channel.
+// Decoded sounds that are released are kept within a budget, so loading the same
+// unchanged file again does not decode it again.
 //
 // On the headless device nothing is played: whether a sound "plays" follows the virtual
 // clock, from its start for its length, or forever when looped, until stopped. The length

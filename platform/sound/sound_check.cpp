@@ -31,6 +31,7 @@ struct WavFormat {
 };
 
 constexpr uint32_t kExtensible = 0xFFFE;
+constexpr long long kMaxFormatBytes = 1024;
 
 bool IsAdpcm(uint32_t formatTag) { return formatTag == 0x0002 || formatTag == 0x0011; }
 // PCM, float, A-law and µ-law: one sample after another.
@@ -69,6 +70,10 @@ long long WavFrames(const WavFormat& f, long long dataBytes) {
 std::string ReadWavFormat(SDL_RWops* rw, long long at, long long length, WavFormat* format) {
   uint8_t fmt[26];
   if (length < 16 || !ReadAt(rw, at, fmt, 16)) return "a WAV with a short format chunk";
+  // The decoder is given the chunk as it is: a real one is a few dozen bytes.
+  if (length > kMaxFormatBytes) {
+    return "a WAV with a format chunk of " + std::to_string(length) + " bytes";
+  }
   *format = {LittleEndian(fmt, 2),     LittleEndian(fmt + 2, 2),  LittleEndian(fmt + 4, 4),
              LittleEndian(fmt + 8, 4), LittleEndian(fmt + 12, 2), LittleEndian(fmt + 14, 2)};
   if (format->formatTag == kExtensible) {
