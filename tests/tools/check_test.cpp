@@ -258,8 +258,8 @@ TEST_F(CheckTest, ADiscCopyInUpperCaseHasNoErrorsAndWarnsOfItsNames) {
   ToolRun run = RunTool({"check"});
   EXPECT_EQ(run.code, 0) << run.out;
   const char* warned[] = {"data/000_0001.txt: warning: data/000_0001.txt is DATA/000_0001.TXT",
-                          "data/000_0001.txt:1:1: warning: data/bg000001.jpg is DATA/BG000001.JPG",
-                          "data/000_0001.txt:1:16: warning: data/000_0002.txt is DATA/000_0002.TXT",
+                          "data/000_0001.TXT:1:1: warning: data/bg000001.jpg is DATA/BG000001.JPG",
+                          "data/000_0001.TXT:1:16: warning: data/000_0002.txt is DATA/000_0002.TXT",
                           "data/system/frame_nomal.png: warning: data/system/frame_nomal.png is "
                           "DATA/system/frame_nomal.png"};
   for (const char* line : warned) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;

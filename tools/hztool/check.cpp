@@ -125,8 +125,13 @@ struct Game {
     if (found == media.end()) found = media.emplace(path, Examine(path, picture)).first;
     return found->second;
   }
-  // Scripts are known by their names in lower case, as the player finds them.
-  bool HasScript(const std::string& name) const { return scripts.count(Lower(name)) != 0; }
+  std::map<std::string, std::string> scriptNames;  // in lower case: the name in data/
+  // A script is found whatever the case of its name, as the player finds it.
+  bool HasScript(const std::string& name) const { return scriptNames.count(Lower(name)) != 0; }
+  std::string ScriptNamed(const std::string& name) const {
+    auto found = scriptNames.find(Lower(name));
+    return found == scriptNames.end() ? name : found->second;
+  }
   void Add(const std::string& file, Place place, Severity severity, const std::string& message,
            const std::string& cells = "") {
     findings.push_back({shownDir + file, place.line, place.column, severity, message, cells});
@@ -330,7 +335,7 @@ class ScriptCheck {
     bool wellFormed = CheckCommandShape(pos);
     Command command;
     bool known = ReadCommandAt(pos, &command);
-    if (!wellFormed) return Chains(command, known) ? Lower(command.path + 5) : "";
+    if (!wellFormed) return Chains(command, known) ? game_.ScriptNamed(command.path + 5) : "";
     std::string cells = Cells(pos, kCommandCells);
     if (!known) {
       Error(pos, "unknown kind \"" + std::string(command.kind) + "\": " +
@@ -349,7 +354,7 @@ class ScriptCheck {
     } else {
       CheckMediaFile(pos, command, cells);
     }
-    return Chains(command, known) ? Lower(command.path + 5) : "";
+    return Chains(command, known) ? game_.ScriptNamed(command.path + 5) : "";
   }
 
   bool Chains(const Command& command, bool known) const {
@@ -454,9 +459,11 @@ class ScriptCheck {
 // ---- The game -----------------------------------------------------------------------
 
 void CheckScripts(Game& game) {
-  for (const std::string& file : game.dataFiles) {
-    std::string name = Lower(file);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) game.scripts[name];
+  // Of names that differ only in case, the first in byte order is the one the player reads.
+  for (const std::string& name : game.dataFiles) {
+    std::string lower = Lower(name);
+    bool script = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0;
+    if (script && game.scriptNames.emplace(lower, name).second) game.scripts[name];
   }
   for (auto& [name, outline] : game.scripts) {
     std::string path = "data/" + name;
@@ -480,7 +487,7 @@ void CheckStory(Game& game) {
   std::string onDisk = GamePathOnDisk(start, &byCase);
   if (byCase) game.AddForFile(start, Severity::kWarning, CaseWarning(start, onDisk));
   std::set<std::string> visited;
-  for (std::string name = kStartScript; !name.empty();) {
+  for (std::string name = game.ScriptNamed(kStartScript); !name.empty();) {
     visited.insert(name);
     const Outline& outline = game.scripts[name];
     std::string next = outline.chainTo;
