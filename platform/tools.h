@@ -28,6 +28,10 @@ bool IsUtf8(const std::string& text);
 // ---- Files (platform/files/tool_files.cpp) -----------------------------------------------------
 
 bool FolderExists(const std::string& path);
+// A path of the game's as the player finds it, whatever its case ("data/bg01.jpg" may be
+// DATA/BG01.JPG in a game copied from its disc); the path as given when nothing matches.
+// byCase: some name of it was found only by ignoring its case.
+std::string GamePathOnDisk(const std::string& path, bool* byCase = nullptr);
 // The names of the regular files in a folder, sorted; empty when there are none.
 std::vector<std::string> ListFolder(const std::string& path);
 // Writes bytes as the whole file; the old file is replaced only once all is written.

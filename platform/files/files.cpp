@@ -66,16 +66,9 @@ class FileReader {
     return static_cast<unsigned char>(window_[at - windowStart_]);
   }
 
-  // Reads see these four bytes at the position instead of the file's.
-  void Patch(long long at, const uint8_t bytes[4]) {
-    patchAt_ = at;
-    std::memcpy(patch_, bytes, 4);
-  }
-
   // Reads up to n bytes at the position and moves it on; the count read.
   size_t Read(void* out, size_t n) {
     auto* dst = static_cast<char*>(out);
-    long long start = pos_;
     n = static_cast<size_t>(std::min<long long>(static_cast<long long>(n), size_ - pos_));
     size_t done = 0;
     while (done < n) {
@@ -93,10 +86,6 @@ class FileReader {
       } else if (!Fill(pos_)) {
         break;
       }
-    }
-    for (int i = 0; i < 4 && patchAt_ >= 0; ++i) {
-      long long at = patchAt_ + i - start;
-      if (at >= 0 && at < static_cast<long long>(done)) dst[at] = static_cast<char>(patch_[i]);
     }
     return done;
   }
@@ -127,8 +116,6 @@ class FileReader {
   std::string window_;
   long long windowStart_ = 0;
   size_t windowLength_ = 0;
-  long long patchAt_ = -1;
-  uint8_t patch_[4] = {};
   std::shared_ptr<const std::string> memory_;  // null: the file fd_
 };
 
@@ -245,12 +232,6 @@ Stream OpenMemoryStream(std::shared_ptr<const std::string> bytes) {
 
 void LimitFileStream(SDL_RWops* rw, long long bytes) {
   if (rw && rw->close == StreamClose) StreamReader(rw)->Limit(bytes);
-}
-
-void PatchFileStream(SDL_RWops* rw, long long at, uint32_t value) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-  if (rw && rw->close == StreamClose) StreamReader(rw)->Patch(at, bytes);
 }
 
 bool ReadAt(SDL_RWops* rw, long long offset, uint8_t* out, size_t n) {

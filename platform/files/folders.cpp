@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/files/folder_names.h"
 #include "platform/files/folder_paths.h"
 #include "platform/kit.h"
 
@@ -104,8 +105,9 @@ std::string DefaultWritableFolder(const std::string& game) {
 }  // namespace
 
 // Without a writable folder the player's files are nowhere: none is read or written.
+// The game's names are found whatever their case, as on the system the games were made for.
 std::string PathInFolders(const std::string& path) {
-  if (IsGamePath(path)) return Inside(folders.game, path);
+  if (IsGamePath(path)) return FindByCase(folders.game, path).path;
   if (folders.noWritable && !path.empty() && path[0] != '/') return "";
   return Inside(folders.writable, path);
 }
@@ -181,8 +183,10 @@ std::string UserDataFolder() {
 bool ChooseGameFolders(const std::string& gameOption, const std::string& saveOption,
                        GameFolders* chosen, std::string* error) {
   std::string game = gameOption;
-  if (game.empty()) game = kit::IsFolder("data") ? "." : InstalledGameFolder();
-  if (!kit::IsFolder(game + "/data")) {
+  if (game.empty()) {
+    game = kit::IsFolder(kit::FindByCase("", "data").path) ? "." : InstalledGameFolder();
+  }
+  if (!kit::IsFolder(kit::FindByCase(game, "data").path)) {
     *error = !gameOption.empty()
                  ? "the game folder " + gameOption + " holds no data/ folder"
                  : "no game: the working folder holds no data/ folder and no game is "

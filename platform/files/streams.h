@@ -25,8 +25,6 @@ Stream OpenFileStream(const std::string& path);
 Stream OpenMemoryStream(std::shared_ptr<const std::string> bytes);
 // Lets a stream of OpenFileStream or OpenMemoryStream end after the given bytes.
 void LimitFileStream(SDL_RWops* rw, long long bytes);
-// Lets reads of such a stream find the 32-bit little-endian value at `at`.
-void PatchFileStream(SDL_RWops* rw, long long at, uint32_t value);
 // A digest of a stream's bytes, read from the start; the stream is left at the start.
 uint64_t StreamDigest(SDL_RWops* rw);
 // Reads exactly n bytes at the offset; false at the end or on an error.

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/files/file_writer.h"
+#include "platform/files/folder_names.h"
 #include "platform/kit.h"
 #include "platform/tools.h"
 
@@ -17,6 +18,13 @@ namespace fs = std::filesystem;
 bool FolderExists(const std::string& path) {
   std::error_code error;
   return fs::is_directory(path, error);
+}
+
+// The tool works in the game's folder.
+std::string GamePathOnDisk(const std::string& path, bool* byCase) {
+  kit::FoundName found = kit::FindByCase("", path);
+  if (byCase) *byCase = found.byCase;
+  return found.path;
 }
 
 std::vector<std::string> ListFolder(const std::string& path) {

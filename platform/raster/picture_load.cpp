@@ -22,6 +22,7 @@
 #include "platform/files/streams.h"
 #include "platform/kit.h"
 #include "platform/playback/trace.h"
+#include "platform/raster/jpeg_inks.h"
 #include "platform/raster/raster_blend.h"
 #include "platform/raster/surface.h"
 #include "platform/work.h"
@@ -188,7 +189,11 @@ SdlSurface DecodeFormat(SDL_RWops* rw, PictureFormat format) {
   if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) return nullptr;
   switch (format) {
     case PictureFormat::kPng: return SdlSurface(IMG_LoadPNG_RW(rw));
-    case PictureFormat::kJpeg: return SdlSurface(IMG_LoadJPG_RW(rw));
+    case PictureFormat::kJpeg: {
+      SdlSurface surface(IMG_LoadJPG_RW(rw));
+      InksToColours(rw, surface.get());
+      return surface;
+    }
     case PictureFormat::kBmp: return SdlSurface(IMG_LoadBMP_RW(rw));
     case PictureFormat::kNone: break;
   }

@@ -1,11 +1,12 @@
 // The kit's sounds over SDL2_mixer. LoadSound checks the file (sound_check.cpp) and opens
 // it as a stream of the mixer's music decoder, which tells its length without decoding
-// it. A looping sound (the music) is played from that stream, so a long piece of music
-// costs neither a pause of the reading thread nor its decoded size in memory; the mixer
-// streams one at a time, and a second looping sound while one streams is decoded whole.
-// Any other play decodes the sound whole (once) into the mixer's output format and plays
-// it on a mixer channel. Decoded sounds that are released are kept within a budget, so
-// loading the same unchanged file again does not decode it again.
+// it; a WAV of any coding reaches the mixer as PCM (wav_pcm.cpp). A looping sound (the
+// music) is played from that stream, so a long piece of music costs neither a pause of the
+// reading thread nor its decoded size in memory; the mixer streams one at a time, and a
+// second looping sound while one streams is decoded whole. Any other play decodes the
+// sound whole (once) into the mixer's output format and plays it on a mixer channel.
+// Decoded sounds that are released are kept within a budget, so loading the same
+// unchanged file again does not decode it again.
 //
 // On the headless device nothing is played: whether a sound "plays" follows the virtual
 // clock, from its start for its length, or forever when looped, until stopped. The length
@@ -19,6 +20,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/device/device.h"
@@ -28,6 +30,7 @@
 #include "platform/playback/trace.h"
 #include "platform/raster/surface.h"
 #include "platform/sound/sound_check.h"
+#include "platform/sound/wav_pcm.h"
 #include "platform/work.h"
 
 namespace kit {
@@ -76,6 +79,7 @@ struct Mixer {
   int musicOwner = 0;               // the handle whose stream the mixer plays, or 0
   std::list<KeptChunk> kept;        // the most recent first
   size_t keptBytes = 0;
+  std::set<std::string> complained;  // "path\nfault" of each fault said on stderr
 };
 
 Mixer mixer;
@@ -222,14 +226,19 @@ Stream OpenChecked(const Sound& sound, SoundInfo* info, std::string* why) {
   *why = CheckSoundFile(rw.get(), info);
   if (!why->empty()) return nullptr;
   LimitFileStream(rw.get(), info->bytes);
-  if (info->wavDataLengthAt >= 0) {
-    PatchFileStream(rw.get(), info->wavDataLengthAt, info->wavDataLength);
-  }
   return rw;
 }
 
+// What the mixer's decoders read: a WAV of any coding as PCM, an MP3 as it is.
+Stream Decodable(Stream checked, SoundInfo* info, std::string* why) {
+  if (!checked || info->format != SoundFormat::kWav) return checked;
+  return OpenPcmWav(std::move(checked), info, why);
+}
+
+// Each file's fault is said once, however often the story loads it.
 void Complain(const std::string& path, const std::string& why) {
-  if (!why.empty()) std::fprintf(stderr, "horozukimi: %s: %s\n", path.c_str(), why.c_str());
+  if (why.empty() || !mixer.complained.insert(path + '\n' + why).second) return;
+  std::fprintf(stderr, "horozukimi: %s: %s\n", path.c_str(), why.c_str());
 }
 
 // Opens the sound as a stream of the music decoder; its length is what the check found.
@@ -237,7 +246,7 @@ void Complain(const std::string& path, const std::string& why) {
 std::string OpenSound(Sound* sound) {
   SoundInfo info;
   std::string why;
-  sound->stream = OpenChecked(*sound, &info, &why);
+  sound->stream = Decodable(OpenChecked(*sound, &info, &why), &info, &why);
   if (!sound->stream) return why;
   Mix_MusicType type = info.format == SoundFormat::kWav ? MUS_WAV : MUS_MP3;
   sound->music.reset(Mix_LoadMUSType_RW(sound->stream.get(), type, 0));
@@ -259,7 +268,14 @@ bool DecodeWhole(Sound& sound) {
   }
   sound.digest = StreamDigest(rw.get());
   sound.chunk = TakeKept(sound.path, sound.digest);
-  if (!sound.chunk) sound.chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
+  if (!sound.chunk) {
+    rw = Decodable(std::move(rw), &info, &why);
+    if (!rw) {
+      Complain(sound.path, why);
+      return false;
+    }
+    sound.chunk.reset(Mix_LoadWAV_RW(rw.get(), 0));
+  }
   if (!sound.chunk) {
     Complain(sound.path, std::string("cannot be decoded: ") + Mix_GetError());
     return false;
@@ -344,6 +360,7 @@ void ReleaseAllSounds() {
   for (auto& entry : mixer.sounds) Free(entry.second);
   mixer.sounds.clear();
   ForgetKept();
+  mixer.complained.clear();
   mixer.musicOwner = 0;
   if (!mixer.open) return;
   Mix_CloseAudio();

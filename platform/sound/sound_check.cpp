@@ -21,21 +21,30 @@ namespace {
 
 constexpr uint32_t kMinRate = 8000, kMaxRate = 192000;
 constexpr uint32_t kMaxChannels = 8;
-constexpr double kMaxSeconds = 30 * 60;
+constexpr double kMaxSeconds = kMaxSoundSeconds;
 constexpr long long kMp3SyncSearchBytes = 4096;  // bytes a decoder skips to find frames
 
 // ---- WAV -------------------------------------------------------------------------------
 
 struct WavFormat {
-  uint32_t formatTag, channels, rate, blockAlign, bits;
+  uint32_t formatTag, channels, rate, byteRate, blockAlign, bits;
 };
 
-// The sample formats SDL's WAV reader decodes; ADPCM stores 4-bit samples.
+constexpr uint32_t kExtensible = 0xFFFE;
+constexpr long long kMaxFormatBytes = 1024;
+
+bool IsAdpcm(uint32_t formatTag) { return formatTag == 0x0002 || formatTag == 0x0011; }
+// PCM, float, A-law and µ-law: one sample after another.
+bool IsPlainSamples(uint32_t formatTag) {
+  return formatTag == 0x0001 || formatTag == 0x0003 || formatTag == 0x0006 || formatTag == 0x0007;
+}
+
+// ADPCM stores 4-bit samples, plain samples 8 to 32 bits; a coding of frames (GSM 6.10,
+// MP3) names no sample size, and its decoder judges it.
 bool SampleBitsFit(uint32_t formatTag, uint32_t bits) {
-  switch (formatTag) {
-    case 0x0002: case 0x0011: return bits == 4;  // MS and IMA ADPCM
-    default: return bits >= 8 && bits <= 32;
-  }
+  if (IsAdpcm(formatTag)) return bits == 4;
+  if (IsPlainSamples(formatTag)) return bits >= 8 && bits <= 32;
+  return true;
 }
 
 std::string CheckWavFormat(const WavFormat& f) {
@@ -47,49 +56,71 @@ std::string CheckWavFormat(const WavFormat& f) {
   return "";
 }
 
-// The most sample frames the data bytes can hold: a block holds one frame of PCM, and
-// at most two 4-bit samples a byte per channel (and two more from its header) of ADPCM.
+// The most sample frames the data bytes can hold: a block holds one frame of plain
+// samples, and at most two 4-bit samples a byte per channel (and two more from its header)
+// of ADPCM; a coding of frames holds what its byte rate says.
 long long WavFrames(const WavFormat& f, long long dataBytes) {
   long long blocks = dataBytes / f.blockAlign;
-  bool adpcm = f.formatTag == 0x0002 || f.formatTag == 0x0011;
-  return adpcm ? blocks * (f.blockAlign * 2 / f.channels + 2) : blocks;
+  if (IsAdpcm(f.formatTag)) return blocks * (f.blockAlign * 2 / f.channels + 2);
+  if (IsPlainSamples(f.formatTag)) return blocks;
+  return f.byteRate == 0 ? 0 : dataBytes * f.rate / f.byteRate;
 }
 
-// The chunks after "RIFF" size "WAVE": the format chunk, then the data chunk, whose
-// length counts only as far as the file goes; the chunks before it lie within the file.
+// The format chunk's fields; an extensible header's coding is its sub-format's.
+std::string ReadWavFormat(SDL_RWops* rw, long long at, long long length, WavFormat* format) {
+  uint8_t fmt[26];
+  if (length < 16 || !ReadAt(rw, at, fmt, 16)) return "a WAV with a short format chunk";
+  // The decoder is given the chunk as it is: a real one is a few dozen bytes.
+  if (length > kMaxFormatBytes) {
+    return "a WAV with a format chunk of " + std::to_string(length) + " bytes";
+  }
+  *format = {LittleEndian(fmt, 2),     LittleEndian(fmt + 2, 2),  LittleEndian(fmt + 4, 4),
+             LittleEndian(fmt + 8, 4), LittleEndian(fmt + 12, 2), LittleEndian(fmt + 14, 2)};
+  if (format->formatTag == kExtensible) {
+    if (length < 26 || !ReadAt(rw, at, fmt, 26)) return "a WAV with a short format chunk";
+    format->formatTag = LittleEndian(fmt + 24, 2);
+  }
+  return CheckWavFormat(*format);
+}
+
+// The chunks after "RIFF" size "WAVE", in any order, each padded to an even size: the
+// format chunk and the data chunk, whose length counts only as far as the file goes; the
+// other chunks before the data lie within the file. The walk ends at a chunk after the
+// data that runs past the end.
 std::string CheckWav(SDL_RWops* rw, SoundInfo* info) {
   long long size = SDL_RWsize(rw);
-  long long pos = 12;
+  long long pos = 12, dataBytes = -1;
   uint8_t chunk[8];
   WavFormat format{};
   bool formatSeen = false;
   while (pos + 8 <= size && ReadAt(rw, pos, chunk, 8)) {
     long long length = LittleEndian(chunk + 4, 4);
     bool data = std::memcmp(chunk, "data", 4) == 0;
-    // SDL's reader allocates what a chunk claims before it reads a byte of it.
-    if (!data && length > size - pos - 8) return "a WAV chunk runs past the end of the file";
+    bool pastEnd = length > size - pos - 8;
+    // A reader may allocate what a chunk claims before it reads a byte of it.
+    if (!data && pastEnd && dataBytes < 0) return "a WAV chunk runs past the end of the file";
+    if (!data && pastEnd) break;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      uint8_t fmt[16];
-      if (length < 16 || !ReadAt(rw, pos + 8, fmt, 16)) return "a WAV with a short format chunk";
-      format = {LittleEndian(fmt, 2), LittleEndian(fmt + 2, 2), LittleEndian(fmt + 4, 4),
-                LittleEndian(fmt + 12, 2), LittleEndian(fmt + 14, 2)};
-      std::string why = CheckWavFormat(format);
+      std::string why = ReadWavFormat(rw, pos + 8, length, &format);
       if (!why.empty()) return why;
+      info->wavFormatTag = format.formatTag;
+      info->wavFormatAt = pos + 8;
+      info->wavFormatBytes = length;
       formatSeen = true;
-    } else if (data) {
-      if (!formatSeen) return "a WAV without a format chunk before its data";
-      long long dataBytes = std::min(length, size - pos - 8);
-      if (dataBytes < length) {
-        info->wavDataLengthAt = pos + 4;
-        info->wavDataLength = static_cast<uint32_t>(dataBytes);
-      }
-      info->seconds = static_cast<double>(WavFrames(format, dataBytes)) / format.rate;
-      info->bytes = size;
-      return "";
+    } else if (data && dataBytes < 0) {
+      dataBytes = std::min(length, size - pos - 8);
+      info->wavDataAt = pos + 8;
+      info->wavDataBytes = dataBytes;
+    } else if (std::memcmp(chunk, "fact", 4) == 0 && length >= 4 && ReadAt(rw, pos + 8, chunk, 4)) {
+      info->wavFactFrames = LittleEndian(chunk, 4);
     }
     pos += 8 + length + (length & 1);
   }
-  return "a WAV without sound data";
+  if (dataBytes < 0) return "a WAV without sound data";
+  if (!formatSeen) return "a WAV without a format chunk";
+  info->seconds = static_cast<double>(WavFrames(format, dataBytes)) / format.rate;
+  info->bytes = size;
+  return "";
 }
 
 // ---- MP3 -------------------------------------------------------------------------------

@@ -15,15 +15,21 @@ void ReleaseSound(int handle);  // DeletePicture of a sound handle: stops and fr
 // (v/255)^2.5.
 int MixerVolume(int volume);
 
+// No sound may be longer: a header that promises more is refused.
+constexpr double kMaxSoundSeconds = 30 * 60;
+
 enum class SoundFormat { kWav, kMp3 };
 struct SoundInfo {
   SoundFormat format = SoundFormat::kWav;
-  double seconds = 0;     // the length, or for ADPCM the most the file can hold
+  double seconds = 0;     // the length, or for a coded WAV the most the file can hold
   long long bytes = 0;    // how far a decoder may read the file
-  // A WAV whose data chunk claims more than the file holds: where its length is, and the
-  // length a decoder is to read there instead (SDL's reader allocates what is claimed).
-  long long wavDataLengthAt = -1;
-  uint32_t wavDataLength = 0;
+  // A WAV's chunks where the check found them, for its decoder: the format chunk's body,
+  // the data as far as the file holds it (a claim of more is not believed), and the
+  // sample count of a fact chunk (-1: none).
+  long long wavFormatAt = -1, wavFormatBytes = 0;
+  long long wavDataAt = -1, wavDataBytes = 0;
+  long long wavFactFrames = -1;
+  uint32_t wavFormatTag = 0;  // the WAV's coding (of an extensible header, its sub-format)
 };
 // Checks a sound stream's format and header before any decoder sees it; the reason it is
 // refused, or empty. The stream is left at the start.

@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "platform/cp932.h"
+#include "platform/cp932_bytes.h"
 #include "platform/files/streams.h"
 #include "platform/kit.h"
 #include "platform/playback/trace.h"
@@ -263,7 +264,8 @@ kit::PixelRect DrawString(kit::Surface* target, Font* font, int x, int y, const 
   int pen = x;
   for (const kit::DecodedChar& dc : kit::DecodeCp932(cp932)) {
     if (!dc.valid || dc.codepoint < 0x20) continue;
-    Glyph& g = GlyphOf(font, dc.codepoint);
+    bool userDefined = IsUserDefinedCodePoint(dc.codepoint);
+    Glyph& g = GlyphOf(font, userDefined ? kMissingCharacterMark : dc.codepoint);
     placed.emplace_back(pen + g.left, &g);
     pen += g.advance;
   }

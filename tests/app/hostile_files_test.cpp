@@ -178,6 +178,9 @@ TEST_F(HostileFilesTest, BadSoundsFailToLoad) {
       {"WAV of 4-bit PCM", Wav(44100, 1, 4, 400)},
       {"WAV of 64-bit samples", Wav(44100, 1, 64, 400)},
       {"WAV without data", Wav(44100, 1, 16, 0).substr(0, 36)},
+      {"WAV with a format chunk of 2,000 bytes",
+       "RIFF" + LittleEndian(2020, 4) + "WAVEfmt " + LittleEndian(2000, 4) +
+           Wav(44100, 1, 16, 0).substr(20, 16) + std::string(1984, '\0') + "data" + LittleEndian(0, 4)},
       {"WAV of 31 minutes", Wav(8000, 1, 8, 8000 * 60 * 31)},
       {"MP3 of 31 minutes", LowRateMp3(31 * 60 * 1000 / 72 + 1)},
   });

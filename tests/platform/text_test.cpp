@@ -201,6 +201,23 @@ TEST_F(TextTest, PercentAndBadBytesInScriptText) {
   EXPECT_EQ(script("\xFF"), std::vector<uint32_t>(120 * 40, 0));
 }
 
+// A user-defined character (F040 to F9FC), which no font holds, is drawn as 〓 (81 AC),
+// the typesetter's mark for a missing character, in the same room.
+TEST_F(TextTest, UserDefinedCharactersAreDrawnAsTheMissingCharacterMark) {
+  int font = CreateFont(nullptr, 27, 5, 34, -1, -1, 0, -1);
+  auto draw = [&](const char* text) {
+    int s = MakeSurface(120, 40, 1);
+    SetDrawTarget(s);
+    DrawTextWithFont(2, 2, MakeColor(255, 255, 255), font, "%s", text);
+    return Pixels(s);
+  };
+  std::vector<uint32_t> mark = draw("A\x81\xAC" "B");
+  EXPECT_NE(mark, draw("AB"));
+  for (const char* gaiji : {"A\xF0\x40" "B", "A\xF5\x80" "B", "A\xF9\xFC" "B"}) {
+    EXPECT_EQ(draw(gaiji), mark) << gaiji;
+  }
+}
+
 TEST_F(TextTest, InvalidFontsAndTargetsDrawNothing) {
   int s = MakeSurface(10, 10, 1);
   SetDrawTarget(s);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,8 +112,13 @@ const BrokenScript kBrokenScripts[] = {
      "data/000_0001.txt:1:1: error: missing file data/BGM_0001.mp3"},
     {"NameInOtherCase",
      {{"data/000_0001.txt", Cp932("[ov000001.jpa][BG000001.jpg]■\n")}},
-     "data/000_0001.txt:1:15: error: missing file data/BG000001.jpg (there is "
-     "data/bg000001.jpg: names are case-sensitive)"},
+     "data/000_0001.txt:1:15: warning: data/BG000001.jpg is data/bg000001.jpg in another "
+     "case: the player finds it, as Windows did, but a system that tells case apart would "
+     "not"},
+    {"UserDefinedCharacter",
+     {{"data/000_0001.txt", Cp932("あ") + "\xF0\x40" + Cp932("■\n")}},
+     "data/000_0001.txt:1:2: warning: the user-defined character F0 40 is in no font: the "
+     "player shows 〓 in its place"},
     {"UndecodablePicture",
      {{"data/000_0001.txt", Cp932("[bg000008.jp2]■\n")}, {"data/bg000008.jpg", "not a picture"}},
      "data/000_0001.txt:1:1: error: data/bg000008.jpg cannot be decoded as a picture"},
@@ -235,6 +241,29 @@ TEST_F(CheckTest, ShowsTheOffendingCellsAndNamesFilesFromWhereItWasStarted) {
             "\"}\", then the base character\n"
             "    {つき月が\n"
             "1 script checked: 2 errors, no warnings\n");
+}
+
+// A game copied from its disc, its names in upper case: the player finds every file, so
+// check finds no error and warns of each name found only by its case.
+TEST_F(CheckTest, ADiscCopyInUpperCaseHasNoErrorsAndWarnsOfItsNames) {
+  Write("data/000_0001.txt", Cp932("[bg000001.jpg]あ[000_0002.txt]\n"));
+  Write("data/000_0002.txt", Cp932("■\n"));
+  fs::path data = game_.path() + "/data";
+  for (const char* name : {"000_0001.txt", "000_0002.txt", "bg000001.jpg"}) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    fs::rename(data / name, data / upper);
+  }
+  fs::rename(data, game_.path() + "/DATA");
+  ToolRun run = RunTool({"check"});
+  EXPECT_EQ(run.code, 0) << run.out;
+  const char* warned[] = {"data/000_0001.txt: warning: data/000_0001.txt is DATA/000_0001.TXT",
+                          "data/000_0001.TXT:1:1: warning: data/bg000001.jpg is DATA/BG000001.JPG",
+                          "data/000_0001.TXT:1:16: warning: data/000_0002.txt is DATA/000_0002.TXT",
+                          "data/system/frame_nomal.png: warning: data/system/frame_nomal.png is "
+                          "DATA/system/frame_nomal.png"};
+  for (const char* line : warned) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  EXPECT_NE(run.out.find("2 scripts checked: no errors"), std::string::npos) << run.out;
 }
 
 TEST_F(CheckTest, JsonListsTheSameFindingsAndPutsTheSummaryOnStderr) {

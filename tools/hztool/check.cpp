@@ -18,6 +18,7 @@
 #include "engine/script.h"
 #include "hztool/cp932_faults.h"
 #include "hztool/game_folder.h"
+#include "platform/cp932_bytes.h"
 #include "platform/kit.h"
 #include "platform/tools.h"
 
@@ -53,6 +54,11 @@ std::string Shown(const CharCell& c) {
 std::string Lower(std::string text) {
   for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+std::string CaseWarning(const std::string& asked, const std::string& onDisk) {
+  return asked + " is " + onDisk + " in another case: the player finds it, as Windows did, "
+         "but a system that tells case apart would not";
 }
 
 // A list of the engine's names (kinds or effects) for a message, or the one that differs
@@ -119,15 +125,12 @@ struct Game {
     if (found == media.end()) found = media.emplace(path, Examine(path, picture)).first;
     return found->second;
   }
-  bool HasScript(const std::string& name) const { return scripts.count(name) != 0; }
-  // " (there is data/X: names are case-sensitive)" when a file differs only in case.
-  std::string CaseHint(const std::string& path) const {
-    std::string name = path.substr(std::strlen("data/"));
-    for (const std::string& file : dataFiles) {
-      if (file != name && Lower(file) == Lower(name))
-        return " (there is data/" + file + ": names are case-sensitive)";
-    }
-    return "";
+  std::map<std::string, std::string> scriptNames;  // in lower case: the name in data/
+  // A script is found whatever the case of its name, as the player finds it.
+  bool HasScript(const std::string& name) const { return scriptNames.count(Lower(name)) != 0; }
+  std::string ScriptNamed(const std::string& name) const {
+    auto found = scriptNames.find(Lower(name));
+    return found == scriptNames.end() ? name : found->second;
   }
   void Add(const std::string& file, Place place, Severity severity, const std::string& message,
            const std::string& cells = "") {
@@ -256,6 +259,9 @@ class ScriptCheck {
                   "\"horozukimi-tool encode\"");
         }
         lfSeen = true;
+      } else if (IsCp932UserDefined(c.bytes[0], c.bytes[1])) {
+        Warn(i, "the user-defined character " + Hex(c) +
+                    " is in no font: the player shows 〓 in its place");
       } else if (form == Cp932Form::kInvalid) {
         invalid.push_back(i);
       } else if (form == Cp932Form::kSecond) {
@@ -329,7 +335,7 @@ class ScriptCheck {
     bool wellFormed = CheckCommandShape(pos);
     Command command;
     bool known = ReadCommandAt(pos, &command);
-    if (!wellFormed) return Chains(command, known) ? command.path + 5 : "";
+    if (!wellFormed) return Chains(command, known) ? game_.ScriptNamed(command.path + 5) : "";
     std::string cells = Cells(pos, kCommandCells);
     if (!known) {
       Error(pos, "unknown kind \"" + std::string(command.kind) + "\": " +
@@ -341,18 +347,27 @@ class ScriptCheck {
       }
     } else if (std::strcmp(command.extension, "txt") == 0) {
       if (!Chains(command, known)) {
-        Error(pos, "no script " + std::string(command.path) + " to continue in" +
-                       game_.CaseHint(command.path), cells);
+        Error(pos, "no script " + std::string(command.path) + " to continue in", cells);
+      } else {
+        WarnIfFoundByCase(pos, command.path, cells);
       }
     } else {
       CheckMediaFile(pos, command, cells);
     }
-    return Chains(command, known) ? command.path + 5 : "";
+    return Chains(command, known) ? game_.ScriptNamed(command.path + 5) : "";
   }
 
   bool Chains(const Command& command, bool known) const {
     return known && command.extension != nullptr && std::strcmp(command.extension, "txt") == 0 &&
            game_.HasScript(command.path + 5);
+  }
+
+  // The player finds a name whatever its case, as Windows did; a system that tells case
+  // apart would not.
+  void WarnIfFoundByCase(int32_t pos, const std::string& path, const std::string& cells) {
+    bool byCase = false;
+    std::string onDisk = GamePathOnDisk(path, &byCase);
+    if (byCase) Warn(pos, CaseWarning(path, onDisk), cells);
   }
 
   static bool IsNamedEffect(const char* name) {
@@ -406,8 +421,11 @@ class ScriptCheck {
     const MediaFile& file = game_.MediaAt(command.path, picture);
     std::string path = command.path;
     if (file.state == Media::kMissing) {
-      Error(pos, "missing file " + path + game_.CaseHint(path), cells);
-    } else if (file.state == Media::kUndecodable) {
+      Error(pos, "missing file " + path, cells);
+      return;
+    }
+    WarnIfFoundByCase(pos, path, cells);
+    if (file.state == Media::kUndecodable) {
       Error(pos, path + " cannot be decoded as a " + (picture ? "picture" : "sound"), cells);
     } else if (std::strcmp(command.extension, "jpg") == 0 &&
                (file.width != kBackgroundWidth || file.height != kBackgroundHeight)) {
@@ -441,8 +459,11 @@ class ScriptCheck {
 // ---- The game -----------------------------------------------------------------------
 
 void CheckScripts(Game& game) {
+  // Of names that differ only in case, the first in byte order is the one the player reads.
   for (const std::string& name : game.dataFiles) {
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) game.scripts[name];
+    std::string lower = Lower(name);
+    bool script = lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".txt") == 0;
+    if (script && game.scriptNames.emplace(lower, name).second) game.scripts[name];
   }
   for (auto& [name, outline] : game.scripts) {
     std::string path = "data/" + name;
@@ -461,8 +482,12 @@ void CheckStory(Game& game) {
                     "missing start script: the player begins the story with it");
     return;
   }
+  bool byCase = false;
+  std::string start = std::string("data/") + kStartScript;
+  std::string onDisk = GamePathOnDisk(start, &byCase);
+  if (byCase) game.AddForFile(start, Severity::kWarning, CaseWarning(start, onDisk));
   std::set<std::string> visited;
-  for (std::string name = kStartScript; !name.empty();) {
+  for (std::string name = game.ScriptNamed(kStartScript); !name.empty();) {
     visited.insert(name);
     const Outline& outline = game.scripts[name];
     std::string next = outline.chainTo;
@@ -489,6 +514,11 @@ void CheckStory(Game& game) {
 void CheckInterfacePictures(Game& game) {
   for (const char* path : kInterfacePictureFiles) {
     Media state = game.MediaAt(path, true).state;
+    bool byCase = false;
+    std::string onDisk = GamePathOnDisk(path, &byCase);
+    if (state != Media::kMissing && byCase) {
+      game.AddForFile(path, Severity::kWarning, CaseWarning(path, onDisk));
+    }
     if (state == Media::kMissing) {
       game.AddForFile(path, Severity::kWarning, "missing interface picture");
     } else if (state == Media::kUndecodable) {
@@ -513,14 +543,14 @@ void SortFindings(std::vector<Finding>& findings) {
 
 bool CheckGame(const std::string& gameDir, CheckResult* result, std::string* error) {
   GameFolder folder(gameDir);
-  if (!folder.Entered() || !FolderExists("data")) {
+  if (!folder.Entered() || !FolderExists(GamePathOnDisk("data"))) {
     *error = "no data folder in " + gameDir;
     return false;
   }
   if (!StartHeadlessKit(error)) return false;
   Game game;
   game.shownDir = ShownPrefix(gameDir);
-  game.dataFiles = ListFolder("data");
+  game.dataFiles = ListFolder(GamePathOnDisk("data"));
   CheckScripts(game);
   CheckStory(game);
   CheckInterfacePictures(game);
