@@ -3,6 +3,7 @@
 // active.
 #include "engine/pacing.h"
 
+#include "engine/program_end.h"
 #include "engine/reading_modes.h"
 #include "engine/scene.h"
 #include "engine/screen_area.h"
@@ -11,9 +12,12 @@
 
 int PumpReading() { return Skipping() ? PollMessages() : PumpMessages(); }
 
-// While skipping nothing is presented here: the skipped waits show each page once.
+// While skipping nothing is presented here: the skipped waits show each page once. A close
+// ends the program here too, so that no fade, and no screen drawn frame by frame, keeps it
+// waiting.
 void PumpAndFlip() {
   PumpReading();
+  EndProgramIfClosed();
   if (!Skipping()) FlipScreen();
 }
 

@@ -10,8 +10,9 @@
 // button closes. Keys and the gamepad, as on the other screens: the arrows, the D-pad or
 // the stick move the focus (a frame, shown once they are used) over the choices, and on a
 // setting's row moving it left or right chooses; Return, Space or A on 閉じる, Escape, B
-// or F2 close. The window's close button closes the page and is left for the caller.
+// or F2 close. The window's close button ends the program from here, as from the story.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/notices.h"
@@ -193,14 +194,13 @@ bool ReadKeys(Page& page) {
 }
 
 // A press held when the page opened (F2, the click on the help page) acts only once let
-// go and pressed again. The window's close button closes the page for its caller to act.
+// go and pressed again. The window's close button ends the program from here.
 void RunPage(Page& page) {
   bool clickWas = (MouseButtons() & kMouseLeft) != 0;
   bool f2Was = IsKeyDown(scan::kF2) != 0;
   for (;;) {
     DrawFrame(page, 255);
-    if (PumpMessages() == -1) EndProgram();
-    if (CloseRequested(kNoReset) == 1) return;
+    PumpOrEnd();
     bool click = (MouseButtons() & kMouseLeft) != 0;
     bool f2 = IsKeyDown(scan::kF2) != 0;
     bool clicked = click && !clickWas, f2Pressed = f2 && !f2Was;
