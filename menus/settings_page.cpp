@@ -59,13 +59,13 @@ struct Page {
   bool changed = false;
 };
 
-// The choice a setting's value shows: the one equal to it, else the nearest below.
+// The choice a setting's value shows: the nearest to it (the first of two as near), so
+// that a value of the file between the choices, or beyond them either way, shows one.
 int32_t ChosenIndex(const ReaderSetting& row) {
   int32_t value = playerSettings.*row.member;
   int32_t chosen = 0;
-  for (int32_t i = 0; i < row.choiceCount; ++i) {
-    if (row.choices[i].value == value) return i;
-    if (row.choices[i].value <= value && row.choices[i].value >= row.choices[chosen].value)
+  for (int32_t i = 1; i < row.choiceCount; ++i) {
+    if (std::abs(row.choices[i].value - value) < std::abs(row.choices[chosen].value - value))
       chosen = i;
   }
   return chosen;
