@@ -46,15 +46,16 @@ kept_page() { tail -n +2 resume_save.txt 2>/dev/null; }
 # The first run: quick clicks read into the story, then the close keeps the page.
 start_player
 activate_window
+sleep 2
 xdotool mousemove --window "$window" 800 600
-for i in $(seq 12); do
+for i in $(seq 20); do
   xdotool mousedown 1 mouseup 1
   sleep 0.7
 done
 sleep 1
 end_player close >/dev/null
 [ "$code" -eq 0 ] || { echo "FAIL: the first run ended with code $code"; cat "$work/player.log"; exit 1; }
-[ -s resume_save.txt ] || { echo "FAIL: the first close kept no resume slot"; exit 1; }
+[ -s resume_save.txt ] || { echo "FAIL: the first close kept no resume slot"; cat "$work/player.log"; ls; exit 1; }
 page=$(kept_page)
 
 # Each screen: the keys that open it once the resumed page waits ("" for the question at
