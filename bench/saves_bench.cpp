@@ -28,14 +28,15 @@ namespace {
 class SavesGame : public BenchGame {
  public:
   SavesGame() {
-    menuBackup = MakeSurface(800, 600, 1);
+    menuPictures.backup = MakeSurface(800, 600, 1);
     int32_t scene = LoadPicture("data/bg000001.jpg", 0);
-    SetDrawTarget(menuBackup);
+    SetDrawTarget(menuPictures.backup);
     DrawPicture(0, 0, scene, 0);
     SetDrawTarget(kBackBuffer);
     DeletePicture(scene);
     for (int32_t slot = 1; slot <= 3; ++slot) {
-      if (!WriteOccupiedSlot(slot, CaptureSavedGame({2024, 1, 3, 9, 5, 0}), menuBackup)) {
+      SavedGame game = CaptureSavedGame({2024, 1, 3, 9, 5, 0});
+      if (!WriteOccupiedSlot(slot, game, menuPictures.backup)) {
         std::abort();
       }
     }
@@ -106,7 +107,7 @@ void BM_SaveSlot(benchmark::State& state) {
   noFlushes.fsync = [](int) { return 0; };
   if (state.range(0) == 0) kit::SetFileCalls(&noFlushes);
   for (auto _ : state) {
-    if (!WriteOccupiedSlot(1, game, menuBackup)) state.SkipWithError("the save failed");
+    if (!WriteOccupiedSlot(1, game, menuPictures.backup)) state.SkipWithError("the save failed");
   }
   kit::SetFileCalls(nullptr);
 }
@@ -170,7 +171,7 @@ void BM_ListThreeSlotsPeakMemory(benchmark::State& state) {
   state.counters["peak_MB"] = peak;
   state.counters["listing_MB"] = peak - floor;
   for (int32_t slot = 1; slot <= 3; ++slot) {
-    WriteOccupiedSlot(slot, CaptureSavedGame({2024, 1, 3, 9, 5, 0}), menuBackup);
+    WriteOccupiedSlot(slot, CaptureSavedGame({2024, 1, 3, 9, 5, 0}), menuPictures.backup);
   }
 }
 BENCHMARK(BM_ListThreeSlotsPeakMemory)

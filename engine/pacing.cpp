@@ -3,6 +3,7 @@
 // active.
 #include "engine/pacing.h"
 
+#include "engine/program_end.h"
 #include "engine/reading_modes.h"
 #include "engine/scene.h"
 #include "engine/screen_area.h"
@@ -11,9 +12,12 @@
 
 int PumpReading() { return Skipping() ? PollMessages() : PumpMessages(); }
 
-// While skipping nothing is presented here: the skipped waits show each page once.
+// While skipping nothing is presented here: the skipped waits show each page once. A close
+// ends the program here too, so that no fade, and no screen drawn frame by frame, keeps it
+// waiting.
 void PumpAndFlip() {
   PumpReading();
+  EndProgramIfClosed();
   if (!Skipping()) FlipScreen();
 }
 
@@ -48,7 +52,8 @@ void DrawLayerFadeStep(int32_t base, int32_t layer, int32_t alpha) {
 }
 
 // Waits ms milliseconds of the kit's clock, pumping messages; stops early once the window
-// is gone. Nothing is flipped and no input is looked at. While skipping it only pumps.
+// is gone, and a close ends the program. Nothing is flipped and no other input is looked
+// at. While skipping it only pumps.
 void Delay(int32_t ms) {
   if (Skipping()) {
     PumpReading();
@@ -57,6 +62,7 @@ void Delay(int32_t ms) {
   int32_t t0 = Milliseconds();
   while (Milliseconds() - t0 < ms) {
     if (PumpMessages() == -1) return;
+    EndProgramIfClosed();
   }
 }
 
@@ -87,6 +93,7 @@ int32_t WheelStep() {
 void WaitMouseRelease() {
   while (MouseButtons() & kMouseLeft) {
     if (PumpMessages() == -1) return;
+    EndProgramIfClosed();
   }
 }
 

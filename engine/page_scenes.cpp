@@ -22,6 +22,7 @@ PageScenes pageScenes;
 bool InRecord(int32_t entry) { return entry >= 2 && entry < kPageStartHistorySize; }
 
 void AddVoice(PageScene* page, const char* path) {
+  page->lastVoice.Set(path);
   if (page->voiceCount >= kMostPageVoices) return;
   page->voices[page->voiceCount++].Set(path);
 }
@@ -39,6 +40,7 @@ void RecordPageScene(int32_t entry) {
   for (int32_t i = 0; i < pageScenes.pending.voiceCount; ++i) {
     AddVoice(&began, pageScenes.pending.voices[i].c_str());
   }
+  began.lastVoice = pageScenes.pending.lastVoice;
   pageScenes.pending = PageScene{};
   pageScenes.openEntry = 0;
   if (!InRecord(entry)) return;

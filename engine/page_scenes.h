@@ -20,6 +20,7 @@ struct PageScene {
   int32_t frameVisible = 0, dimScene = 0, textBackVisible = 0;
   FileName voices[kMostPageVoices];  // in the order they played
   int32_t voiceCount = 0;
+  FileName lastVoice;                // the one played last, kept or not
 };
 
 // Entry entry of the page record began now: the scene as it is, and the voices played

@@ -12,12 +12,14 @@ void KeepReadMarks() {
 
 namespace {
 void (*keepAtQuit)() = nullptr;
+bool endHeld = false;  // HoldProgramEnd
 }  // namespace
 
 void SetKeepAtQuit(void (*keep)()) { keepAtQuit = keep; }
 
 // The reader's place and the read marks go to their files while the kit can still write.
 void EndProgram(int code) {
+  endHeld = false;
   if (code == 0 && keepAtQuit != nullptr) keepAtQuit();
   KeepReadMarks();
   EndKit();
@@ -25,5 +27,12 @@ void EndProgram(int code) {
 }
 
 void EndProgramIfClosed() {
-  if (CloseRequested(kNoReset) == 1) EndProgram();
+  if (!endHeld && CloseRequested(kNoReset) == 1) EndProgram();
 }
+
+void PumpOrEnd() {
+  if (PumpMessages() == -1) EndProgram();
+  EndProgramIfClosed();
+}
+
+void HoldProgramEnd(bool hold) { endHeld = hold; }

@@ -20,5 +20,15 @@ void SetKeepAtQuit(void (*keep)());
 // which returns code.
 [[noreturn]] void EndProgram(int code = 0);
 
-// Ends the program when the window's close button has been pressed.
+// Ends the program when the window's close button has been pressed (or an end signal
+// came), unless a restore holds the end back.
 void EndProgramIfClosed();
+
+// The pump of a screen over the story (a dialog, the menu, the save and load screens, the
+// backlog, the help and settings pages): the program ends, as a quit from the story does,
+// once the window is gone or its close button was pressed.
+void PumpOrEnd();
+
+// While a saved game is being restored the page being read is half replaced: a close is
+// left for the first look after the restore, so that a quit never keeps such a page.
+void HoldProgramEnd(bool hold);

@@ -30,8 +30,10 @@ bool VoiceReplayAsked() {
 void StartVoiceReplay(const PageScene& page, bool lastOnly) {
   StopVoiceReplay();
   replay.voices = PageScene{};
-  int32_t first = lastOnly && page.voiceCount > 0 ? page.voiceCount - 1 : 0;
-  for (int32_t i = first; i < page.voiceCount; ++i) {
+  if (lastOnly && page.voiceCount > 0) {
+    replay.voices.voices[replay.voices.voiceCount++] = page.lastVoice;
+  }
+  for (int32_t i = 0; !lastOnly && i < page.voiceCount; ++i) {
     replay.voices.voices[replay.voices.voiceCount++] = page.voices[i];
   }
   replay.next = 0;

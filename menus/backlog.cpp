@@ -125,17 +125,11 @@ Next LayOutCell(int32_t x, int32_t y) {
   return Next::kNextRow;
 }
 
-// The close button or a gone window ends the program even here.
-void EndIfClosedOrGone() {
-  EndProgramIfClosed();
-  if (PumpMessages() == -1) EndProgram();
-}
-
 // One row: the cells that take no room, then the one that does. The page ends once the
 // cursor has passed the reading position, tested before each row.
 Next LayOutRow(int32_t x, int32_t y) {
   if (backlog.cursor > reading.readPos) return Next::kDone;
-  EndIfClosedOrGone();
+  PumpOrEnd();  // the close button or a gone window ends the program even here
   Next next;
   do {
     EndProgramIfClosed();
@@ -301,7 +295,7 @@ bool AskToGoBack() {
 // button waits for the caller.
 bool BrowsePages() {
   for (;;) {
-    if (PumpMessages() == -1) EndProgram();
+    PumpOrEnd();
     ShowFocus();
     PumpAndFlip();
     ContinueVoiceReplay();

@@ -117,7 +117,7 @@ int32_t WaitForAnswer(const Dialog& d) {
   WaitMouseRelease();
   int32_t answer = -1;
   while (answer < 0) {
-    if (PumpMessages() == -1) EndProgram();
+    PumpOrEnd();
     bool held = (MouseButtons() & kMouseLeft) != 0;
     answer = held ? AnswerUnderMouse() : ReadAnswerKeys(d, &focus);
   }

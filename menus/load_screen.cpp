@@ -13,6 +13,7 @@
 
 #include "engine/notices.h"
 #include "engine/pacing.h"
+#include "engine/program_end.h"
 #include "engine/reading_state.h"
 #include "menus/dialog.h"
 #include "menus/saved_game.h"
@@ -90,7 +91,7 @@ bool LoadScreen() {
   OpenSlotScreen(&screen);
   ListSlots(&screen);
   while (!screen.leaving && !LoadRequested()) {
-    if (PumpMessages() == -1) break;
+    PumpOrEnd();
     int32_t buttons = MouseButtons();
     if (buttons == kMouseRight) break;
     if (buttons & kMouseLeft) {

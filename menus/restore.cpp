@@ -14,6 +14,7 @@
 
 #include "engine/pacing.h"
 #include "engine/page_scenes.h"
+#include "engine/program_end.h"
 #include "engine/reading_modes.h"
 #include "engine/reading_state.h"
 #include "engine/scene.h"
@@ -69,6 +70,7 @@ void RebuildScene() {
 // and the music are rebuilt as they were when the saved page began; then the scene fades
 // in. The page being read is left first.
 void RestoreGame(const SavedGame& game, const ScriptCells* script) {
+  HoldProgramEnd(true);
   MarkPageLeft();
   LowerBothSounds();
   StopSound(channels.bgmHandle);
@@ -83,6 +85,7 @@ void RestoreGame(const SavedGame& game, const ScriptCells* script) {
   ClearSurface(scene.textLayer);
   // The music starts again from its beginning and rises to 251, not to the top.
   StartMusicRising(game.bgmFileName.c_str(), 251, 10);
+  HoldProgramEnd(false);
   FadeInDisplayScreen();
 }
 

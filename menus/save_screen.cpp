@@ -5,6 +5,7 @@
 // and gamepad buttons move a focus over the slots, their labels and the return button.
 #include "engine/notices.h"
 #include "engine/pacing.h"
+#include "engine/program_end.h"
 #include "menus/dialog.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"
@@ -60,7 +61,7 @@ bool SaveScreen() {
   ListSlots(&screen);
   WaitMouseRelease();
   while (!screen.leaving) {
-    if (PumpMessages() == -1) break;
+    PumpOrEnd();
     int32_t buttons = MouseButtons();
     if (buttons == kMouseRight) screen.leaving = true;
     if (buttons & kMouseLeft) {

@@ -10,8 +10,9 @@
 // button closes. Keys and the gamepad, as on the other screens: the arrows, the D-pad or
 // the stick move the focus (a frame, shown once they are used) over the choices, and on a
 // setting's row moving it left or right chooses; Return, Space or A on 閉じる, Escape, B
-// or F2 close. The window's close button closes the page and is left for the caller.
+// or F2 close. The window's close button ends the program from here, as from the story.
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/notices.h"
@@ -58,13 +59,13 @@ struct Page {
   bool changed = false;
 };
 
-// The choice a setting's value shows: the one equal to it, else the nearest below.
+// The choice a setting's value shows: the nearest to it (the first of two as near), so
+// that a value of the file between the choices, or beyond them either way, shows one.
 int32_t ChosenIndex(const ReaderSetting& row) {
   int32_t value = playerSettings.*row.member;
   int32_t chosen = 0;
-  for (int32_t i = 0; i < row.choiceCount; ++i) {
-    if (row.choices[i].value == value) return i;
-    if (row.choices[i].value <= value && row.choices[i].value >= row.choices[chosen].value)
+  for (int32_t i = 1; i < row.choiceCount; ++i) {
+    if (std::abs(row.choices[i].value - value) < std::abs(row.choices[chosen].value - value))
       chosen = i;
   }
   return chosen;
@@ -193,14 +194,13 @@ bool ReadKeys(Page& page) {
 }
 
 // A press held when the page opened (F2, the click on the help page) acts only once let
-// go and pressed again. The window's close button closes the page for its caller to act.
+// go and pressed again. The window's close button ends the program from here.
 void RunPage(Page& page) {
   bool clickWas = (MouseButtons() & kMouseLeft) != 0;
   bool f2Was = IsKeyDown(scan::kF2) != 0;
   for (;;) {
     DrawFrame(page, 255);
-    if (PumpMessages() == -1) EndProgram();
-    if (CloseRequested(kNoReset) == 1) return;
+    PumpOrEnd();
     bool click = (MouseButtons() & kMouseLeft) != 0;
     bool f2 = IsKeyDown(scan::kF2) != 0;
     bool clicked = click && !clickWas, f2Pressed = f2 && !f2Was;

@@ -113,9 +113,9 @@ After Backlog(int32_t) {
   return LoadRequested() ? After::kClose : After::kStay;
 }
 
-// The menu leaves the close button to its caller, so only input ends the view.
+// The close button ends the wait too, and the fade back then ends the program.
 After PictureView(int32_t) {
-  ShowBareScene(menuPictures.viewCapture, WaitAnyInputOnly);
+  ShowBareScene(menuPictures.viewCapture, WaitAnyInput);
   return After::kStay;
 }
 
@@ -253,7 +253,7 @@ After RunMenu() {
     DrawMenu(255);
     DrawFocus(focus);
     PumpAndFlip();
-    if (PumpMessages() == -1) EndProgram();
+    PumpOrEnd();
     After after = ActOnKeys(&focus);
     if (after == After::kStay && (MouseButtons() & kMouseLeft) != 0) after = ActOnPointer(focus);
     if (after != After::kStay) return after;

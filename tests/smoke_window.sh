@@ -10,76 +10,13 @@
 set -u
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
-close_tool="$source/../shared/tools/x11-close"
-caption="ホロヅキミ"
-timeout_s=30
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed"
-  exit 77
-fi
-for tool in xdotool python3 openbox; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+. "$source/tests/support/x_session.sh"
 [ -x "$close_tool" ] || [ -f "$close_tool" ] || { echo "FAIL: $close_tool is missing"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
-player_pid=""
-cleanup() {
-  if [ -n "$player_pid" ]; then
-    kill "$player_pid" 2>/dev/null
-    sleep 1
-    kill -9 "$player_pid" 2>/dev/null
-  fi
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and tells us its number.
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-# Fullscreen needs a window manager.
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
 
 # The player writes config.txt where it runs: run it in a copy, never in the build.
 cp -r "$build/game" "$work/game"
 cd "$work/game" || exit 1
-# In sanitizer builds the X11 backend's session bus state (libdbus, kept for the life of
-# the process) would show up as a leak and change the exit code this test looks at; the
-# unit tests check our own code for leaks.
-# SDL writes the caption's UTF-8 bytes into the Latin-1 WM_NAME as well as into
-# _NET_WM_NAME; xdotool versions that match WM_NAME see those bytes as Latin-1 text.
-wm_name=$(printf '%s' "$caption" | iconv -f latin1 -t utf-8)
-start_player() {
-  ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-    SDL_AUDIODRIVER=dummy "$build/horozukimi" >"$work/player.log" 2>&1 &
-  player_pid=$!
-  # The player may open and close short-lived windows of its own first (measuring how to
-  # present): search again until the window is there rather than trust one search.
-  window=""
-  i=0
-  while [ -z "$window" ] && [ $i -lt $((timeout_s * 10)) ]; do
-    window=$(xdotool search --name "^($caption|$wm_name)\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] || sleep 0.1
-    i=$((i + 1))
-  done
-  if [ -z "$window" ]; then
-    echo "FAIL: no window with the caption $caption"
-    cat "$work/player.log"
-    exit 1
-  fi
-}
-
 # Waits up to seconds $1 for the player to end; fails unless it ended with code 0.
 expect_end_with_0() {
   i=0
@@ -115,21 +52,6 @@ expect_size() {
   echo "FAIL: $2: the window is $size, not $1"
   cat "$work/player.log"
   exit 1
-}
-
-# Gives the window the input focus; the window manager may still be starting, and until
-# it runs activating fails. Fails after 10 s.
-activate_window() {
-  j=0
-  until xdotool windowactivate --sync "$window" 2>/dev/null; do
-    if [ $j -ge 100 ]; then
-      echo "FAIL: the window manager never activated the window"
-      cat "$work/openbox.log"
-      exit 1
-    fi
-    sleep 0.1
-    j=$((j + 1))
-  done
 }
 
 start_player

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/device/device.h"
+#include "platform/device/end_signals.h"
 #include "platform/device/input.h"
 #include "platform/kit.h"
 #include "platform/raster/raster_blend.h"
@@ -32,6 +33,7 @@ struct Frame {
   int lastMs = 0;             // the clock when the device was closed
   Overlay overlays[2];        // the mark (SetScreenOverlay), then the notice over it
   int noticeUntilMs = 0;      // when the notice is taken away (SetScreenNotice)
+  bool userClose = true;      // a close (or an end signal) ends the window at once
 };
 
 Frame frame;
@@ -43,8 +45,13 @@ Device* CurrentDevice() { return frame.device.get(); }
 int LastDeviceMs() { return frame.lastMs; }
 
 bool OpenDevice(std::unique_ptr<Device> device, const DeviceSettings& settings) {
-  if (!device->Open(settings)) return false;
+  WatchEndSignals();
+  if (!device->Open(settings)) {
+    StopWatchingEndSignals();
+    return false;
+  }
   frame.device = std::move(device);
+  frame.userClose = settings.userClose;
   for (Overlay& overlay : frame.overlays) overlay = Overlay{};
   NoteWork();
   return true;
@@ -54,6 +61,7 @@ void CloseDevice() {
   if (!frame.device) return;
   frame.device->Close();
   frame.device.reset();
+  StopWatchingEndSignals();
 }
 
 void NoteDeviceEnd() {
@@ -178,6 +186,8 @@ int PumpMessages() {
   Input().polled = false;
   kit::BeginInputPump(Input(), frame.device->Now());
   frame.device->Pump(Input());
+  // An end signal is the close button pressed.
+  if (kit::TakeEndSignal()) (frame.userClose ? Input().gone : Input().closeRequested) = true;
   return Input().gone ? -1 : 0;
 }
 

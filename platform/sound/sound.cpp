@@ -328,14 +328,15 @@ void PlayOnClock(Sound& sound, Device& device, bool loop) {
 }
 
 // The waiting play type returns when the sound has ended; on the SDL device it keeps the
-// window alive meanwhile and gives up once the window is gone.
+// window alive meanwhile and gives up once the window is gone or its close button was
+// pressed, which the caller then acts on.
 void WaitForEnd(Sound& sound, Device& device) {
   if (!device.PlaysSound()) {
     device.Wait(sound.lengthMs);
     return;
   }
   while (OwnsChannel(sound)) {
-    if (PumpMessages() == -1) return;
+    if (PumpMessages() == -1 || CloseRequested(kNoReset) == 1) return;
   }
 }
 

@@ -1,12 +1,22 @@
 // Finding the faces: fontconfig's face of a family, the Japanese Gothic face the kit draws
 // with ("ＭＳ ゴシック", else IPAGothic), and the player's memory of the face it found
 // (font.txt beside config.txt), trusted while the face file and fontconfig's cache are as
-// they were. The text code calls these when the fonts start and when a font is created.
+// they were. Fontconfig is asked in a child process with a time limit, so that a hang in
+// its scan of the font folders never holds the program; the folder it hung on is named.
+// The text code calls these when the fonts start and when a font is created.
 #include <SDL.h>
 #include <fontconfig/fontconfig.h>
 #include <fcntl.h>
+#include <ftw.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 
 #include <sstream>
 #include <string_view>
@@ -52,16 +62,105 @@ std::string MatchFaceFile(const std::string& family) {
 // The file of the first of the families that has a face, or empty. Fontconfig reads its
 // whole configuration when it starts, which costs more than the look-ups: it is started
 // once for all the families and shut down after them, and nothing of it is kept.
-}  // namespace
-
-namespace kit {
-
-std::string FindFaceFile(const std::vector<std::string>& families) {
+std::string MatchFirstFamily(const std::vector<std::string>& families) {
   if (!FcInit()) return "";
   std::string file;
   for (size_t i = 0; i < families.size() && file.empty(); ++i) file = MatchFaceFile(families[i]);
   FcFini();
   return file;
+}
+
+// How long fontconfig may take. Its first start scans every font folder of the user and
+// the system, opening each file there; a FIFO among them would hold it forever.
+constexpr int kFontconfigMs = 10000;
+
+// Whether path is something fontconfig's scan can hang on: neither a regular file nor a
+// folder (a FIFO, a device or a socket, or a link to one).
+bool BlocksAScan(const char* path) {
+  struct stat info{};
+  return stat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+std::string blockingFolder;  // FirstBlockingFolder's answer, for its walk
+int NoteBlocking(const char* path, const struct stat*, int kind, struct FTW*) {
+  if (kind == FTW_D || kind == FTW_DNR || !BlocksAScan(path)) return 0;
+  std::string folder(path);
+  blockingFolder = folder.substr(0, folder.rfind('/'));
+  return 1;
+}
+
+// The first font folder of fontconfig's configuration (read without scanning the fonts)
+// that holds something a scan hangs on, or empty.
+std::string FirstBlockingFolder() {
+  FcConfig* config = FcInitLoadConfig();
+  if (!config) return "";
+  blockingFolder.clear();
+  FcStrList* folders = FcConfigGetFontDirs(config);
+  for (FcChar8* folder; blockingFolder.empty() && (folder = FcStrListNext(folders)) != nullptr;) {
+    nftw(reinterpret_cast<const char*>(folder), NoteBlocking, 16, FTW_PHYS);
+  }
+  FcStrListDone(folders);
+  FcConfigDestroy(config);
+  return blockingFolder;
+}
+
+// Reads the child's answer until it closes its end or the time is up; false on time-out.
+bool ReadAnswer(int from, std::string* answer) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFontconfigMs);
+  char buffer[4096];
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    until - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    struct pollfd wait{from, POLLIN, 0};
+    int ready = poll(&wait, 1, int(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    ssize_t n = read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return true;
+    answer->append(buffer, size_t(n));
+  }
+}
+
+// MatchFirstFamily asked in a child process, which is killed when it does not answer in
+// time: a hang in fontconfig then costs the start a few seconds, and the folder that held
+// it is named.
+std::string AskFontconfig(const std::vector<std::string>& families) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return "";
+  pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    std::string file = MatchFirstFamily(families);
+    bool written = write(ends[1], file.data(), file.size()) == ssize_t(file.size());
+    _exit(written ? 0 : 1);
+  }
+  close(ends[1]);
+  std::string file;
+  bool answered = child > 0 && ReadAnswer(ends[0], &file);
+  close(ends[0]);
+  if (child > 0) {
+    if (!answered) kill(child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (child > 0 && !answered) {
+    std::string folder = FirstBlockingFolder();
+    std::fprintf(stderr, "horozukimi: fontconfig did not answer within %d s%s%s\n",
+                 kFontconfigMs / 1000, folder.empty() ? "" : ": it hangs on a file that is not a font in ",
+                 folder.c_str());
+    return "";
+  }
+  return file;
+}
+
+}  // namespace
+
+namespace kit {
+
+std::string FindFaceFile(const std::vector<std::string>& families) {
+  return AskFontconfig(families);
 }
 
 }  // namespace kit

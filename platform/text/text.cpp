@@ -55,7 +55,7 @@ struct Glyph {
 // A font is opened when its first glyph is drawn: a player opens five at start-up, each
 // of which reads the face's tables anew, and the first frame needs none of them.
 struct Font {
-  std::shared_ptr<const std::string> face;  // the face file's bytes, read once
+  kit::FaceBytes face;  // the face file's bytes, mapped once
   int size = 0, style = 0;
   TTF_Font* ttf = nullptr;   // once opened
   bool tried = false;        // opening was tried; ttf stays null when it failed
@@ -69,7 +69,7 @@ struct Font {
 
 struct TextState {
   std::string facePath;                          // the default face's file
-  std::shared_ptr<const std::string> face;       // and its bytes, kept for every later run
+  kit::FaceBytes face;                           // and its bytes, kept for every later run
   std::vector<std::unique_ptr<Font>> fonts{1};   // handle i in slot i; slot 0 unused
   std::map<std::pair<int, int>, std::unique_ptr<Font>> defaults;  // by (size, type)
   int defaultSize = 16;
@@ -87,7 +87,7 @@ constexpr char32_t kNeededCharacters[] = {U'あ', U'漢', U'▲'};
 
 // The face in bytes at one size, for SDL_ttf, which reads it from memory; null when the
 // bytes are no face it can use.
-TTF_Font* OpenFaceBytes(const std::string& bytes, int size) {
+TTF_Font* OpenFaceBytes(std::string_view bytes, int size) {
   SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   return memory ? TTF_OpenFontRW(memory, 1, size) : nullptr;
 }
@@ -99,7 +99,7 @@ bool StartRenderer(std::string* error) {
 }
 
 // Whether the face opens and draws every character the text needs.
-bool BytesServeText(const std::string& bytes) {
+bool BytesServeText(std::string_view bytes) {
   if (!StartRenderer(nullptr)) return false;
   TTF_Font* font = OpenFaceBytes(bytes, 16);
   bool serves = font != nullptr;
@@ -119,7 +119,7 @@ bool StartFonts(std::string* error, bool remember) {
     std::string checked;  // the file whose bytes t.face holds
     auto serves = [&t, &checked](const std::string& path) {
       checked = path;
-      t.face = kit::ReadFaceBytes(path);
+      t.face = kit::MapFaceBytes(path);
       if (t.face && !BytesServeText(*t.face)) t.face.reset();
       return t.face != nullptr;
     };
@@ -133,7 +133,7 @@ bool StartFonts(std::string* error, bool remember) {
   return true;
 }
 
-std::unique_ptr<Font> MakeFont(std::shared_ptr<const std::string> face, int size, int thickness, int type,
+std::unique_ptr<Font> MakeFont(kit::FaceBytes face, int size, int thickness, int type,
                                int italic) {
   if (size <= 0 || !face || !StartFonts(nullptr, false)) return nullptr;
   auto font = std::make_unique<Font>();
@@ -320,7 +320,7 @@ namespace kit {
 bool FindDefaultFace(std::string* error, bool remember) { return StartFonts(error, remember); }
 
 bool FaceServesText(const std::string& path) {
-  auto bytes = kit::ReadFaceBytes(path);
+  auto bytes = kit::MapFaceBytes(path);
   return bytes && BytesServeText(*bytes);
 }
 
@@ -348,7 +348,7 @@ int CreateFont(const char* face, int size, int thickness, int type, int charSet,
   return kit::NoThrow(-1, [&] {
     if (!StartFonts(nullptr, false)) return -1;
     std::string path = face ? kit::FindFaceFile({face}) : "";
-    auto bytes = path.empty() ? nullptr : kit::ReadFaceBytes(path);
+    auto bytes = path.empty() ? nullptr : kit::MapFaceBytes(path);
     auto font = MakeFont(bytes ? bytes : Text().face, size, thickness, type, italic);
     if (!font) return -1;
     Text().fonts.push_back(std::move(font));

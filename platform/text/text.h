@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
@@ -27,10 +28,11 @@ bool FaceServesText(const std::string& path);
 void ReleaseAllFonts();    // EndKit: every font and the glyph cache
 
 // ---- Face files (face_file.cpp) ---------------------------------------------------------
-// The bytes of a face file, read once at the start so that no size of a font opens the
-// file again; null unless path is a regular file (links followed) of a face's size. Never
-// waits on a FIFO.
-std::shared_ptr<const std::string> ReadFaceBytes(const std::string& path);
+// The bytes of a face file, mapped read-only for as long as a font uses them.
+using FaceBytes = std::shared_ptr<const std::string_view>;
+// A face file opened once and mapped, so that no size of a font opens the file again; null
+// unless path is a regular file (links followed) of a face's size. Never waits on a FIFO.
+FaceBytes MapFaceBytes(const std::string& path);
 
 // ---- Finding faces (font_lookup.cpp) ----------------------------------------------------
 // The file of the first of the families that fontconfig has a face of, or empty.

@@ -283,7 +283,7 @@ TEST_F(BacklogTest, TheWheelTurnedOnTheWayOutIsDiscarded) {
 
 // A close request ends the program while a page is laid out, and so does a gone window.
 TEST_F(BacklogTest, TheCloseButtonEndsTheProgramDuringTheLayout) {
-  Open(kPages, {1}, 1, "900 close\n");
+  Open(kPages, {1}, 1, "1001 close\n");  // after the fixture's start, which a close would end
   EXPECT_THROW(ShowBacklog(), ProgramEnd);
 }
 

@@ -79,10 +79,10 @@ std::vector<std::string> LinesFrom(const std::string& trace, int ms, const std::
 }
 
 HeadlessRun PlayVoices(const std::string& timeline, const std::string& player = "",
-                       int voiceMs = 300) {
+                       int voiceMs = 300, const char* script = kVoicePages) {
   GameDir game;
   game.WriteSystemPictures();
-  game.WriteScript("000_0001.txt", kVoicePages);
+  game.WriteScript("000_0001.txt", script);
   game.Write("data/vo000001.wav", commands_test::MakeWav(300));
   game.Write("data/vo000002.wav", commands_test::MakeWav(voiceMs));
   game.Write("player.txt", player);
@@ -95,8 +95,15 @@ HeadlessRun PlayVoices(const std::string& timeline, const std::string& player = 
 struct VoiceCase {
   const char* name;
   const char* timeline;  // page 0's ▲ waits from about 700, page 1's from about 3500
-  std::vector<std::string> played;  // the sounds played from 2000 on
+  std::vector<std::string> played;  // the sounds played from `from` on
+  const char* script = kVoicePages;
+  int from = 2000;
 };
+
+// Page 0 plays six voices, more than a page keeps: the last is the second file again.
+const char kSixVoicePages[] =
+    "あ[vo000001.wav]い[vo000001.wav]う[vo000001.wav]え[vo000001.wav]お[vo000001.wav]"
+    "か[vo000002.wav]き▲\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nかきく▲■\n";
 
 const VoiceCase kVoiceCases[] = {
     {"VReplaysTheLastVoiceOfThePage", "2000 keydown V\n2040 keyup V\n",
@@ -110,13 +117,16 @@ const VoiceCase kVoiceCases[] = {
      "2000 down left\n2050 up left\n3000 down left\n3050 up left\n5000 keydown V\n"
      "5040 keyup V\n",
      {}},
+    {"VReplaysTheLastVoiceOfAPageOfMoreThanItKeeps", "4000 keydown V\n4040 keyup V\n",
+     {"sound-play data/vo000002.wav 1"}, kSixVoicePages, 4000},
 };
 
 class VoiceReplayTest : public testing::TestWithParam<VoiceCase> {};
 
 TEST_P(VoiceReplayTest, PlaysThePagesVoicesAgain) {
-  HeadlessRun run = PlayVoices(GetParam().timeline);
-  EXPECT_EQ(LinesFrom(run.trace, 2000, "sound-play"), GetParam().played);
+  const VoiceCase& c = GetParam();
+  HeadlessRun run = PlayVoices(c.timeline, "", 300, c.script);
+  EXPECT_EQ(LinesFrom(run.trace, c.from, "sound-play"), c.played);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VoiceReplayTest, testing::ValuesIn(kVoiceCases), CaseName());

@@ -135,11 +135,13 @@ TEST(QuickSlotCasesTest, F5DuringAFadeSavesThePageAfterIt) {
 
 // ---- The resume slot ------------------------------------------------------------------
 
-// How the first run quits, and the page the resume slot then holds (-1: none is kept).
+// How the first run quits, the page the resume slot then holds (-1: none is kept) and when
+// the close was made (0: a quit from the menu).
 struct QuitCase {
   const char* name;
   std::string (*quit)();
   int page;
+  int closeAt;
 };
 
 // Each quit comes after reading to page 2 (or less), at its page wait unless said.
@@ -148,27 +150,63 @@ std::string ReadTo(int page) {
   for (int p = 0; p < page; ++p) t += Click(LeaveAt(p));
   return t;
 }
-std::string CloseAtWait() { return ReadTo(2) + Event(PageWaitAt(2) + 300, "close"); }
+constexpr int kAtWait = 2300 + 2500 * 2 + 300;  // PageWaitAt(2) + 300
+constexpr int kInScreen = kAtWait + 2500;        // the screen opened at kAtWait is up
+std::string CloseAtWait() { return ReadTo(2) + Event(kAtWait, "close"); }
 std::string QuitFromMenu() {
-  int at = PageWaitAt(2) + 300;
+  int at = kAtWait;
   return ReadTo(2) + Event(at, "move 10 300") + Event(at + 1500, "move 40 470") +
          Click(at + 1600) + Yes(at + 3000);
 }
 std::string CloseInFade() { return ReadTo(2) + Event(LeaveAt(1) + 300, "close"); }
-// The backlog leaves the close button to the wait it was opened from.
-std::string CloseInBacklog() {
-  return ReadTo(2) + Key(PageWaitAt(2) + 300, "RIGHT") + Event(PageWaitAt(2) + 1500, "close") +
-         Key(PageWaitAt(2) + 2500, "ESCAPE");
+// Each screen over the page is opened at kAtWait and the close comes while it is up; the
+// keys after the close would leave it, had the close not ended the program.
+std::string Leaving() { return Key(kInScreen + 1500, "ESCAPE") + Key(kInScreen + 2500, "ESCAPE"); }
+std::string CloseIn(const std::string& open) {
+  return ReadTo(2) + open + Event(kInScreen, "close") + Leaving();
+}
+std::string CloseInBacklog() { return CloseIn(Key(kAtWait, "RIGHT")); }
+std::string CloseInMenu() { return CloseIn(Key(kAtWait, "ESCAPE")); }
+std::string CloseInSaveScreen() {
+  return CloseIn(Key(kAtWait - 2000, "ESCAPE") + Key(kAtWait - 1400, "DOWN") + Key(kAtWait - 1000, "RETURN"));
+}
+std::string CloseInLoadScreen() {
+  return CloseIn(Key(kAtWait - 2000, "ESCAPE") + Key(kAtWait - 1000, "RETURN"));
+}
+std::string CloseInQuitQuestion() {
+  return CloseIn(Event(kAtWait - 2000, "move 10 300") + Event(kAtWait - 500, "move 40 470") +
+                 Click(kAtWait - 400) + Event(kAtWait + 200, "move 400 300"));
+}
+std::string CloseInHelpPage() { return CloseIn(Key(kAtWait, "F1")); }
+std::string CloseInSettingsPage() { return CloseIn(Key(kAtWait, "F2")); }
+std::string CloseInMenuView() {
+  return CloseIn(Event(kAtWait - 2000, "move 10 300") + Event(kAtWait - 500, "move 30 220") +
+                 Click(kAtWait - 400) + Event(kAtWait + 200, "move 400 300"));
 }
 std::string CloseOnTitle() { return Event(PageWaitAt(0) + 300, "close"); }
 
 const QuitCase kQuitCases[] = {
-    {"CloseButtonAtAWait", CloseAtWait, 2},
-    {"QuitFromTheMenu", QuitFromMenu, 2},
-    {"CloseDuringAFade", CloseInFade, 1},
-    {"CloseInTheBacklog", CloseInBacklog, 2},
-    {"CloseOnTheTitlesFirstPage", CloseOnTitle, -1},
+    {"CloseButtonAtAWait", CloseAtWait, 2, kAtWait},
+    {"QuitFromTheMenu", QuitFromMenu, 2, 0},
+    {"CloseDuringAFade", CloseInFade, 1, LeaveAt(1) + 300},
+    {"CloseInTheBacklog", CloseInBacklog, 2, kInScreen},
+    {"CloseInTheMenu", CloseInMenu, 2, kInScreen},
+    {"CloseInTheSaveScreen", CloseInSaveScreen, 2, kInScreen},
+    {"CloseInTheLoadScreen", CloseInLoadScreen, 2, kInScreen},
+    {"CloseInTheQuitQuestion", CloseInQuitQuestion, 2, kInScreen},
+    {"CloseInTheHelpPage", CloseInHelpPage, 2, kInScreen},
+    {"CloseInTheSettingsPage", CloseInSettingsPage, 2, kInScreen},
+    {"CloseInTheMenusPictureView", CloseInMenuView, 2, kInScreen},
+    {"CloseOnTheTitlesFirstPage", CloseOnTitle, -1, PageWaitAt(0) + 300},
 };
+
+// The virtual time of the trace's end line, or -1.
+int EndMs(const std::string& trace) {
+  size_t end = trace.find(" end 0 ");
+  if (end == std::string::npos) return -1;
+  size_t line = trace.rfind("t=", end);
+  return std::stoi(trace.substr(line + 2, end - line - 2));
+}
 
 class ResumeTest : public testing::TestWithParam<QuitCase> {};
 
@@ -179,7 +217,10 @@ TEST_P(ResumeTest, TheNextStartOffersThePageBeingReadAndLoadsItAsALoad) {
   const QuitCase& c = GetParam();
   GameDir game;
   WriteFourPages(game);
-  PlayIn(game, c.quit(), 60000, 0);
+  Played quit = PlayIn(game, c.quit(), 60000, 0);
+  int endedAt = EndMs(quit.trace);
+  ASSERT_GE(endedAt, 0) << "the run ended with code 0";
+  if (c.closeAt > 0) EXPECT_LE(endedAt - c.closeAt, 1000) << "the close ended the program at once";
   if (c.page < 0) {
     EXPECT_EQ(game.Read("resume_save.txt"), "");
     Played next = PlayIn(game, "", PageWaitAt(0) + 2000, 0);
@@ -284,6 +325,23 @@ TEST(ResumeKeepTest, AnotherGameFolderIsOfferedNothing) {
   EXPECT_EQ(CountTraceLines(next.trace, "クイックロードしますか？"), 0);
   EXPECT_EQ(CountTraceLines(next.trace, "mark \"読み込めませんでした\""), 0);
   EXPECT_EQ(CountTraceLines(next.trace, "mark \"クイックセーブがありません\""), 1);
+}
+
+// The question at the start is answered by nothing but the reader: a close while it is up
+// ends the program at once, and the slot stays as the quit before kept it.
+TEST(ResumeKeepTest, ACloseWhileTheQuestionIsUpEndsAtOnceAndKeepsTheSlot) {
+  GameDir game;
+  WriteFourPages(game);
+  PlayIn(game, CloseAtWait(), 60000, 0);
+  std::string kept = game.Read("resume_save.txt");
+  ASSERT_FALSE(kept.empty());
+  int closeAt = PageWaitAt(0) + 1500;
+  Played next = PlayIn(game, Event(closeAt, "close"), 60000, 0);
+  ASSERT_EQ(CountTraceLines(next.trace, "前回の続きから読みますか？"), 1);
+  int endedAt = EndMs(next.trace);
+  ASSERT_GE(endedAt, closeAt) << "the run ended with code 0 after the close";
+  EXPECT_LE(endedAt - closeAt, 1000) << "the close ended the program at once";
+  EXPECT_EQ(game.Read("resume_save.txt"), kept);
 }
 
 // A quit right after a chain keeps the new script's start, and はい reads it from there.

@@ -85,6 +85,22 @@ TEST_F(SettingsPageTest, TheFocusChoosesAsItMovesAndReturnClosesOnTheCloseButton
   EXPECT_LT(Milliseconds(), 2300);
 }
 
+// A value of the file that is no choice shows the nearest choice (the first of two as
+// near), where the focus then stands: Left chooses the one before it, or the first again.
+// 0 is nearest to 速い.
+TEST_F(SettingsPageTest, AValueBetweenOrBeyondTheChoicesShowsTheNearest) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 60}, {45, 120}, {100, 120}, {1000, 120}};
+  for (const auto& [value, afterLeft] : cases) {
+    SCOPED_TRACE(value);
+    Start(Press(1500, "DOWN") + Press(1600, "LEFT") + Press(1700, "ESCAPE"));
+    playerSettings.autoMsPerCharacter = value;
+    OpenNextScreenByKeys();
+    SettingsPage();
+    EXPECT_EQ(playerSettings.autoMsPerCharacter, afterLeft);
+    EndKit();
+  }
+}
+
 // The help page's button, or F2 there, opens the settings page once the help page is gone.
 TEST_F(SettingsPageTest, TheHelpPageOpensIt) {
   for (const char* ask : {"1500 move 680 565\n1600 down left\n1630 up left\n",

@@ -178,10 +178,11 @@ TEST_F(MenuTest, TheButtonHeldOnOpeningActsAtOnce) {
       << "the drag right of the strip closed it";
 }
 
-// The close button is left to the menu's caller: it ends neither the view nor the menu.
-TEST_F(MenuTest, ThePictureViewShowsTheBareSceneUntilAnyInputButNotTheCloseButton) {
+// The view waits for any input (a close ends the program from here: the resume table of
+// the own slots' test covers it).
+TEST_F(MenuTest, ThePictureViewShowsTheBareSceneUntilAnyInput) {
   std::string shot = game_.path() + "/view.png";
-  Start("2000 move 30 220\n2000 down left\n2050 up left\n2500 close\n"
+  Start("2000 move 30 220\n2000 down left\n2050 up left\n"
         "3000 keydown SPACE\n3050 keyup SPACE\n4000 move 400 300\n4000 down left\n"
         "4050 up left\n",
         "あ■\n", {{2900, shot}});
@@ -193,7 +194,6 @@ TEST_F(MenuTest, ThePictureViewShowsTheBareSceneUntilAnyInputButNotTheCloseButto
   EXPECT_NEAR(Milliseconds(), SeenAt(4000, viewLeft) + kFadeBack, kClockSlackMs)
       << "the view came back to the open menu";
   EXPECT_EQ(PixelAt(LoadPicture(shot.c_str(), 0), 400, 300), 0xFF145AA0u);
-  EXPECT_EQ(CloseRequested(kNoReset), 1) << "still there for the caller";
 }
 
 // Quitting ends the program with code 0 and keeps nothing changed in this opening.

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/device/headless.h"
@@ -200,6 +203,26 @@ TEST_F(HeadlessKitTest, CloseWithUserCloseEnabledTakesTheWindowAway) {
   for (int i = 0; i < 100 && result == 0; ++i) result = PumpMessages();
   EXPECT_EQ(result, -1);
   EXPECT_EQ(Milliseconds(), 20);
+}
+
+// SIGTERM (a desktop logout), SIGINT and SIGHUP are the close button while the kit runs:
+// the flag with user close disabled, a gone window with it enabled; after EndKit the
+// signal's handling from before comes back.
+TEST_F(HeadlessKitTest, AnEndSignalIsTheCloseButton) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (bool userClose : {false, true}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + (userClose ? ", user close" : ""));
+      HeadlessOptions options;
+      Start(options, userClose);
+      ASSERT_EQ(std::raise(signal), 0);
+      EXPECT_EQ(PumpMessages(), userClose ? -1 : 0);
+      EXPECT_EQ(CloseRequested(1), userClose ? 0 : 1);
+      EndKit();
+      struct sigaction now {};
+      sigaction(signal, nullptr, &now);
+      EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+  }
 }
 
 TEST_F(HeadlessKitTest, AutoplayClicksAtTheCentreAndCombinesWithTheTimeline) {

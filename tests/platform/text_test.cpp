@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -364,6 +365,43 @@ TEST(FaceMemoryTest, ARememberedFaceIsCheckedForTheTextsCharacters) {
     EXPECT_EQ(found, c.second ? japanese : face);
   }
   fs::remove("sparse.otf");
+  alarm(0);
+}
+
+// Fontconfig's first scan opens every file of the user's font folders: a FIFO there costs
+// the look-up its time limit instead of the start, and the folder is named. The same
+// folders without it find the face.
+TEST(FontconfigTest, AFifoInAFontFolderCostsTheLookUpItsTimeLimitAndIsNamed) {
+  alarm(60);
+  GameDir dir;
+  const char* const kept[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+  std::vector<std::pair<std::string, const char*>> before;
+  for (const char* name : kept) {
+    const char* value = std::getenv(name);
+    before.emplace_back(name, value ? strdup(value) : nullptr);
+  }
+  setenv("HOME", dir.path().c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir.path() + "/share").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (dir.path() + "/cache").c_str(), 1);
+  const std::string folder = dir.path() + "/share/fonts/more";
+  fs::create_directories(folder);
+  for (bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "no FIFO");
+    if (fifo) ASSERT_EQ(mkfifo((folder + "/blocker.ttf").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    std::string found = kit::FindFaceFile({"IPAGothic"});
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(found.empty(), fifo) << found;
+    EXPECT_EQ(said.find(folder) != std::string::npos, fifo) << said;
+  }
+  for (auto& [name, value] : before) {
+    if (value) {
+      setenv(name.c_str(), value, 1);
+      free(const_cast<char*>(value));
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
   alarm(0);
 }
 

@@ -3,6 +3,7 @@
 // copy. Each case is a script, the reader's input and the copies expected, in order.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -127,6 +128,23 @@ TEST_P(PageCopyTest, CopiesThePageAsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageCopyTest, testing::ValuesIn(kCopyCases), CaseName());
+
+// A lead byte followed by a control byte (a broken character, 82 1B) draws nothing, and
+// neither half reaches the clipboard, whose reader would take the ESC as a command.
+TEST_F(ReadingTest, ABrokenCharacterOfAControlByteIsNotCopied) {
+  options_ = StopAt(9000, CtrlC(3000));
+  options_.clipboardPath = game_.path() + "/clipboard.txt";
+  game_.WriteSystemPictures();
+  for (const char* control : {"\x1B", "\x07", "\x7F"}) {
+    SCOPED_TRACE(int(control[0]));
+    game_.Write("data/000_0001.txt", Sjis("あ") + "\x82" + control + Sjis("い△■\n"));
+    ASSERT_EQ(StartHeadless(options_), 0);
+    Read();
+    EXPECT_EQ(Copies(game_.Read("clipboard.txt")), std::vector<std::string>{"あい"});
+    EndKit();
+    std::remove((game_.path() + "/clipboard.txt").c_str());
+  }
+}
 
 // While text is drawn at a paced speed, Ctrl+C copies what is drawn so far: a part of the
 // page, ending with the character drawn last; the page wait copies the whole.
