@@ -10,6 +10,7 @@
 #include "engine/notices.h"
 #include "engine/player_settings.h"
 #include "engine/reading_state.h"
+#include "engine/screen_keys.h"
 #include "engine/script.h"
 #include "menus/dialog.h"
 #include "menus/menus.h"
@@ -35,8 +36,10 @@ bool AtTitleStart(const SavedGame& game) {
   return std::strcmp(script, kTitleScript) == 0 && game.pageCount <= 1;
 }
 
-// A checked game is held, and the reading loop restores it at its next page.
+// A checked game is held, and the reading loop restores it at its next page. Neither
+// question is opened by the mouse (F9, or the start), so the keys' frame shows at once.
 void AskToLoad(int32_t slot, RestorableGame game, const char* question) {
+  OpenNextScreenByKeys();
   if (AskConfirmation(question) != 1) return;
   HoldRestorableGame(std::move(game));
   reading.pendingLoadSlot = slot;
