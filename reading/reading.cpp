@@ -129,6 +129,7 @@ Step Top() {
   TakeRestoreRequest();
   NotePageBegins();
   glyphState.charCounter = 0;
+  TakeTextBackOpacity();
   reading.penX = kFirstColumnX;
   ReportReading(ReadingEvent::kPageBegins);
   return Step::kNewColumn;
