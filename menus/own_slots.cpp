@@ -1,7 +1,7 @@
 // The player's own slots beside the three of the menus. The quick slot: F5 saves the page
 // being read into it, F9 asks and loads it. The resume slot: a quit from inside the story
 // saves the page being read into it, and the next start offers to read on from there
-// once the title's first page is shown. Both hold the two text files of a menu slot,
+// over its first frame, before the title begins. Both hold the two text files of a menu slot,
 // written through the same writer and commit record, and are read, checked and restored
 // as a load of a menu slot is; neither touches config.txt or the three slots.
 #include <cstring>
@@ -19,7 +19,7 @@
 
 namespace {
 
-// Whether a quit left a resume slot for this run to offer, once, at its first wait.
+// Whether a quit left a resume slot for this run to offer, once, before the reading.
 bool resumeWaiting = false;
 
 SavedGame PageBeingRead() {
