@@ -150,6 +150,7 @@ Step Examine() {
   if (LoadRequested()) return Step::kTop;
   EndProgramIfClosed();
   if (TakeRestart()) return Step::kTop;
+  CopyFinishedPage();
   return ReadCell(CellAt(reading.readPos));
 }
 
