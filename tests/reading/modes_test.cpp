@@ -489,8 +489,8 @@ TEST_F(SkipTest, StopsOnAPageLeftBeforeItsTextEnded) {
 }
 
 // The demo read in part, then again with S at its title: skip passes every page the first
-// run showed, through the scripts' last pages (left by chains), and waits first at the
-// page after the one the first run was stopped on. Read to the end, a second run skips to
+// run showed to its end, through the scripts' last pages (left by chains), and waits first
+// at the page the first run was stopped on, whose text had not ended. Read to the end, a second run skips to
 // the end.
 TEST(ReadMarksFollowTheReader, ASecondRunOfTheDemoSkipsEveryPageTheFirstShowed) {
   namespace fs = std::filesystem;
@@ -523,8 +523,11 @@ TEST(ReadMarksFollowTheReader, ASecondRunOfTheDemoSkipsEveryPageTheFirstShowed) 
     }
     ASSERT_NE(firstWait, nullptr);
     if (firstRunMs == 50000) {
+      // Stopped before that page's text had ended (at a wait inside it, or while it was
+      // drawn): it is not read, and skip stops on it.
+      ASSERT_NE(lastShown.event, ReadingEvent::kPageWait);
       EXPECT_EQ(firstWait->script, lastShown.script);
-      EXPECT_EQ(firstWait->page, lastShown.page + 1);
+      EXPECT_EQ(firstWait->page, lastShown.page);
     } else {
       EXPECT_EQ(firstWait->script, "data/000_0004.txt") << "the end of the story";
       EXPECT_TRUE(AtEndOfText());
