@@ -271,6 +271,7 @@ class SkipTest : public ModesTest {
   void ReadThreePages() {
     game_.WriteSystemPictures();
     game_.WriteScript("000_0001.txt", SixPages());
+    game_.Write("player.txt", "save_on_quit 0\n");  // no question at the second start
     HeadlessOptions options;
     options.inputTimeline =
         "3000 down left\n3050 up left\n5000 down left\n5050 up left\n"
