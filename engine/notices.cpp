@@ -12,7 +12,10 @@ namespace {
 constexpr int32_t kNoticeMs = 4000;
 constexpr int32_t kBriefNoticeMs = 1500;
 constexpr int32_t kSavingStateMs = 8000;  // at start, while the window may still be coming
-constexpr int32_t kNoticeY = 4, kNoticeHeight = 24;
+// A size read at a glance also in a window smaller than the picture, on a plate in the
+// margin above the text, whose first row begins at y 30.
+constexpr int32_t kNoticeFontSize = 24;
+constexpr int32_t kNoticeY = 0, kNoticeHeight = 30;
 constexpr int32_t kKinds = 4;
 
 struct Notices {
@@ -31,13 +34,14 @@ const char* TextOf(Notice notice) {
   return "";
 }
 
-// The plate is as wide as the text (16 pixels a character, 8 a byte) and centred.
+// The plate is as wide as the text (a character of two bytes is as wide as the font is
+// high) and centred.
 void Show(const char* text, int32_t ms) {
   if (notices.font == -1) {
-    notices.font = CreateFont(nullptr, 16, 6, kFontEdged, -1, -1, 0, -1);
+    notices.font = CreateFont(nullptr, kNoticeFontSize, 6, kFontEdged, -1, -1, 0, -1);
     NameFont(notices.font, "mark");
   }
-  int32_t width = static_cast<int32_t>(std::strlen(text)) * 8 + 8;
+  int32_t width = static_cast<int32_t>(std::strlen(text)) * kNoticeFontSize / 2 + 8;
   int32_t plate = MakeTextPlate(notices.font, text, width, kNoticeHeight);
   SetScreenNotice(plate, (kScreenWidth - width) / 2, kNoticeY, ms);
   FlipScreen();

@@ -102,7 +102,43 @@ int32_t FirstCellOfPage(int32_t start) {
   return group >= 1 && IsRubyOpen(CellAt(group)) ? group : start;
 }
 
+// A command that chains to another script ("txt" in its kind's cells): the text read from
+// this script ends there.
+bool IsChainCommand(int32_t pos) {
+  constexpr int32_t kKindOffset = 10;
+  const char kChainKind[] = "txt";
+  for (int32_t i = 0; i < 3; ++i) {
+    if (CellAt(pos + kKindOffset + i).bytes[0] != static_cast<unsigned char>(kChainKind[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A walk that goes on from the pen: the row and the column the pen is on.
+Walk WalkFromPen() {
+  Walk w;
+  w.pos = reading.readPos;
+  w.end = loadedScript.cellCount;
+  w.row = (reading.penY - kFirstRowY) / kRowStep + 1;
+  w.columns.resize(static_cast<size_t>((kFirstColumnX - reading.penX) / kColumnStep + 1));
+  return w;
+}
+
 }  // namespace
+
+bool PageTextRemains() {
+  if (reading.penX < kLastColumnX) return false;  // the page has ended
+  Walk w = WalkFromPen();
+  while (w.columns.size() <= kColumnsPerPage && Before(w, w.pos)) {
+    const CharCell& cell = CellAt(w.pos);
+    if (IsEndMark(cell) || (IsCommand(cell) && IsChainCommand(w.pos))) return false;
+    bool placed = w.row < kRowsPerColumn || HangsOnLastRow(cell);
+    if (KindOfCell(cell) == CellKind::kCharacter && placed) return true;
+    TakeCell(&w);
+  }
+  return false;
+}
 
 std::string PageText(int32_t start, int32_t end, bool betweenPages) {
   LayoutWalk w{ScriptBuffer, loadedScript.cellCount};

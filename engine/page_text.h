@@ -1,7 +1,8 @@
 // The text of the page on the screen as plain text, for the clipboard: the script's cells
 // laid out again as the reading loop lays them, one line per column, ruby written after
 // their characters in the form 漢字《かんじ》, commands and markers left out. The reader's
-// copy key and the setting that copies every page (reading/page_copy.cpp) call it.
+// copy key and the setting that copies every page (reading/page_copy.cpp) call it. The
+// same walk tells whether the page being read has text still to come (the read marks).
 #pragma once
 
 #include <cstdint>
@@ -25,3 +26,9 @@ std::string PageText(int32_t start, int32_t end, bool betweenPages);
 // The page on the screen as far as it is drawn (its cells from the page's start up to
 // end), handed to the clipboard; nothing when it holds no text.
 void CopyPageText(int32_t end);
+
+// Whether a character of the page being read is still to come: the layout walked on from
+// the pen and readPos meets one before the page's end, a chain to another script, ■ or the
+// end of the loaded cells. False once the page's text has been shown to its end (its last
+// wait reached or passed), which is when a page counts as read.
+bool PageTextRemains();

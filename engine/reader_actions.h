@@ -24,6 +24,7 @@ struct HelpLine {
 enum class ReaderAction : int32_t {
   kReadOn, kReadOnByWheel, kHideText, kShowAtOnce, kMenu, kBacklog, kHelp, kFullscreen,
   kAuto, kSkip, kSkipWhileHeld, kSettings, kVoiceAgain, kQuickSave, kQuickLoad, kCopy,
+  kScreenshot,
 };
 
 // When the reader's keys are read.
@@ -85,6 +86,8 @@ constexpr ReaderKey kReaderKeys[] = {
      {0, "Qロード", "F9", "Load the quick slot, after a question.", "F9"}},
     {ReaderAction::kCopy, ReaderKeyRead::kCopy, scan::kC, 0, false,
      {0, "文をコピー", "Ctrl+C", "Copy the page's text to the clipboard.", "Ctrl+C"}},
+    {ReaderAction::kScreenshot, ReaderKeyRead::kModePress, scan::kF12, 0, false,
+     {0, "画面を保存", "F12", "Save the screen as a PNG in screenshots/.", "F12"}},
 };
 
 // The keys of the reading modes, and the desktop's modifiers, are not the input that ends

@@ -3,6 +3,7 @@
 #include "engine/reading_modes.h"
 
 #include "engine/notices.h"
+#include "engine/page_text.h"
 #include "engine/player_settings.h"
 #include "engine/read_marks.h"
 #include "engine/reading_state.h"
@@ -75,6 +76,7 @@ void MarkCurrentPageRead() {
 }
 
 void MarkPageLeft() {
+  if (PageTextRemains()) return;
   bool skipOn = readingModes.skipMode || readingModes.skipHeld;
   if (skipOn && playerSettings.skipUnread == 1) return;
   MarkCurrentPageRead();

@@ -33,7 +33,8 @@ bool CurrentPageRead();
 void MarkCurrentPageRead();
 // The reader leaves the page being read by another way than its page wait (a chain from
 // it, the return to the title, a load, going back, the end of the program): it is marked
-// read unless skip passes unread pages, which never marks one.
+// read when its text was shown to its end (no character of it remains), unless skip
+// passes unread pages, which never marks one.
 void MarkPageLeft();
 // Auto mode and switched skip off (the text has ended); the mark follows.
 void StopReadingModes();

@@ -183,7 +183,8 @@ void ShowPage() {
 
 // ---- Moving between pages ---------------------------------------------------------------
 
-enum class Move { kNone, kMoved, kClose, kGoBack };
+// kGoBackByKeys: asked by Backspace or Y, so that the question frames its answer at once.
+enum class Move { kNone, kMoved, kClose, kGoBack, kGoBackByKeys };
 
 int32_t HistoryEntry(int32_t entry) {
   if (entry < 1 || entry >= kPageStartHistorySize) return 0;
@@ -245,7 +246,7 @@ Move ReadPadKeys() {
   if (presses & kKeyOlder) return GoBack(1);
   if (presses & kKeyNewer) return OneNewer();
   if (presses & kKeyPress) return Press(kBacklogButtons[backlog.focus.column]);
-  if (presses & kKeyGoBack) return Move::kGoBack;
+  if (presses & kKeyGoBack) return Move::kGoBackByKeys;
   if (presses & kKeyVoice) {
     if (const PageScene* shown = FindPageScene(ShownEntry())) StartVoiceReplay(*shown, false);
   }
@@ -280,12 +281,13 @@ Move ReadInput() {
 
 // The reader asked to go back to the page shown: after はい the reading loop is asked to;
 // after いいえ the backlog stays as it was.
-bool AskToGoBack() {
+bool AskToGoBack(bool byKeys) {
   if (!CanGoBack()) return false;
   if (backlog.focus.shown) {
     backlog.focus.shown = false;
     ShowFocus();
   }
+  OpenNextScreenByKeys(byKeys);
   if (AskConfirmation("このページまで戻りますか？") != 1) return false;
   reading.pendingPageReturn = ShownEntry();
   return true;
@@ -301,8 +303,9 @@ bool BrowsePages() {
     ContinueVoiceReplay();
     if (!IsWindowActive()) continue;
     Move move = ReadInput();
-    if (move == Move::kGoBack && AskToGoBack()) return true;
-    if (move == Move::kNone || move == Move::kGoBack) continue;
+    bool goBack = move == Move::kGoBack || move == Move::kGoBackByKeys;
+    if (goBack && AskToGoBack(move == Move::kGoBackByKeys)) return true;
+    if (move == Move::kNone || goBack) continue;
     PumpMessages();
     StopVoiceReplay();
     if (move == Move::kClose) return false;

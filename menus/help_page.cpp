@@ -3,7 +3,8 @@
 // any input. F1 or the gamepad's Back button open it while text is drawn, in the waits
 // and in the system menu. The page is the lines of help_keys.h in two columns (the reader's
 // from the table of the reader's actions), which the manual page follows too: a new key is
-// one more row. Its button (or F2, or the gamepad's Y) opens the settings page instead.
+// one more row, and the reader's lines that the left column has no room for begin the
+// right one. Its button (or F2, or the gamepad's Y) opens the settings page instead.
 #include "engine/pacing.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
@@ -23,6 +24,8 @@ constexpr int32_t kButtonX1 = 600, kButtonY1 = 548, kButtonX2 = 770, kButtonY2 =
 constexpr int32_t kColumnX[2] = {30, 415};
 constexpr int32_t kKeysDx = 105;   // the keys, right of the action
 constexpr int32_t kFirstLineY = 100, kLineStep = 26, kHeadingGap = 14;
+// The footer's line; a line of the list begins no lower than a whole step above it.
+constexpr int32_t kFooterY = 560, kLastLineY = kFooterY - kLineStep;
 
 uint32_t White() { return MakeColor(244, 241, 230); }
 
@@ -36,8 +39,10 @@ void DrawPage(int32_t page, int32_t backup) {
   DrawTextWithFont(kColumnX[0], 36, FocusGold(), titleFont, "%s", kTitle);
   int32_t y[2] = {kFirstLineY, kFirstLineY};
   for (const HelpLine& line : HelpPageLines()) {
-    int32_t x = kColumnX[line.column];
-    int32_t& at = y[line.column];
+    // The left column full, its last lines begin the right one, before the right's own.
+    int32_t column = line.column == 0 && y[0] > kLastLineY ? 1 : line.column;
+    int32_t x = kColumnX[column];
+    int32_t& at = y[column];
     if (line.keys == nullptr) {
       if (at > kFirstLineY) at += kHeadingGap;
       DrawTextWithFont(x, at, FocusGold(), lineFont, "%s", line.action);
@@ -47,7 +52,7 @@ void DrawPage(int32_t page, int32_t backup) {
     }
     at += kLineStep;
   }
-  DrawTextWithFont(kColumnX[0], 560, FocusGold(), lineFont, "%s", kFooter);
+  DrawTextWithFont(kColumnX[0], kFooterY, FocusGold(), lineFont, "%s", kFooter);
   SetBlendMode(kBlendAlpha, 255);
   DrawBox(kButtonX1, kButtonY1, kButtonX2, kButtonY2, FocusGold(), 0);
   DrawTextWithFont(kButtonX1 + 14, kButtonY1 + 6, FocusGold(), titleFont, "%s", kSettingsButton);

@@ -23,7 +23,7 @@ void SettingsPage();
 void QuickSave();
 void QuickLoad();
 // At start-up, after the reader's settings: whether a quit left a resume slot to offer (and
-// save_on_quit is on). At the first wait ResumeToOffer says so, once; AskToResume then
+// save_on_quit is on). Before the reading begins ResumeToOffer says so, once; AskToResume then
 // asks, and on a yes leaves the slot for the loop. A slot that is not sound, or holds the
 // title's first page, is not offered.
 void NoteResumeSlot();

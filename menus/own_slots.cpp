@@ -1,7 +1,7 @@
 // The player's own slots beside the three of the menus. The quick slot: F5 saves the page
 // being read into it, F9 asks and loads it. The resume slot: a quit from inside the story
 // saves the page being read into it, and the next start offers to read on from there
-// once the title's first page is shown. Both hold the two text files of a menu slot,
+// over its first frame, before the title begins. Both hold the two text files of a menu slot,
 // written through the same writer and commit record, and are read, checked and restored
 // as a load of a menu slot is; neither touches config.txt or the three slots.
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "engine/notices.h"
 #include "engine/player_settings.h"
 #include "engine/reading_state.h"
+#include "engine/screen_keys.h"
 #include "engine/script.h"
 #include "menus/dialog.h"
 #include "menus/game_mark.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-// Whether a quit left a resume slot for this run to offer, once, at its first wait.
+// Whether a quit left a resume slot for this run to offer, once, before the reading.
 bool resumeWaiting = false;
 
 // What a slot that is not sound says, as a slot of the menus says it in its place.
@@ -53,8 +54,10 @@ bool WrittenForThisGame(int32_t slot) {
   return !read || IsThisGamesMark(mark);
 }
 
-// A checked game is held, and the reading loop restores it at its next page.
+// A checked game is held, and the reading loop restores it at its next page. Neither
+// question is opened by the mouse (F9, or the start), so the keys' frame shows at once.
 void AskToLoad(int32_t slot, RestorableGame game, const char* question) {
+  OpenNextScreenByKeys();
   if (AskConfirmation(question) != 1) return;
   HoldRestorableGame(std::move(game));
   reading.pendingLoadSlot = slot;

@@ -7,7 +7,7 @@
 // The entries act while the left button is held, every frame it is held, not once per
 // press. The arrow keys, the D-pad and the left stick move a focus over the entries, and
 // Return, Space or A press the focused one; Escape, B or Start close the menu, F1 or Back
-// show the help page. The wheel and the close button are not looked at here: a close
+// show the help page, F12 saves a screenshot. The wheel and the close button are not looked at here: a close
 // request waits for the caller.
 #include "engine/config.h"
 #include "engine/pacing.h"
@@ -17,6 +17,7 @@
 #include "engine/resources.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
+#include "engine/screenshots.h"
 #include "engine/script.h"
 #include "engine/sound_channels.h"
 #include "menus/dialog.h"
@@ -254,6 +255,7 @@ After RunMenu() {
     DrawFocus(focus);
     PumpAndFlip();
     PumpOrEnd();
+    OfferScreenshotKey();
     After after = ActOnKeys(&focus);
     if (after == After::kStay && (MouseButtons() & kMouseLeft) != 0) after = ActOnPointer(focus);
     if (after != After::kStay) return after;

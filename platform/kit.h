@@ -110,6 +110,9 @@ int ApplyFilter(int pic, int filter, int a, int b);
 int SavePictureFile(int x1, int y1, int x2, int y2, const char* path, int type);
 // The same BMP, into a file made by CreateWriteFile (and not yet closed); 0 or -1.
 int WritePictureFile(int handle, int x1, int y1, int x2, int y2);
+// The draw target whole as PNG, into a file made by CreateWriteFile (and not yet closed);
+// 0 or -1.
+int WritePngFile(int handle);
 // Writes a picture as PNG (used by the runner's screenshots and the demo generator).
 int SavePicturePng(int pic, const char* path);
 
@@ -171,6 +174,7 @@ constexpr int kF1 = 0x3B;
 constexpr int kF2 = 0x3C;
 constexpr int kF5 = 0x3F;
 constexpr int kF9 = 0x43;
+constexpr int kF12 = 0x58;
 constexpr int kNumpadEnter = 0x9C;
 constexpr int kRightCtrl = 0x9D;
 constexpr int kUp = 0xC8;
@@ -273,6 +277,9 @@ int ReadLine(char* buf, int size, int handle);
 // then renamed into place, so a crash or a full disk never leaves half a file; no link,
 // FIFO or other file at any of its names is ever written through or waited on.
 int CreateWriteFile(const char* path);      // a handle above 0, or -1
+// A folder of the writable folder (its path relative to it), made with mode 0700 when
+// missing, so that files can be written into it; 0, or -1 when it cannot be.
+int MakeWritableFolder(const char* path);
 int WriteFileText(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int CloseWriteFile(int handle);             // 0, or -1 when the file could not be replaced
 // Puts several files of one folder in place together: after a crash at any point,

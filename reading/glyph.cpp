@@ -9,8 +9,11 @@
 // text, open the system menu or the backlog while text is drawn.
 #include "reading/glyph.h"
 
+#include <algorithm>
+
 #include "engine/config.h"
 #include "engine/pacing.h"
+#include "engine/player_settings.h"
 #include "engine/reading_modes.h"
 #include "engine/reading_state.h"
 #include "engine/resources.h"
@@ -151,6 +154,10 @@ bool EndsLine() {
 }
 
 }  // namespace
+
+void TakeTextBackOpacity() {
+  glyphState.textBackAlpha = std::min(255, playerSettings.textBackOpacity * 256 / 100);
+}
 
 // Draws the cell at readPos with its top-left corner at (x, y).
 void DrawGlyph(int32_t x, int32_t y) {

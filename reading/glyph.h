@@ -14,5 +14,9 @@ extern GlyphState glyphState;
 // First values: no character drawn yet, no ruby waiting, the strip at opacity 128.
 void ResetGlyphState();
 
+// A page begins: the strip takes the opacity the reader set (text_back_opacity, in
+// percent), 50 % being opacity 128, the strip as it always looked.
+void TakeTextBackOpacity();
+
 void DrawGlyph(int32_t x, int32_t y);
 void DrawTextBack(int32_t x, int32_t y);

@@ -70,6 +70,7 @@ void NotePageBegins() {
 
 void CopyFinishedPage() {
   if (playerSettings.copyEachPage != 1 || pageCopy.pageCopied || Skipping()) return;
+  if (PageTextRemains()) return;
   pageCopy.pageCopied = true;
   CopyShownPage(reading.readPos);
 }

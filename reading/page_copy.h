@@ -1,6 +1,7 @@
 // The page's text to the clipboard at the top floor: Ctrl+C in the waits and while text
-// is drawn, and the setting copy_each_page, which copies every page once at its end. The
-// Ctrl keys also advance the waits; a Ctrl held for a copy does not (waits.cpp asks here).
+// is drawn, and the setting copy_each_page, which copies every page once its text is
+// complete. The Ctrl keys also advance the waits; a Ctrl held for a copy does not
+// (waits.cpp asks here).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ int32_t CtrlAdvanceInputs();
 // The reading loop begins a page (at the end of the text, an empty one).
 void NotePageBegins();
 
-// At a page's end, before its wait: with copy_each_page 1, the whole page, once for each
-// page begun, and never a page that skip passes.
+// Once the page's text is complete (no character of it remains before its end, a chain or
+// ■), before the cell that follows runs (its last wait, an effect, a chain): with
+// copy_each_page 1, the whole page, once for each page begun, and never a page that skip
+// passes. The reading loop asks before every cell it examines and at the page's end.
 void CopyFinishedPage();

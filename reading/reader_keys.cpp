@@ -5,6 +5,7 @@
 
 #include "engine/reader_actions.h"
 #include "engine/screen_keys.h"
+#include "engine/screenshots.h"
 #include "engine/voice_replay.h"
 #include "menus/menus.h"
 #include "platform/kit.h"
@@ -44,6 +45,7 @@ void Act(ReaderAction action) {
       break;
     case ReaderAction::kQuickSave: QuickSave(); break;
     case ReaderAction::kQuickLoad: OpenOverReading(QuickLoad); break;
+    case ReaderAction::kScreenshot: SaveScreenshot(); break;
     default: break;
   }
 }

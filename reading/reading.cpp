@@ -129,6 +129,7 @@ Step Top() {
   TakeRestoreRequest();
   NotePageBegins();
   glyphState.charCounter = 0;
+  TakeTextBackOpacity();
   reading.penX = kFirstColumnX;
   ReportReading(ReadingEvent::kPageBegins);
   return Step::kNewColumn;
@@ -149,6 +150,7 @@ Step Examine() {
   if (LoadRequested()) return Step::kTop;
   EndProgramIfClosed();
   if (TakeRestart()) return Step::kTop;
+  CopyFinishedPage();
   return ReadCell(CellAt(reading.readPos));
 }
 

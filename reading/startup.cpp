@@ -155,6 +155,9 @@ int RunGame() {
   SetKeepAtQuit(KeepPlaceAtQuit);
   try {
     if (StartUp() == -1) return -1;
+    // The place a quit kept is offered over the first frame, before the title begins; the
+    // reading loop restores it at its first page when the reader chose it.
+    if (ResumeToOffer()) OpenOverReading(AskToResume);
     RunReadingLoop();
   } catch (const ProgramEnd& end) {
     return end.code;

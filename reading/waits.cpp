@@ -175,12 +175,6 @@ PagePass WaitTwoChanges(int32_t start, AutoDelay& autoDelay) {
   return pass == PagePass::kChanged ? WaitSecondChange(count, autoDelay) : pass;
 }
 
-// At the run's first wait, the place a quit kept is offered; true when the reader chose it.
-bool OfferResume() {
-  if (ResumeToOffer()) OpenOverReading(AskToResume);
-  return LoadRequested();
-}
-
 }  // namespace
 
 bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
@@ -201,7 +195,6 @@ void ClickWait() {
   if (SkipPassesWait(false)) return;
   PumpAndFlip();
   ReportReading(ReadingEvent::kClickWait);
-  if (OfferResume()) return;
   ReleaseFinishingInput();
   AutoDelay autoDelay;
   for (;;) {
@@ -226,7 +219,6 @@ void PageWait() {
   if (SkipPassesWait(true)) return;
   FlipScreen();
   ReportReading(ReadingEvent::kPageWait);
-  if (OfferResume()) return;
   ReleaseFinishingInput();
   int32_t start = HeldPageInputs();
   WheelStep();

@@ -20,6 +20,7 @@
 #include "platform/files/folder_names.h"
 #include "platform/files/folder_paths.h"
 #include "platform/kit.h"
+#include "platform/work.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +128,13 @@ std::string PathForWriting(const std::string& path) {
 int HeldWritableFolder() { return holding.folder; }
 
 }  // namespace kit
+
+int MakeWritableFolder(const char* path) {
+  kit::NoteWork();
+  if (path == nullptr || path[0] == '/' || kit::IsGamePath(path)) return -1;
+  std::string place = kit::PathForWriting(path);
+  return !place.empty() && kit::MakeFolder(place) ? 0 : -1;
+}
 
 void UseGameFolders(const GameFolders& folders) {
   kit::LetGo();

@@ -21,4 +21,5 @@ constexpr WrittenFile kWrittenFiles[] = {
     {"quick_save_list.txt", "its page list"},
     {"resume_save.txt", "the page read at the last quit, as save_0N.txt"},
     {"resume_save_list.txt", "its page list"},
+    {"screenshots/", "F12's pictures of the screen, screenshot_YYYYMMDD_HHMMSS.png"},
 };

@@ -1,5 +1,6 @@
 // Pictures out to files: the draw target as a 24-bit BMP (the engine's slot thumbnails)
-// or a picture as PNG (the runner's screenshots and the demo generator). Loading pictures
+// or as PNG (the reader's screenshots), or a picture as PNG (the runner's shots and the
+// demo generator). Loading pictures
 // is picture_load.cpp's.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -62,7 +63,73 @@ uint32_t Unpremultiply(uint32_t px) {
   return (a << 24) | channel(16) | channel(8) | channel(0);
 }
 
+// The surface as a 32-bit SDL surface of straight colour, for SDL_image's PNG writer.
+SDL_Surface* StraightCopy(const Surface& s) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_LockSurface(out);
+  for (int y = 0; y < s.height; ++y) {
+    auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                            size_t(y) * out->pitch);
+    const uint32_t* src = s.Row(y);
+    for (int x = 0; x < s.width; ++x) dst[x] = s.hasAlpha ? Unpremultiply(src[x]) : src[x];
+  }
+  SDL_UnlockSurface(out);
+  return out;
+}
+
+// An SDL stream that only appends what is written to a byte vector (its hidden data).
+size_t AppendBytes(SDL_RWops* rw, const void* bytes, size_t size, size_t count) {
+  auto* out = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+  const auto* from = static_cast<const uint8_t*>(bytes);
+  out->insert(out->end(), from, from + size * count);
+  return count;
+}
+
+Sint64 AppendedSize(SDL_RWops* rw) {
+  return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+}
+
+Sint64 SeekAppended(SDL_RWops* rw, Sint64 offset, int whence) {
+  return offset == 0 && whence != RW_SEEK_SET ? AppendedSize(rw) : -1;
+}
+
+size_t ReadNothing(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+int CloseAppended(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+// The surface as PNG bytes; empty when it cannot be encoded.
+std::vector<uint8_t> EncodePng(const Surface& s) {
+  std::vector<uint8_t> bytes;
+  SDL_Surface* straight = StraightCopy(s);
+  SDL_RWops* rw = straight ? SDL_AllocRW() : nullptr;
+  if (rw) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->read = ReadNothing;
+    rw->write = AppendBytes;
+    rw->size = AppendedSize;
+    rw->seek = SeekAppended;
+    rw->close = CloseAppended;
+    if (IMG_SavePNG_RW(straight, rw, 1) != 0) bytes.clear();
+  }
+  if (straight) SDL_FreeSurface(straight);
+  return bytes;
+}
+
 }  // namespace
+
+int WritePngFile(int handle) {
+  Surface* target = kit::TargetSurface();
+  if (!target || target->width <= 0 || target->height <= 0) return -1;
+  std::vector<uint8_t> png = EncodePng(*target);
+  if (png.empty()) return -1;
+  return kit::WriteFileBytes(handle, png.data(), int(png.size())) == int(png.size()) ? 0 : -1;
+}
 
 int WritePictureFile(int handle, int x1, int y1, int x2, int y2) {
   Surface* target = kit::TargetSurface();
@@ -88,17 +155,8 @@ int SavePictureFile(int x1, int y1, int x2, int y2, const char* path, int type) 
 int SavePicturePng(int pic, const char* path) {
   Surface* s = kit::SourceSurface(pic);
   if (!s || !path || s->width <= 0 || s->height <= 0) return -1;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->width, s->height, 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* out = StraightCopy(*s);
   if (!out) return -1;
-  SDL_LockSurface(out);
-  for (int y = 0; y < s->height; ++y) {
-    auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
-                                            size_t(y) * out->pitch);
-    const uint32_t* src = s->Row(y);
-    for (int x = 0; x < s->width; ++x) dst[x] = s->hasAlpha ? Unpremultiply(src[x]) : src[x];
-  }
-  SDL_UnlockSurface(out);
   int result = IMG_SavePNG(out, path);
   SDL_FreeSurface(out);
   return result == 0 ? 0 : -1;

@@ -160,13 +160,13 @@ class SharedFolderTest : public ::testing::Test {
         << "no notice of each setting that is not kept: the start said so";
   }
 
-  // The folder holds the holder's files, whole, and nothing else.
+  // The folder holds the holder's files, whole, and nothing else. No page's text is shown
+  // to its end in the runs, so no page is read and no read_marks.txt is written.
   void ExpectTheHoldersFilesWhole(const Player& holder) {
     EXPECT_EQ(Names(dir_.path() + "/saves"),
-              (std::vector<std::string>{"config.txt", "player.txt", "read_marks.txt",
-                                        "save01.bmp", "save_01.txt", "save_02.txt",
-                                        "save_03.txt", "save_list_01.txt", "save_list_02.txt",
-                                        "save_list_03.txt"}));
+              (std::vector<std::string>{"config.txt", "player.txt", "save01.bmp", "save_01.txt",
+                                        "save_02.txt", "save_03.txt", "save_list_01.txt",
+                                        "save_list_02.txt", "save_list_03.txt"}));
     EXPECT_EQ(dir_.Read("saves/config.txt"), holder.config);
     EXPECT_EQ(dir_.Read("saves/player.txt"), PlayerFileText({{holder.setting, holder.oddValue}}));
     std::string game = dir_.Read("saves/save_01.txt");

@@ -162,6 +162,25 @@ TEST(WriteFailuresTest, EachFailedWriteOnAFullDiskIsShownAndKeepsTheOldFiles) {
   }
 }
 
+// F12 on a full disk says so and leaves no picture behind, and the old files as they were.
+TEST(WriteFailuresTest, AScreenshotOnAFullDiskIsShownAndLeavesNoFile) {
+  GameDir dir;
+  WriteGame(dir, "あ▲い■\n");
+  HeadlessOptions options;
+  options.inputTimeline = TimelineKey(1500, "F12");
+  options.untilMs = 3000;
+  testing::internal::CaptureStderr();
+  kit::SetFileCalls(&kFullDisk);
+  HeadlessRun run = RunHeadless(options);
+  kit::SetFileCalls(nullptr);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountOf(run.trace, " mark \"スクリーンショットを保存できませんでした\""), 1);
+  EXPECT_EQ(CountOf(run.trace, "スクリーンショットを保存しました"), 0);
+  std::error_code notEmpty;  // a picture left in it keeps the folder, which is seen below
+  fs::remove(dir.path() + "/screenshots", notEmpty);
+  ExpectOldFilesAndNothingElse(dir.path());
+}
+
 // ---- A folder the player may not write ----------------------------------------------------
 
 // The headless runner as another user than the folder's owner (the tests run as root,

@@ -15,6 +15,7 @@
 #include "menus/dialog.h"
 #include "menus/menus.h"
 #include "menus/slot_screens.h"
+#include "tests/menus/four_pages.h"
 #include "tests/menus/menu_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -413,6 +414,52 @@ TEST_F(MenuTest, TheFocusFrameLiesOverTheScreenOnly) {
   EXPECT_TRUE(FramedAt(at + "no.png", noX, frameY));
   EXPECT_FALSE(FramedAt(at + "moved.png", yesX, frameY));
   EXPECT_FALSE(FramedAt(at + "moved.png", noX, frameY));
+}
+
+// Questions that no click opened frame いいえ at once: one Return answers it (the first key
+// never only shows the frame).
+struct KeyQuestionCase {
+  const char* name;
+  std::string (*before)(const GameDir& game);  // a first run where one is needed
+  std::string (*asks)();  // the question is open by kQuestionOpen
+};
+
+constexpr int kQuestionOpen = 8000;
+
+const KeyQuestionCase kKeyQuestions[] = {
+    {"F9", nullptr,
+     [] { return Key(PageWaitAt(0) + 200, "F5") + Key(PageWaitAt(0) + 1000, "F9"); }},
+    {"BackspaceInTheBacklog", nullptr,
+     [] {
+       int t = PageWaitAt(1) + 300;
+       return Click(LeaveAt(0)) + Key(t, "RIGHT") + Key(t + 800, "RIGHT") +
+              Key(t + 1500, "BACKSPACE");
+     }},
+    {"TheResumeQuestion",
+     [](const GameDir& game) {
+       PlayIn(game, Click(LeaveAt(0)) + std::to_string(PageWaitAt(1) + 300) + " close\n", 60000, 0);
+       return std::string();
+     },
+     [] { return std::string(); }},
+};
+
+TEST(KeyQuestionTest, FramesNoAtOnceAndOneReturnAnswersIt) {
+  const int noX = 408, frameY = 313;
+  for (const KeyQuestionCase& c : kKeyQuestions) {
+    SCOPED_TRACE(c.name);
+    GameDir game;
+    WriteFourPages(game);
+    if (c.before != nullptr) c.before(game);
+    std::string at = game.path() + "/";
+    HeadlessOptions options;
+    options.inputTimeline = c.asks() + Key(kQuestionOpen + 500, "RETURN");
+    options.untilMs = kQuestionOpen + 3000;
+    options.shots = {{kQuestionOpen, at + "open.png"}, {kQuestionOpen + 2000, at + "answered.png"}};
+    HeadlessRun run = RunHeadless(options);
+    EXPECT_TRUE(FramedAt(at + "open.png", noX, frameY)) << run.trace;
+    EXPECT_FALSE(FramedAt(at + "answered.png", noX, frameY));
+    EXPECT_EQ(CountTraceLines(run.trace, "sound-stop"), 0) << "nothing was loaded";
+  }
 }
 
 // ---- A mouse-only walk looks as it always did ---------------------------------------------

@@ -121,18 +121,18 @@ inline Played LoadOfASaveAt(int page) {
   return Play(t, loadedAt + kSaveMs + 1000, loadedAt - 500);
 }
 
-// The trace of the restore that follows the question, from the line after the stop of
-// the music that was playing to the restored page's fourth character (page: its
-// kPageText), without the times; "no question" or "no restore" when
-// the trace holds none.
+// The trace of the restore that follows the question, from the load of the restored
+// page's background (which follows the stop of the music that was playing, if any) to the
+// restored page's fourth character (page: its kPageText), without the times; "no
+// question" or "no restore" when the trace holds none.
 inline std::string RestoreTrace(const std::string& trace, const char* question, const char* page) {
   size_t from = trace.find(question);
   if (from == std::string::npos) return "no question";
-  from = trace.find(" sound-stop ", from);
+  from = trace.find(" picture-load data/bg", from);
   size_t to = from == std::string::npos ? from : trace.find(page, from);
   if (to == std::string::npos) return "no restore";
   std::string out;
-  for (size_t at = trace.find('\n', from) + 1; at < to;) {
+  for (size_t at = trace.rfind('\n', from) + 1; at < to;) {
     size_t end = trace.find('\n', at);
     out += trace.substr(trace.find(' ', at), end - trace.find(' ', at) + 1);
     at = end + 1;

@@ -211,7 +211,7 @@ int EndMs(const std::string& trace) {
 class ResumeTest : public testing::TestWithParam<QuitCase> {};
 
 // The kept page is the page being read, as a save from the menu holds it; at the next
-// start the question comes once the first page is shown, and はい brings the page back as
+// start the question comes over the first frame, and はい brings the page back as
 // a load of such a save.
 TEST_P(ResumeTest, TheNextStartOffersThePageBeingReadAndLoadsItAsALoad) {
   const QuitCase& c = GetParam();
@@ -284,8 +284,7 @@ TEST_P(ResumeRefusedTest, TheTitleGoesOn) {
   }
   game.Write("player.txt", c.player);
   std::string before = game.Read("resume_save.txt");
-  Played next = PlayIn(game, No(PageWaitAt(0) + 1500) + Click(LeaveAt(0) + 1500),
-                       LeaveAt(1) + 2000, 0);
+  Played next = PlayIn(game, No(1000) + Click(LeaveAt(0) + 1500), LeaveAt(1) + 2000, 0);
   EXPECT_EQ(CountTraceLines(next.trace, "前回の続きから読みますか？"), c.asked ? 1 : 0);
   EXPECT_EQ(CountTraceLines(next.trace, "mark \"読み込めませんでした\""), c.saysNotRead ? 1 : 0);
   EXPECT_EQ(CountTraceLines(next.trace, "sound-stop"), 0) << "nothing was restored";
@@ -342,6 +341,43 @@ TEST(ResumeKeepTest, ACloseWhileTheQuestionIsUpEndsAtOnceAndKeepsTheSlot) {
   ASSERT_GE(endedAt, closeAt) << "the run ended with code 0 after the close";
   EXPECT_LE(endedAt - closeAt, 1000) << "the close ended the program at once";
   EXPECT_EQ(game.Read("resume_save.txt"), kept);
+}
+
+// The trace from the first line naming part to the first holding until, without the
+// times.
+std::string Untimed(const std::string& trace, const std::string& part, const std::string& until) {
+  size_t from = trace.find(part);
+  size_t to = trace.find(until, from);
+  if (from == std::string::npos || to == std::string::npos) return "not found";
+  from = trace.rfind('\n', from) + 1;
+  std::string out;
+  for (size_t at = from; at < to;) {
+    size_t end = trace.find('\n', at);
+    out += trace.substr(trace.find(' ', at), end - trace.find(' ', at) + 1);
+    at = end + 1;
+  }
+  return out;
+}
+
+// The question comes over the first frame, before anything of the title; いいえ starts the
+// title exactly as a start without a kept page does: the same trace from the title's first
+// picture to its first page's text, but for the times.
+TEST(ResumeKeepTest, TheQuestionComesAtOnceAndNoStartsTheTitleAsAFreshStart) {
+  GameDir game;
+  WriteFourPages(game);
+  PlayIn(game, CloseAtWait(), 60000, 0);
+  Played asked = PlayIn(game, No(1000), PageWaitAt(0) + 2000, 0);
+  size_t question = asked.trace.find("前回の続きから読みますか？");
+  ASSERT_NE(question, std::string::npos);
+  EXPECT_LT(std::stoi(asked.trace.substr(asked.trace.rfind("t=", question) + 2)), 100);
+  EXPECT_GT(asked.trace.find("bg000001.jpg"), question) << "before the title's picture";
+
+  GameDir fresh;
+  WriteFourPages(fresh);
+  Played plain = PlayIn(fresh, "", PageWaitAt(0) + 1000, 0);
+  std::string title = Untimed(plain.trace, "bg000001.jpg", kPageText[0]);
+  EXPECT_EQ(title.rfind("not found", 0), std::string::npos);
+  EXPECT_EQ(Untimed(asked.trace, "bg000001.jpg", kPageText[0]), title);
 }
 
 // A quit right after a chain keeps the new script's start, and はい reads it from there.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/config.h"
+#include "engine/player_settings.h"
 #include "reading/glyph.h"
 #include "engine/reading_state.h"
 #include "engine/resources.h"
@@ -150,16 +151,37 @@ TEST_F(GlyphTest, TextBackPieceFollowsTheRowAndTheLineEnd) {
   EXPECT_TRUE(DrawsOf([] { DrawTextBack(100, 58); }).empty());
 }
 
-// The strip is drawn at opacity 128: the placeholder piece (0, 0, 120) over black.
-TEST_F(GlyphTest, TextBackIsHalfTransparent) {
+// The strip over black, the placeholder piece being (0, 0, 120): the blue of a pixel for
+// each opacity the reader may set. The first value (50 %) draws at opacity 128, the strip
+// as it always looked.
+struct OpacityCase {
+  int32_t percent;
+  int blue;
+};
+
+const OpacityCase kOpacityCases[] = {{0, 0}, {25, 30}, {50, 60}, {75, 90}, {100, 120}};
+
+TEST_F(GlyphTest, TextBackTakesTheOpacitySetAtThePagesBeginning) {
   StartWith("うえ■");
+  ASSERT_EQ(playerSettings.textBackOpacity, 50);
+  TakeTextBackOpacity();
+  EXPECT_EQ(glyphState.textBackAlpha, 128);
   scene.textBackVisible = 1;
-  ClearSurface(kBackBuffer);
   reading.readPos = 1;
+  for (const OpacityCase& c : kOpacityCases) {
+    SCOPED_TRACE(c.percent);
+    playerSettings.textBackOpacity = c.percent;
+    TakeTextBackOpacity();
+    ClearSurface(kBackBuffer);
+    DrawTextBack(100, 58);
+    uint32_t pixel = PixelAt(kBackBuffer, 110, 70);
+    EXPECT_NEAR(int(pixel & 0xFF), c.blue, 1);
+    EXPECT_EQ(pixel & 0xFFFF00, 0u);
+  }
+  playerSettings.textBackOpacity = 0;  // set while a page is read: not before the next
+  ClearSurface(kBackBuffer);
   DrawTextBack(100, 58);
-  uint32_t pixel = PixelAt(kBackBuffer, 110, 70);
-  EXPECT_NEAR(int(pixel & 0xFF), 60, 1);
-  EXPECT_EQ(pixel & 0xFFFF00, 0u);
+  EXPECT_NEAR(int(PixelAt(kBackBuffer, 110, 70) & 0xFF), 120, 1);
 }
 
 TEST_F(GlyphTest, FirstCellOfAPageRecordsThePageStart) {

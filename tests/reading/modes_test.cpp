@@ -270,6 +270,7 @@ class SkipTest : public ModesTest {
   void ReadThreePages() {
     game_.WriteSystemPictures();
     game_.WriteScript("000_0001.txt", SixPages());
+    game_.Write("player.txt", "save_on_quit 0\n");  // no question at the second start
     HeadlessOptions options;
     options.inputTimeline =
         "3000 down left\n3050 up left\n5000 down left\n5050 up left\n"
@@ -399,12 +400,17 @@ TEST_F(SkipTest, InputStopsTheSkip) {
 const char kChainedFirst[] =
     "はじめのページ\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nつぎのページ▲[000_0002.txt]";
 std::string ChainedSecond() { return Pages(3); }
+// The same with page 1 left at a ▲ after two of its three lines: its text has not ended.
+const char kTwoLinesShown[] =
+    "はじめのページ\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nいちぎょうめ\nにぎょうめ▲\nさんぎょうめ▲"
+    "[000_0002.txt]";
 
 struct LeaveCase {
   const char* name;
   const char* player;    // player.txt
   const char* timeline;  // page 0 is passed at 3000; page 1 (its ▲ at about 3400) is left
   const char* marks;     // the line of 000_0001.txt in read_marks.txt, or "" for none
+  const char* first = kChainedFirst;  // the first script
 };
 
 const LeaveCase kLeaveCases[] = {
@@ -422,6 +428,17 @@ const LeaveCase kLeaveCases[] = {
      "data/000_0001.txt 2 03"},
     // Skip through unread pages marks none, neither at the chain nor at the end of the run.
     {"NotBySkip", "skip_unread 1\n", "0 keydown S\n50 keyup S\n", ""},
+    // A page left before its text ended is not read, whichever way it is left.
+    {"NotBeforeItsTextEndedByTheCloseButton", "", "3000 down left\n3050 up left\n5000 close\n",
+     "data/000_0001.txt 1 01", kTwoLinesShown},
+    {"NotBeforeItsTextEndedByTheReturnToTheTitle", "",
+     "3000 down left\n3050 up left\n5000 move 30 430\n5700 down left\n5760 up left\n"
+     "5770 move 400 300\n7000 move 300 330\n7000 down left\n7060 up left\n",
+     "data/000_0001.txt 1 01", kTwoLinesShown},
+    {"NotBeforeItsTextEndedByTheQuit", "",
+     "3000 down left\n3050 up left\n5000 move 30 470\n5700 down left\n5760 up left\n"
+     "5770 move 400 300\n7000 move 300 330\n7000 down left\n7060 up left\n",
+     "data/000_0001.txt 1 01", kTwoLinesShown},
 };
 
 class LeaveTest : public ModesTest, public testing::WithParamInterface<LeaveCase> {};
@@ -429,7 +446,7 @@ class LeaveTest : public ModesTest, public testing::WithParamInterface<LeaveCase
 TEST_P(LeaveTest, APageIsMarkedWhenTheReaderLeavesItByAnyWayButSkip) {
   const LeaveCase& c = GetParam();
   game_.WriteSystemPictures();
-  game_.WriteScript("000_0001.txt", kChainedFirst);
+  game_.WriteScript("000_0001.txt", c.first);
   game_.WriteScript("000_0002.txt", ChainedSecond());
   game_.Write("player.txt", c.player);
   HeadlessOptions options;
@@ -446,9 +463,32 @@ TEST_P(LeaveTest, APageIsMarkedWhenTheReaderLeavesItByAnyWayButSkip) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeaveTest, testing::ValuesIn(kLeaveCases), CaseName());
 
+// A page closed after two of its lines is not read: a second run's skip passes page 0 and
+// stops on it, at its first wait, saying why.
+TEST_F(SkipTest, StopsOnAPageLeftBeforeItsTextEnded) {
+  game_.WriteSystemPictures();
+  game_.WriteScript("000_0001.txt", kTwoLinesShown);
+  game_.WriteScript("000_0002.txt", ChainedSecond());
+  game_.Write("player.txt", "save_on_quit 0\n");  // no question at the second start
+  Run("3000 down left\n3050 up left\n5000 close\n");
+  seen.clear();
+  HeadlessRun run = Run("0 keydown S\n150 keyup S\n");
+  const Seen* firstWait = nullptr;
+  for (const Seen& s : seen) {
+    if (s.event == ReadingEvent::kPageWait || s.event == ReadingEvent::kClickWait) {
+      firstWait = &s;
+      break;
+    }
+  }
+  ASSERT_NE(firstWait, nullptr) << run.trace;
+  EXPECT_EQ(firstWait->page, 1);
+  EXPECT_EQ(firstWait->script, "data/000_0001.txt");
+  EXPECT_EQ(CountOf(run.trace, kHeldBack), 1) << run.trace;
+}
+
 // The demo read in part, then again with S at its title: skip passes every page the first
-// run showed, through the scripts' last pages (left by chains), and waits first at the
-// page after the one the first run was stopped on. Read to the end, a second run skips to
+// run showed to its end, through the scripts' last pages (left by chains), and waits first
+// at the page the first run was stopped on, whose text had not ended. Read to the end, a second run skips to
 // the end.
 TEST(ReadMarksFollowTheReader, ASecondRunOfTheDemoSkipsEveryPageTheFirstShowed) {
   namespace fs = std::filesystem;
@@ -481,8 +521,11 @@ TEST(ReadMarksFollowTheReader, ASecondRunOfTheDemoSkipsEveryPageTheFirstShowed) 
     }
     ASSERT_NE(firstWait, nullptr);
     if (firstRunMs == 50000) {
+      // Stopped before that page's text had ended (at a wait inside it, or while it was
+      // drawn): it is not read, and skip stops on it.
+      ASSERT_NE(lastShown.event, ReadingEvent::kPageWait);
       EXPECT_EQ(firstWait->script, lastShown.script);
-      EXPECT_EQ(firstWait->page, lastShown.page + 1);
+      EXPECT_EQ(firstWait->page, lastShown.page);
     } else {
       EXPECT_EQ(firstWait->script, "data/000_0004.txt") << "the end of the story";
       EXPECT_TRUE(AtEndOfText());

@@ -48,6 +48,7 @@ struct CopyCase {
   std::string timeline;
   std::vector<std::string> copies;
   std::string playerFile = "";  // player.txt, when not empty
+  std::string chained = "";     // data/000_0002.txt, when not empty
 };
 
 const CopyCase kCopyCases[] = {
@@ -101,11 +102,19 @@ const CopyCase kCopyCases[] = {
      Click(2000) + CtrlC(3000), {"漢字《かんじ》"}},
     // After the end of the text the pages are empty: nothing to copy.
     {"NothingAfterTheEndOfTheText", "あ■", CtrlC(2000) + Click(3000) + CtrlC(4000), {"あ"}},
-    // copy_each_page: each page once as its end wait begins; never at a ▲ or △, never the
-    // empty pages after the end of the text.
+    // copy_each_page: each page once its text is complete; never at a ▲ or △ with text
+    // after it, never the empty pages after the end of the text.
     {"EachPageOnceAtItsEnd", kFullPage + "い▲う△え■",
      Click(2000) + Click(3000) + Click(4000) + Click(5000) + Click(6000),
      {kFullPageText, "いうえ"}, "copy_each_page 1\r\n"},
+    // Pages that never reach a page end: a last wait and a chain (the title's way), and an
+    // effect with no wait before it, then a chain.
+    {"APageEndedByItsLastWaitAndAChain", "あ\nい△[000_0002.txt]", Click(2000) + Click(4000),
+     {"あ\nい", "う"}, "copy_each_page 1\r\n", "う▲■"},
+    {"APageEndedByAClickWaitAndAChain", "あ▲[000_0002.txt]", Click(2000) + Click(4000),
+     {"あ", "う"}, "copy_each_page 1\r\n", "う▲■"},
+    {"APageWithNoWaitBeforeAnEffect", "あ[curtain1.com][000_0002.txt]", Click(4000),
+     {"あ", "う"}, "copy_each_page 1\r\n", "う▲■"},
     {"EachPageAndCtrlCToo", "い△■", CtrlC(2000) + Click(3000), {"い", "い"},
      "copy_each_page 1\r\n"},
     // Pages that skip passes are not copied; skip ends with the text, whose page is.
@@ -122,6 +131,7 @@ TEST_P(PageCopyTest, CopiesThePageAsShown) {
   options_ = StopAt(9000, c.timeline);
   options_.clipboardPath = game_.path() + "/clipboard.txt";
   if (!c.playerFile.empty()) game_.Write("player.txt", c.playerFile);
+  if (!c.chained.empty()) game_.WriteScript("000_0002.txt", c.chained);
   StartWith(c.script, "30\r\n0\r\n");
   Read();
   EXPECT_EQ(Copies(game_.Read("clipboard.txt")), c.copies);

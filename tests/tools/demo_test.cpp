@@ -17,6 +17,7 @@
 
 #include "commands/command_table.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/game_runs.h"
 
 namespace fs = std::filesystem;
 
@@ -146,6 +147,32 @@ TEST(DemoPlay, AutoplayReachesTheEndingWithEveryFileFound) {
     hanging |= line.y == 549 && line.x >= 80 && (line.text == "。" || line.text == "、");
   hanging |= std::regex_search(play.trace, std::regex(R"(draw \S+ \d+ 553 data/system/z_ch_kakko0[24]\.png)"));
   EXPECT_TRUE(hanging);
+}
+
+// The title reached again from the ending (the menu's タイトルへ, はい) looks as the title of a
+// fresh start, pixel for pixel, once it waits: the title script sets its own scene with
+// its commands, whatever scene the ending left.
+TEST(DemoPlay, TheTitleFromTheEndingLooksAsAtAFreshStart) {
+  auto titleShot = [](const std::string& timeline, int shotMs) {
+    GameDir game;
+    fs::copy(fs::path(HZ_GAME_DIR) / "data", fs::path(game.path()) / "data",
+             fs::copy_options::recursive);
+    HeadlessOptions options;
+    options.inputTimeline = timeline;
+    options.untilMs = shotMs + 100;
+    options.shots = {{shotMs, game.path() + "/title.png"}};
+    RunHeadless(options);
+    return game.Read("title.png");
+  };
+  std::string toTheEnd;
+  for (int t = 1000; t < kBoundMs; t += kClickMs) toTheEnd += TimelineClick(t, 400, 300);
+  int atTitle = kBoundMs + 3000;
+  toTheEnd += std::to_string(kBoundMs) + " move 30 430\n" + TimelineClick(kBoundMs + 700, 30, 430) +
+              std::to_string(kBoundMs + 800) + " move 400 300\n" +
+              TimelineClick(atTitle, 300, 330);
+  std::string fresh = titleShot("", 9000);
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_TRUE(titleShot(toTheEnd, atTitle + 12000) == fresh);
 }
 
 TEST(DemoScripts, UseEveryCommandMarkerAndRubyForm) {
