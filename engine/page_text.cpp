@@ -116,12 +116,11 @@ bool IsChainCommand(int32_t pos) {
 }
 
 // A walk that goes on from the pen: the row and the column the pen is on.
-Walk WalkFromPen() {
-  Walk w;
+LayoutWalk WalkFromPen() {
+  LayoutWalk w{ScriptBuffer, loadedScript.cellCount};
   w.pos = reading.readPos;
-  w.end = loadedScript.cellCount;
   w.row = (reading.penY - kFirstRowY) / kRowStep + 1;
-  w.columns.resize(static_cast<size_t>((kFirstColumnX - reading.penX) / kColumnStep + 1));
+  w.column = (kFirstColumnX - reading.penX) / kColumnStep + 1;
   return w;
 }
 
@@ -129,13 +128,11 @@ Walk WalkFromPen() {
 
 bool PageTextRemains() {
   if (reading.penX < kLastColumnX) return false;  // the page has ended
-  Walk w = WalkFromPen();
-  while (w.columns.size() <= kColumnsPerPage && Before(w, w.pos)) {
-    const CharCell& cell = CellAt(w.pos);
+  LayoutWalk w = WalkFromPen();
+  while (!w.PageFull() && w.pos < w.count) {
+    const CharCell& cell = w.Cell(w.pos);
     if (IsEndMark(cell) || (IsCommand(cell) && IsChainCommand(w.pos))) return false;
-    bool placed = w.row < kRowsPerColumn || HangsOnLastRow(cell);
-    if (KindOfCell(cell) == CellKind::kCharacter && placed) return true;
-    TakeCell(&w);
+    if (TakeLayoutCell(&w).kind == Laid::kCharacter) return true;
   }
   return false;
 }

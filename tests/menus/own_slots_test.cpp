@@ -220,7 +220,9 @@ TEST_P(ResumeTest, TheNextStartOffersThePageBeingReadAndLoadsItAsALoad) {
   Played quit = PlayIn(game, c.quit(), 60000, 0);
   int endedAt = EndMs(quit.trace);
   ASSERT_GE(endedAt, 0) << "the run ended with code 0";
-  if (c.closeAt > 0) EXPECT_LE(endedAt - c.closeAt, 1000) << "the close ended the program at once";
+  if (c.closeAt > 0) {
+    EXPECT_LE(endedAt - c.closeAt, 1000) << "the close ended the program at once";
+  }
   if (c.page < 0) {
     EXPECT_EQ(game.Read("resume_save.txt"), "");
     Played next = PlayIn(game, "", PageWaitAt(0) + 2000, 0);

@@ -387,7 +387,9 @@ TEST(FontconfigTest, AFifoInAFontFolderCostsTheLookUpItsTimeLimitAndIsNamed) {
   fs::create_directories(folder);
   for (bool fifo : {false, true}) {
     SCOPED_TRACE(fifo ? "a FIFO" : "no FIFO");
-    if (fifo) ASSERT_EQ(mkfifo((folder + "/blocker.ttf").c_str(), 0644), 0);
+    if (fifo) {
+      ASSERT_EQ(mkfifo((folder + "/blocker.ttf").c_str(), 0644), 0);
+    }
     testing::internal::CaptureStderr();
     std::string found = kit::FindFaceFile({"IPAGothic"});
     std::string said = testing::internal::GetCapturedStderr();
