@@ -374,7 +374,7 @@ TEST(FaceMemoryTest, ARememberedFaceIsCheckedForTheTextsCharacters) {
 TEST(FontconfigTest, AFifoInAFontFolderCostsTheLookUpItsTimeLimitAndIsNamed) {
   alarm(60);
   GameDir dir;
-  const char* const kept[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+  const char* const kept[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "FONTCONFIG_FILE"};
   std::vector<std::pair<std::string, const char*>> before;
   for (const char* name : kept) {
     const char* value = std::getenv(name);
@@ -383,6 +383,14 @@ TEST(FontconfigTest, AFifoInAFontFolderCostsTheLookUpItsTimeLimitAndIsNamed) {
   setenv("HOME", dir.path().c_str(), 1);
   setenv("XDG_DATA_HOME", (dir.path() + "/share").c_str(), 1);
   setenv("XDG_CACHE_HOME", (dir.path() + "/cache").c_str(), 1);
+  // The system's fonts and their caches, read only: the cache of the new folder goes to the
+  // test's own folder, never into the system's (run as root, fontconfig would write it
+  // there and change the time by which the player's face memory is checked).
+  dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>/usr/share/fonts</dir>\n"
+                          "<dir prefix=\"xdg\">fonts</dir>\n<cachedir>" + dir.path() +
+                          "/cache</cachedir>\n<cachedir>/var/cache/fontconfig</cachedir>\n"
+                          "</fontconfig>\n");
+  setenv("FONTCONFIG_FILE", (dir.path() + "/fonts.conf").c_str(), 1);
   const std::string folder = dir.path() + "/share/fonts/more";
   fs::create_directories(folder);
   for (bool fifo : {false, true}) {
