@@ -6,14 +6,12 @@
 // The screen effects leave displayScreen a solid colour, so that every later page end
 // shows that colour until the next background; sceneScreen keeps the last picture.
 //
-// With the reader's setting calm_effects, the effects that flash jump to their last frame,
-// as skip makes them: of these only "white_02", the quick burst to white. The other fades
-// and the wipes are slow enough to stay, and no effect here shakes or flickers.
+// The reader's calm effects (calm_effects) change nothing here: the kit spreads every
+// large change of brightness over the frames that follow.
 #include <cstring>
 
 #include "commands/handlers.h"
 #include "engine/pacing.h"
-#include "engine/player_settings.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/screen_area.h"
@@ -35,7 +33,6 @@ void CaptureScreenInto(int32_t surface) {
 constexpr int32_t kBlack = 0, kWhite = 255;   // grey levels
 enum class Before { kPresent, kNothing };    // a present before the screen is captured
 enum class After { kShowColour, kLastStep };  // the colour drawn to the screen, or not
-enum class Flash { kNo, kYes };              // calm_effects makes it jump to its last frame
 
 struct ColourFade {
   const char* name;
@@ -44,35 +41,25 @@ struct ColourFade {
   int32_t step;          // opacity 1, 1 + step, ... while at most 255
   After after;
   int32_t pauseAfterMs;
-  Flash flash;
 };
 
 // The four fades to a solid colour, one row per effect name.
 const ColourFade kColourFades[] = {
     // Slowly to white in 255 steps, left at the last step for half a second.
-    {"white_01", kWhite, Before::kPresent, 1, After::kLastStep, 500, Flash::kNo},
+    {"white_01", kWhite, Before::kPresent, 1, After::kLastStep, 500},
     // Quickly to white in 26 steps (less than half a second), up to opacity 251: a flash.
-    {"white_02", kWhite, Before::kPresent, 10, After::kLastStep, 0, Flash::kYes},
+    {"white_02", kWhite, Before::kPresent, 10, After::kLastStep, 0},
     // To black in 51 steps, then full black.
-    {"black_01", kBlack, Before::kPresent, 5, After::kShowColour, 0, Flash::kNo},
+    {"black_01", kBlack, Before::kPresent, 5, After::kShowColour, 0},
     // Quickly to black in 17 steps without a present first, so text drawn since the last
-    // present appears only in the capture; then full black. Darkening, it does not flash.
-    {"black_02", kBlack, Before::kNothing, 15, After::kShowColour, 0, Flash::kNo},
+    // present appears only in the capture; then full black.
+    {"black_02", kBlack, Before::kNothing, 15, After::kShowColour, 0},
 };
-
-// The fade's first opacity: its last alone while skipping, or for a flash when the reader
-// asked for calm effects.
-int32_t FirstStep(const ColourFade& fade) {
-  if (fade.flash == Flash::kYes && playerSettings.calmEffects == 1) {
-    return LastFadeStep(1, 255, fade.step);
-  }
-  return FirstFadeStep(1, 255, fade.step);
-}
 
 // Each step redraws the captured screen and lays the colour over it, so the fade is
 // linear. The colour box in captureScreen and the one left in displayScreen are drawn with
 // the blend mode in force, as the fade leaves it; after "white_02" displayScreen is
-// therefore 251 of 255, not full white. Skipping, or calmed, only the last step is drawn.
+// therefore 251 of 255, not full white. Skipping, only the last step is drawn.
 void FadeToColour(const ColourFade& fade) {
   uint32_t colour = MakeColor(fade.level, fade.level, fade.level);
   if (fade.before == Before::kPresent) PumpAndFlip();
@@ -80,7 +67,7 @@ void FadeToColour(const ColourFade& fade) {
   SetDrawTarget(scene.captureScreen);
   DrawFullBox(colour);
   SetDrawTarget(kBackBuffer);
-  for (int32_t a = FirstStep(fade); a <= 255; a += fade.step) {
+  for (int32_t a = FirstFadeStep(1, 255, fade.step); a <= 255; a += fade.step) {
     DrawLayerFadeStep(scene.displayScreen, scene.captureScreen, a);
   }
   ClearSurface(scene.displayScreen);

@@ -116,15 +116,19 @@ void ResetPlayerSettings() {
 // Lines end at LF, with or without CR before it.
 void ReadPlayerSettings() {
   std::string bytes;
-  if (!ReadFileBytes(&bytes)) return;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    TakeLine(bytes.substr(start, end - start));
-    start = end + 1;
+  if (ReadFileBytes(&bytes)) {
+    size_t start = 0;
+    while (start < bytes.size()) {
+      size_t end = bytes.find('\n', start);
+      if (end == std::string::npos) end = bytes.size();
+      TakeLine(bytes.substr(start, end - start));
+      start = end + 1;
+    }
   }
+  ApplyCalmEffects();
 }
+
+void ApplyCalmEffects() { SetCalmScreen(playerSettings.calmEffects); }
 
 bool WritePlayerSettings() {
   int handle = CreateWriteFile(kPlayerSettingsFile);

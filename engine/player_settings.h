@@ -19,7 +19,7 @@ struct PlayerSettings {
   int32_t voiceVolume;         // percent of the volume the game gives voices and effects
   int32_t saveOnQuit;          // 1: a quit keeps the page in the resume slot, offered at start
   int32_t copyEachPage;        // 1: every page's text goes to the clipboard at its end
-  int32_t calmEffects;         // 1: the effects that flash jump to their last frame
+  int32_t calmEffects;         // 1: the screen's brightness changes by small steps only
   int32_t textBackOpacity;     // percent opacity of the strip behind the text; 50 is the
                                // strip's own look
 };
@@ -54,8 +54,13 @@ void ResetPlayerSettings();
 
 // Reads player.txt when it exists. A line whose name is a setting and whose value is a
 // whole number within the setting's range sets it; a line naming a setting with any other
-// value is ignored; every other line is kept for the next write.
+// value is ignored; every other line is kept for the next write. Then ApplyCalmEffects.
 void ReadPlayerSettings();
+
+// Tells the kit whether the reader asked for calm effects: each frame then changes the
+// window's brightness by a small step at most, a larger change spread over the frames
+// that follow, whatever the effect, transition or cut.
+void ApplyCalmEffects();
 
 // Writes player.txt through the kit's writer: each setting as "name value", then the
 // kept lines, each with CR LF. False when the file could not be written (the old stays).

@@ -155,6 +155,7 @@ void SetValue(Page& page, int32_t r, int32_t i) {
   playerSettings.*row.member = row.choices[i].value;
   page.changed = true;
   ApplyReaderLevels();
+  ApplyCalmEffects();
   DrawPanel(page);
 }
 

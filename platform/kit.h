@@ -35,6 +35,10 @@ int PollMessages();                    // PumpMessages without idling first: for
 int CloseRequested(int reset);         // 1 after the close button was pressed
 int IsWindowActive();                  // 1 while the window has the input focus
 int FlipScreen();                      // presents the screen and waits for the next refresh
+// 1: no present changes the brightness of a quarter of the window by more than a small
+// step, and a larger change of the screen is spread over the presents and pumps that
+// follow (the reader's calm effects); 0: presents show the screen as it is. Off at InitKit.
+void SetCalmScreen(int on);
 // A picture laid over every presented frame at (x, y) without entering the screen buffer:
 // captures of the screen never hold it. pic -1 takes it away.
 int SetScreenOverlay(int pic, int x, int y);

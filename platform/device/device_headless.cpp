@@ -17,6 +17,7 @@
 #include "platform/kit.h"
 #include "platform/playback/timeline.h"
 #include "platform/playback/trace.h"
+#include "platform/raster/luminance.h"
 #include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
 
@@ -55,6 +56,7 @@ struct Session {
   long long clockSeconds = 0;  // that time, in seconds of a calendar without time zones
   std::vector<std::pair<int, std::string>> shots;  // pending, by time
   std::unique_ptr<Surface> lastFrame;  // kept only while shots are pending
+  std::vector<double> frameLuminance;  // of each present, when the options ask
 };
 
 Session session;
@@ -298,6 +300,10 @@ class HeadlessDevice : public Device {
       FinishPendingDraws(&screen);
       session.lastFrame = CopyOf(screen);
     }
+    if (session.options.frameLuminance) {
+      FinishPendingDraws(&screen);
+      session.frameLuminance.push_back(MeasureLuminance(screen).Mean());
+    }
     ++session.frames;
     Advance(kFrameThirds);
   }
@@ -361,6 +367,8 @@ void UseWindowDevice() {
 std::string HeadlessTrace() { return kit::TraceText(); }
 
 int HeadlessFrames() { return kit::session.frames; }
+
+std::vector<double> HeadlessFrameLuminance() { return kit::session.frameLuminance; }
 
 void TraceProgramEnd(int code) {
   kit::TraceLine("end " + std::to_string(code) + " frames=" + std::to_string(kit::session.frames));

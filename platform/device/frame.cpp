@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/device/calm_present.h"
 #include "platform/device/device.h"
 #include "platform/device/end_signals.h"
 #include "platform/device/input.h"
@@ -53,6 +54,7 @@ bool OpenDevice(std::unique_ptr<Device> device, const DeviceSettings& settings) 
   frame.device = std::move(device);
   frame.userClose = settings.userClose;
   for (Overlay& overlay : frame.overlays) overlay = Overlay{};
+  ResetCalmPresenting();
   NoteWork();
   return true;
 }
@@ -112,7 +114,7 @@ void PresentWithOverlays() {
   FinishPendingDraws(&screen);
   std::vector<Covered> covered;
   for (const Overlay& overlay : frame.overlays) LayOverlay(overlay, &covered);
-  frame.device->Present(screen, PendingScreenChanges());
+  ShowScreen(*frame.device, screen, PendingScreenChanges());
   for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
     for (int y = 0; y < it->r.h; ++y) {
       std::copy(it->pixels.begin() + size_t(y) * it->r.w,
@@ -153,7 +155,7 @@ void PresentScreen() {
     if (AnyOverlay()) {
       PresentWithOverlays();
     } else {
-      frame.device->Present(Screen(), PendingScreenChanges());
+      ShowScreen(*frame.device, Screen(), PendingScreenChanges());
     }
   }
   ClearScreenChanges();
@@ -177,6 +179,8 @@ using kit::Input;
 // while a script load, which pumps once per character, runs at full speed.
 int PumpMessages() {
   if (!frame.device) return -1;
+  // A window still on its way to a calm screen takes its next step; the pump is not idle.
+  if (kit::ShowNextCalmStep(*frame.device)) kit::NoteWork();
   if (kit::TakeWorkNoted()) {
     frame.device->Worked();
   } else {

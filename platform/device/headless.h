@@ -25,6 +25,7 @@ struct HeadlessOptions {
   bool traceToMemory = false;     // keep the trace in memory for HeadlessTrace()
   std::string clipboardPath;      // every copy to the clipboard is appended here; empty:
                                   // copies go nowhere
+  bool frameLuminance = false;    // keep each presented frame's brightness
 };
 
 // What ends each copy in the clipboard file: a line feed, then a line of one form feed.
@@ -46,6 +47,9 @@ struct RunStopped {};
 
 std::string HeadlessTrace();     // the trace so far, when traceToMemory is set
 int HeadlessFrames();            // presents so far
+// The mean relative luminance (0 black .. 1 white) of every frame presented so far, when
+// frameLuminance is set.
+std::vector<double> HeadlessFrameLuminance();
 void TraceProgramEnd(int code);  // writes "end <code> frames=<n>" and flushes the trace
 
 // ---- The kit's side of the session (device_headless.cpp) --------------------------------

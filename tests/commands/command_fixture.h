@@ -95,12 +95,15 @@ class CommandTest : public ::testing::Test {
  protected:
   // Input for the waits of a test; set before SetUp runs (in the constructor).
   std::string timeline_;
+  // Keep each frame's brightness (HeadlessFrameLuminance); set in the constructor too.
+  bool frameLuminance_ = false;
 
   void SetUp() override {
     game_.WriteSystemPictures();
     game_.WriteScript("000_0001.txt", "あ\n");
     HeadlessOptions options;
     options.inputTimeline = timeline_;
+    options.frameLuminance = frameLuminance_;
     ASSERT_EQ(StartHeadless(options), 0);
   }
   void TearDown() override { EndKit(); }

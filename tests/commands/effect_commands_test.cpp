@@ -1,9 +1,13 @@
 // Named effects: the screen effects checked on pixels, the flags, and the steps each takes.
 // The sound effects are tested with the sound commands.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "commands/command_table.h"
+#include "engine/pacing.h"
 #include "engine/player_settings.h"
 #include "engine/scene.h"
 #include "tests/commands/command_fixture.h"
@@ -136,13 +140,6 @@ TEST_F(EffectTest, StepsOfEachScreenEffect) {
   }
 }
 
-// What an effect leaves: the screen, displayScreen, the trace and the presents it took.
-struct Outcome {
-  std::vector<uint32_t> screen, display;
-  std::string trace;
-  int presents = 0;
-};
-
 // The trace's lines without their times.
 std::string Untimed(const std::string& trace) {
   std::string lines;
@@ -155,46 +152,78 @@ std::string Untimed(const std::string& trace) {
   return lines;
 }
 
-std::vector<uint32_t> Pixels(int pic) {
-  std::vector<uint32_t> pixels;
-  for (int y = 0; y < 600; ++y) {
-    for (int x = 0; x < 800; ++x) pixels.push_back(Pixel(pic, x, y));
+// The largest change of brightness from one frame to the next, from frame `from` on.
+double LargestStep(const std::vector<double>& frames, size_t from) {
+  double largest = 0;
+  for (size_t i = from + 1; i < frames.size(); ++i) {
+    largest = std::max(largest, std::fabs(frames[i] - frames[i - 1]));
   }
-  return pixels;
+  return largest;
 }
 
-// With calm_effects, the effects that flash jump to their last frame: the screen, what the
-// next page end shows and the trace are those of the whole effect, reached in one step.
-// Every other effect runs as without the setting, present for present.
-TEST_F(EffectTest, CalmEffectsEndAtTheSameLastFrame) {
-  struct Calmed {
-    const char* name;
-    int presents;  // the present before the capture, leaving the front buffer, the last step
-  } calmed[] = {{"white_02", 1 + 1 + 1}};
-  auto runWith = [&](const std::string& cells, int32_t calm) {
-    playerSettings.calmEffects = calm;
-    Run("[bg000001.jp2]");
-    SetDrawTarget(kBackBuffer);
-    Outcome outcome;
-    outcome.trace = Untimed(Run(cells));
-    outcome.presents = lastFrames_;
-    outcome.screen = Pixels(kBackBuffer);
-    outcome.display = Pixels(scene.displayScreen);
-    return outcome;
+class CalmEffectTest : public EffectTest {
+ protected:
+  CalmEffectTest() { frameLuminance_ = true; }
+
+  // What the reader sees of cells run after `before`: the largest step of brightness
+  // between two frames, the brightness the window ends at, and the untimed trace.
+  struct Seen {
+    double largestStep = 0, last = 0;
+    std::string trace;
   };
-  for (int32_t i = 0; NamedEffectName(i) != nullptr; ++i) {
-    std::string name = NamedEffectName(i), cells = "[" + name + ".com]";
-    Outcome whole = runWith(cells, 0), calm = runWith(cells, 1);
-    EXPECT_TRUE(calm.screen == whole.screen) << name;
-    EXPECT_TRUE(calm.display == whole.display) << name;
-    EXPECT_TRUE(calm.trace == whole.trace) << name << ":\n" << calm.trace;
-    int presents = whole.presents;
-    for (const Calmed& c : calmed) {
-      if (name == c.name) presents = c.presents;
-    }
-    EXPECT_EQ(calm.presents, presents) << name;
+  Seen RunWatched(const char* before, const std::string& cells, int32_t calm) {
+    SetCalm(0);
+    SetDrawTarget(kBackBuffer);
+    Run(before);
+    SetCalm(calm);
+    FlipScreen();
+    size_t from = HeadlessFrameLuminance().size() - 1;
+    Seen seen;
+    seen.trace = Untimed(Run(cells));
+    Delay(kArriveMs);
+    std::vector<double> frames = HeadlessFrameLuminance();
+    seen.largestStep = LargestStep(frames, from);
+    seen.last = frames.back();
+    return seen;
   }
-  playerSettings.calmEffects = 0;
+  void SetCalm(int32_t calm) {
+    playerSettings.calmEffects = calm;
+    ApplyCalmEffects();
+  }
+  static constexpr int32_t kArriveMs = 3000;  // time for the window to reach the screen
+};
+
+// With calm_effects no frame changes the brightness of the window by more than 1% of the
+// way from black to white, whatever the effect, transition or cut; the effect draws what
+// it drew without the setting (its trace), and the window ends at the same picture. The
+// table printed gives each one's largest step, without and with the setting.
+TEST_F(CalmEffectTest, NoFrameChangesBrightnessByMoreThanASmallStep) {
+  WritePicture("bg000002.jpg", Grey(255), 800, 600);
+  WritePicture("bg000003.jpg", Grey(0), 800, 600);
+  WriteOverlay("ov000001.png", Grey(255), 0, 0, 400, 600);
+  struct Case {
+    const char* before;
+    std::string cells;
+  };
+  std::vector<Case> cases;
+  for (int32_t i = 0; NamedEffectName(i) != nullptr; ++i) {
+    cases.push_back({"[bg000001.jp2]", std::string("[") + NamedEffectName(i) + ".com]"});
+  }
+  for (const char* kind : {"jpg", "jp1", "jp2", "jp3", "jp4"}) {
+    cases.push_back({"[bg000003.jp2]", std::string("[bg000002.") + kind + "]"});
+  }
+  cases.push_back({"[bg000003.jp2]", "[ov000001.jpa]"});
+  cases.push_back({"[white_02.com]", "[bg000003.jp2]"});
+  std::printf("largest step of mean relative luminance, without / with calm effects:\n");
+  for (const Case& c : cases) {
+    Seen plain = RunWatched(c.before, c.cells, 0), calm = RunWatched(c.before, c.cells, 1);
+    std::printf("  %-16s %5.1f%% %5.2f%%\n", c.cells.c_str(), 100 * plain.largestStep,
+                100 * calm.largestStep);
+    EXPECT_LE(calm.largestStep, 0.01) << c.cells;
+    EXPECT_NEAR(calm.last, plain.last, 0.001) << c.cells;
+    EXPECT_EQ(calm.trace, plain.trace) << c.cells;
+  }
+  SetCalm(0);
 }
 
 }  // namespace
