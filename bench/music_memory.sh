@@ -13,25 +13,19 @@ set -u
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 close_tool="$here/../../shared/tools/x11-close"
-caption="ホロヅキミ"
 for tool in Xvfb xdotool sox iconv /usr/bin/time; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 1; }
 done
 work=$(mktemp -d)
-xvfb_pid=""
+. "$here/../tests/support/x_display.sh"
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_x_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY SDL_AUDIODRIVER=dummy
-wm_name=$(printf '%s' "$caption" | iconv -f latin1 -t utf-8)
+start_x_display 1024x768 || exit 1
+export SDL_AUDIODRIVER=dummy
 
 sox -n -r 44100 -c 2 -b 16 "$work/pcm.wav" synth 300 sine 440 vol 0.5
 sox "$work/pcm.wav" -e ima-adpcm "$work/ima-adpcm.wav"
@@ -54,13 +48,7 @@ measure() {
   (cd "$game" && exec /usr/bin/time -v -o "$work/player.time" "$build/horozukimi" \
     --save-dir "$game/saves" >/dev/null 2>&1) &
   runner=$!
-  window=""
-  i=0
-  while [ -z "$window" ] && [ $i -lt 300 ]; do
-    window=$(xdotool search --name "^($caption|$wm_name)\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] || sleep 0.1
-    i=$((i + 1))
-  done
+  wait_for_window 30
   sleep 20
   [ -n "$window" ] && "$close_tool" "$window" >/dev/null 2>&1
   wait "$runner"

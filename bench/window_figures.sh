@@ -20,31 +20,24 @@ screen=${2:-1024x768}
 starts=${3:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 close_tool="$here/../../shared/tools/x11-close"
-caption="ホロヅキミ"
 hz=$(getconf CLK_TCK)
 
 for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed"; exit 1; }
 done
 work=$(mktemp -d)
-xvfb_pid=""
+. "$here/../tests/support/x_display.sh"
 player_pid=""
 cleanup() {
   [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_x_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_x_display "$screen" || exit 1
 cp -r "$build/game" "$work/game"
 cd "$work/game" || exit 1
-wm_name=$(printf '%s' "$caption" | iconv -f latin1 -t utf-8)
 
 # Starts the player with its present log in $1; t0 (µs) is taken by the shell that then
 # becomes the player.
@@ -52,13 +45,7 @@ start_player() {
   HOROZUKIMI_PRESENT_LOG="$1" SDL_AUDIODRIVER=dummy \
     sh -c 'date +%s%6N >"$0.t0"; exec "$1"' "$1" "$build/horozukimi" >/dev/null 2>&1 &
   player_pid=$!
-  window=""
-  i=0
-  while [ -z "$window" ] && [ $i -lt 300 ]; do
-    window=$(xdotool search --name "^($caption|$wm_name)\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] || sleep 0.1
-    i=$((i + 1))
-  done
+  wait_for_window 30
 }
 
 stop_player() {

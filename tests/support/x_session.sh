@@ -4,7 +4,6 @@
 # input focus (activate_window), and everything stopped at the end. Skips (77) when Xvfb is
 # not installed. Needs $build and $source set by the caller.
 close_tool="$source/../shared/tools/x11-close"  # presses a window's close button
-caption="ホロヅキミ"
 timeout_s=30
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIP: Xvfb is not installed"
@@ -15,7 +14,7 @@ for tool in xdotool python3 openbox; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
+. "$source/tests/support/x_display.sh"
 wm_pid=""
 player_pid=""
 cleanup() {
@@ -25,19 +24,12 @@ cleanup() {
     kill -9 "$player_pid" 2>/dev/null
   fi
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_x_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and tells us its number.
-Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_x_display 2560x1440 || { echo "FAIL: no X display"; exit 1; }
 # Fullscreen and the input focus need a window manager.
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
@@ -45,22 +37,11 @@ wm_pid=$!
 # In sanitizer builds the X11 backend's session bus state (libdbus, kept for the life of
 # the process) would show up as a leak and change the exit code the tests look at; the
 # unit tests check our own code for leaks.
-# SDL writes the caption's UTF-8 bytes into the Latin-1 WM_NAME as well as into
-# _NET_WM_NAME; xdotool versions that match WM_NAME see those bytes as Latin-1 text.
-wm_name=$(printf '%s' "$caption" | iconv -f latin1 -t utf-8)
 start_player() {
   ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
     SDL_AUDIODRIVER=dummy "$build/horozukimi" >"$work/player.log" 2>&1 &
   player_pid=$!
-  # The player may open and close short-lived windows of its own first (measuring how to
-  # present): search again until the window is there rather than trust one search.
-  window=""
-  i=0
-  while [ -z "$window" ] && [ $i -lt $((timeout_s * 10)) ]; do
-    window=$(xdotool search --name "^($caption|$wm_name)\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] || sleep 0.1
-    i=$((i + 1))
-  done
+  wait_for_window "$timeout_s"
   if [ -z "$window" ]; then
     echo "FAIL: no window with the caption $caption"
     cat "$work/player.log"
