@@ -33,7 +33,7 @@ constexpr size_t kWindowBytes = 64 * 1024;
 
 // A regular file open for reading, with the window of its bytes read last; or bytes in
 // memory read the same way.
-class FileReader {
+class FileReader : public StreamSource {
  public:
   // The window is made here: reads happen inside the decoders' C code, where nothing may
   // throw.
@@ -41,16 +41,16 @@ class FileReader {
   explicit FileReader(std::shared_ptr<const std::string> bytes)
       : fd_(-1), size_(static_cast<long long>(bytes->size())), window_(kWindowBytes, '\0'),
         memory_(std::move(bytes)) {}
-  ~FileReader() {
+  ~FileReader() override {
     if (fd_ >= 0) close(fd_);
   }
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
-  long long size() const { return size_; }
-  long long pos() const { return pos_; }
+  long long size() const override { return size_; }
+  long long pos() const override { return pos_; }
   // The position stays within the file as it was when opened.
-  void Seek(long long pos) { pos_ = pos < 0 ? 0 : pos > size_ ? size_ : pos; }
+  void Seek(long long pos) override { pos_ = pos < 0 ? 0 : pos > size_ ? size_ : pos; }
   // Ends the file early, for a decoder that may read only so far.
   void Limit(long long bytes) {
     if (bytes >= 0 && bytes < size_) size_ = bytes;
@@ -67,7 +67,7 @@ class FileReader {
   }
 
   // Reads up to n bytes at the position and moves it on; the count read.
-  size_t Read(void* out, size_t n) {
+  size_t Read(void* out, size_t n) override {
     auto* dst = static_cast<char*>(out);
     n = static_cast<size_t>(std::min<long long>(static_cast<long long>(n), size_ - pos_));
     size_t done = 0;
@@ -153,33 +153,33 @@ std::unique_ptr<FileReader> OpenReader(const std::string& name) {
   }
 }
 
-// ---- SDL streams over readers ----------------------------------------------------------
+// ---- SDL streams over sources ----------------------------------------------------------
 
-FileReader* StreamReader(SDL_RWops* rw) { return static_cast<FileReader*>(rw->hidden.unknown.data1); }
+StreamSource* Source(SDL_RWops* rw) { return static_cast<StreamSource*>(rw->hidden.unknown.data1); }
 
-Sint64 SDLCALL StreamSize(SDL_RWops* rw) { return StreamReader(rw)->size(); }
+Sint64 SDLCALL StreamSize(SDL_RWops* rw) { return Source(rw)->size(); }
 
 Sint64 SDLCALL StreamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-  FileReader* reader = StreamReader(rw);
+  StreamSource* source = Source(rw);
   Sint64 base;
   switch (whence) {
     case RW_SEEK_SET: base = 0; break;
-    case RW_SEEK_CUR: base = reader->pos(); break;
-    case RW_SEEK_END: base = reader->size(); break;
+    case RW_SEEK_CUR: base = source->pos(); break;
+    case RW_SEEK_END: base = source->size(); break;
     default: return SDL_SetError("unknown seek origin");
   }
   if (offset < -base) return SDL_SetError("seek before the start");
-  reader->Seek(base + offset);
-  return reader->pos();
+  source->Seek(base + offset);
+  return source->pos();
 }
 
 // What a read finds past the end of the file is zeros: a decoder that does not look at
 // the count it got (SDL_image's PNG reader) then meets a broken chunk and stops, instead
 // of reading the bytes of its last read again and again. Streamed music is read here by
-// the mixer's audio thread, so a read touches nothing but its own reader.
+// the mixer's audio thread, so a read touches nothing but its own source.
 size_t SDLCALL StreamRead(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
   if (size == 0 || count == 0 || count > SIZE_MAX / size) return 0;
-  size_t got = StreamReader(rw)->Read(ptr, size * count);
+  size_t got = Source(rw)->Read(ptr, size * count);
   std::memset(static_cast<char*>(ptr) + got, 0, size * count - got);
   return got / size;
 }
@@ -187,7 +187,7 @@ size_t SDLCALL StreamRead(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
 size_t SDLCALL StreamWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
 
 int SDLCALL StreamClose(SDL_RWops* rw) {
-  delete StreamReader(rw);
+  delete Source(rw);
   SDL_FreeRW(rw);
   return 0;
 }
@@ -201,9 +201,7 @@ bool AtLineEnd(FileReader& file, long long pos) {
 
 void StreamCloser::operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 
-namespace {
-
-Stream StreamOver(std::unique_ptr<FileReader> reader) {
+Stream StreamOver(std::unique_ptr<StreamSource> source) {
   Stream rw(SDL_AllocRW());
   if (!rw) return nullptr;
   rw->type = SDL_RWOPS_UNKNOWN;
@@ -212,11 +210,9 @@ Stream StreamOver(std::unique_ptr<FileReader> reader) {
   rw->read = StreamRead;
   rw->write = StreamWrite;
   rw->close = StreamClose;
-  rw->hidden.unknown.data1 = reader.release();
+  rw->hidden.unknown.data1 = source.release();
   return rw;
 }
-
-}  // namespace
 
 Stream OpenFileStream(const std::string& path) {
   NoteWork();
@@ -231,7 +227,8 @@ Stream OpenMemoryStream(std::shared_ptr<const std::string> bytes) {
 }
 
 void LimitFileStream(SDL_RWops* rw, long long bytes) {
-  if (rw && rw->close == StreamClose) StreamReader(rw)->Limit(bytes);
+  if (!rw || rw->close != StreamClose) return;
+  if (auto* reader = dynamic_cast<FileReader*>(Source(rw))) reader->Limit(bytes);
 }
 
 bool ReadAt(SDL_RWops* rw, long long offset, uint8_t* out, size_t n) {

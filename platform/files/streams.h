@@ -18,6 +18,20 @@ struct StreamCloser {
   void operator()(SDL_RWops* rw) const;
 };
 using Stream = std::unique_ptr<SDL_RWops, StreamCloser>;
+// What a stream of the kit reads: a length, a position, and reads from there. Reads
+// happen inside the decoders' and the mixer's C code, where nothing may throw.
+class StreamSource {
+ public:
+  virtual ~StreamSource() = default;
+  virtual long long size() const = 0;
+  virtual long long pos() const = 0;
+  virtual void Seek(long long pos) = 0;  // kept within 0..size()
+  // Reads up to n bytes at the position and moves it on; the count read.
+  virtual size_t Read(void* out, size_t n) = 0;
+};
+// An SDL stream over source, which it owns until it is closed. What a read finds past the
+// end is zeros.
+Stream StreamOver(std::unique_ptr<StreamSource> source);
 // A stream over a regular file of the game, read in pieces; null when the file is
 // missing or is no regular file (which is never opened).
 Stream OpenFileStream(const std::string& path);

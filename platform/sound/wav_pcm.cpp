@@ -8,7 +8,6 @@
 // from its audio thread: everything a stream touches is its own.
 #include "platform/sound/wav_pcm.h"
 
-#include <SDL.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -98,10 +97,10 @@ SF_VIRTUAL_IO codedIo = {CodedSize, CodedSeek, CodedRead, CodedWrite, CodedTell}
 
 // ---- The decoded WAV --------------------------------------------------------------------
 
-class PcmWav {
+class PcmWav : public StreamSource {
  public:
   PcmWav(Stream coded, const SoundInfo& info) : coded_(std::move(coded), info) {}
-  ~PcmWav() { Close(); }
+  ~PcmWav() override { Close(); }
   PcmWav(const PcmWav&) = delete;
   PcmWav& operator=(const PcmWav&) = delete;
 
@@ -129,12 +128,13 @@ class PcmWav {
   void KeepTo(long long frames) {
     if (frames >= 0 && frames < info_.frames) info_.frames = frames;
   }
-  long long size() const { return kHeaderBytes + DataBytes(); }
-  long long pos() const { return pos_; }
-  void Seek(long long pos) { pos_ = std::clamp(pos, 0LL, size()); }
+  long long size() const override { return kHeaderBytes + DataBytes(); }
+  long long pos() const override { return pos_; }
+  void Seek(long long pos) override { pos_ = std::clamp(pos, 0LL, size()); }
 
   // The header first, then the samples, then nothing.
-  size_t Read(uint8_t* out, size_t n) {
+  size_t Read(void* to, size_t n) override {
+    auto* out = static_cast<uint8_t*>(to);
     n = static_cast<size_t>(std::min<long long>(static_cast<long long>(n), size() - pos_));
     size_t done = 0;
     if (pos_ < kHeaderBytes && n > 0) {
@@ -244,33 +244,6 @@ class PcmWav {
   std::vector<int16_t> samples_;
 };
 
-// ---- The SDL stream ---------------------------------------------------------------------
-
-PcmWav* Wav(SDL_RWops* rw) { return static_cast<PcmWav*>(rw->hidden.unknown.data1); }
-
-Sint64 SDLCALL PcmSize(SDL_RWops* rw) { return Wav(rw)->size(); }
-
-Sint64 SDLCALL PcmSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-  PcmWav* wav = Wav(rw);
-  Sint64 base = whence == RW_SEEK_CUR ? wav->pos() : whence == RW_SEEK_END ? wav->size() : 0;
-  if (offset < -base) return SDL_SetError("seek before the start");
-  wav->Seek(base + offset);
-  return wav->pos();
-}
-
-size_t SDLCALL PcmRead(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
-  if (size == 0 || count == 0 || count > SIZE_MAX / size) return 0;
-  return Wav(rw)->Read(static_cast<uint8_t*>(ptr), size * count) / size;
-}
-
-size_t SDLCALL PcmWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
-
-int SDLCALL PcmClose(SDL_RWops* rw) {
-  delete Wav(rw);
-  SDL_FreeRW(rw);
-  return 0;
-}
-
 // The codings a WAV's format tag names: those the library decodes, and a few others of
 // that time, for the message of a refusal.
 struct Coding {
@@ -314,16 +287,7 @@ Stream OpenPcmWav(Stream coded, SoundInfo* info, std::string* why) {
     *why = "longer than 30 minutes";
     return nullptr;
   }
-  Stream rw(SDL_AllocRW());
-  if (!rw) return nullptr;
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->size = PcmSize;
-  rw->seek = PcmSeek;
-  rw->read = PcmRead;
-  rw->write = PcmWrite;
-  rw->close = PcmClose;
-  rw->hidden.unknown.data1 = wav.release();
-  return rw;
+  return StreamOver(std::move(wav));
 }
 
 }  // namespace kit
