@@ -16,8 +16,8 @@ namespace {
 constexpr int kMostInASecond = 100;
 
 int ScreenshotKey() {
-  for (const ReaderKey& key : kReaderKeys) {
-    if (key.action == ReaderAction::kScreenshot) return key.scanCode;
+  for (int32_t i = 0; i < kReaderKeyCount; ++i) {
+    if (kReaderKeys[i].action == ReaderAction::kScreenshot) return kReaderKeys[i].scanCode;
   }
   return 0;
 }

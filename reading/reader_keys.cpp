@@ -51,7 +51,8 @@ void Act(ReaderAction action) {
 }
 
 void ActOnKeys(ReaderKeyRead read) {
-  for (const ReaderKey& key : kReaderKeys) {
+  for (int32_t i = 0; i < kReaderKeyCount; ++i) {
+    const ReaderKey& key = kReaderKeys[i];
     if (key.read != read) continue;
     if (key.action == ReaderAction::kSkipWhileHeld) {
       HoldSkip(Held(key));

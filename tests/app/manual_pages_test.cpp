@@ -9,6 +9,7 @@
 #include <string>
 
 #include "menus/help_keys.h"
+#include "platform/cp932.h"
 #include "platform/playback/timeline.h"
 
 namespace {
@@ -21,21 +22,22 @@ std::string ReadSource(const std::string& path) {
 }
 
 // Text for the page: a hyphen is written \- so that it stays a hyphen.
-std::string Roff(const char* text) {
+std::string Roff(const std::string& text) {
   std::string out;
-  for (const char* c = text; *c; ++c) out += *c == '-' ? std::string("\\-") : std::string(1, *c);
+  for (char c : text) out += c == '-' ? std::string("\\-") : std::string(1, c);
   return out;
 }
 
 // The KEYS section the help page's table makes: a subsection for each heading, and for
-// each line its keys in bold and what they do.
+// each line its keys in bold and what they do. The lines are CP932, as the page draws them.
 std::string KeysSection() {
   std::string section = ".SH KEYS\n";
   for (const HelpLine& line : HelpPageLines()) {
+    std::string action = Roff(kit::Cp932ToUtf8(line.manAction));
     if (line.keys == nullptr) {
-      section += ".SS " + Roff(line.manAction) + "\n";
+      section += ".SS " + action + "\n";
     } else {
-      section += ".TP\n.B " + Roff(line.manKeys) + "\n" + Roff(line.manAction) + "\n";
+      section += ".TP\n.B " + Roff(kit::Cp932ToUtf8(line.manKeys)) + "\n" + action + "\n";
     }
   }
   return section;
