@@ -16,6 +16,7 @@
 #include "engine/resources.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
+#include "engine/screenshots.h"
 #include "engine/script.h"
 #include "engine/vertical_forms.h"
 #include "engine/voice_replay.h"
@@ -302,6 +303,7 @@ bool BrowsePages() {
     PumpAndFlip();
     ContinueVoiceReplay();
     if (!IsWindowActive()) continue;
+    OfferScreenshotKey();
     Move move = ReadInput();
     bool goBack = move == Move::kGoBack || move == Move::kGoBackByKeys;
     if (goBack && AskToGoBack(move == Move::kGoBackByKeys)) return true;
@@ -366,6 +368,7 @@ void ShowBacklog() {
   backlog.page = LastPage();
   PrepareBacklog();
   ShowPage();
+  ScreenOpened();
   // Going back leaves the backlog on the screen: the restore fades to black from it.
   if (BrowsePages()) {
     ReleaseBacklog();
