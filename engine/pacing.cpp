@@ -98,7 +98,7 @@ void WaitMouseRelease() {
 }
 
 void WaitOpenerRelease() {
-  if (TakeMousePress(kMouseLeft) == 0) WaitMouseRelease();
+  if (PeekMousePress(kMouseLeft) == 0) WaitMouseRelease();
 }
 
 namespace {

@@ -242,8 +242,11 @@ bool CloseHeld() {
 
 // The gamepad's shoulders page like the arrow keys; the D-pad and the left stick move the
 // focus over the buttons, which Return, Space or A press. The arrow keys keep their pages.
+// The keys that close the backlog close it on their presses too, which stay taken when
+// the key is let go before the test of the held keys looks.
 Move ReadPadKeys() {
   uint32_t presses = ReadFocusKeys(&backlog.focus, &kButtonCount, 1, kPadMoves);
+  if (presses & (kKeyBack | kArrowUp | kArrowDown)) return Move::kClose;
   if (presses & kKeyOlder) return GoBack(1);
   if (presses & kKeyNewer) return OneNewer();
   if (presses & kKeyPress) return Press(kBacklogButtons[backlog.focus.column]);

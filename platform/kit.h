@@ -237,6 +237,7 @@ int PadButtonsFor(int acted);
 int TakeKeyPress(int scanCode);
 int TakePadPress(int buttons);
 int TakeMousePress(int buttons);       // kMouseLeft, kMouseRight
+int PeekMousePress(int buttons);       // TakeMousePress without taking the press
 // Whether any key (the desktop's modifiers left out), mouse button or gamepad button went
 // down since its press was last taken; takes every press.
 int TakeAnyPress();

@@ -155,6 +155,10 @@ int TakeAnyPress() {
   return any ? 1 : 0;
 }
 
+int PeekMousePress(int buttons) {
+  return Input().mouse.AnyPressed(static_cast<uint32_t>(buttons)) ? 1 : 0;
+}
+
 void LatchPendingPresses() {
   Input().keys.LatchPendingPresses();
   Input().mouse.LatchPendingPresses();

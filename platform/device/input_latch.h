@@ -74,10 +74,12 @@ class LatchedInputs {
     return bits;
   }
   uint32_t ReadBits(uint32_t mask) { return ReadBits(mask, mask); }
-  // Whether input i went down since its press was last taken; takes it.
+  // Whether input i went down since its press was last taken; takes it. A press taken
+  // has been seen: it goes as one that was read.
   bool TakePress(size_t i) {
     if (i >= N || !pressed_[i]) return false;
-    pressed_[i] = false;
+    pressed_[i] = unread_[i] = false;
+    if (latched_[i]) read_[i] = true;
     return true;
   }
   // The same for the first 32 whose bits are in mask: whether any went down.
@@ -88,8 +90,14 @@ class LatchedInputs {
     }
     return any;
   }
-  // Whether input i went down since its press was last taken, without taking it.
-  bool Pressed(size_t i) const { return i < N && pressed_[i]; }
+  // Whether any of the first 32 whose bits are in mask went down since its press was last
+  // taken, without taking it.
+  bool AnyPressed(uint32_t mask) const {
+    for (size_t i = 0; i < N && i < 32; ++i) {
+      if ((mask >> i & 1) && pressed_[i]) return true;
+    }
+    return false;
+  }
   void ForgetPresses() { pressed_.reset(); }
   // Every input whose press is not yet taken and that is up now (or latched) reads as
   // held, as a press just released, until it has been read once.
