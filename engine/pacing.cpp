@@ -97,6 +97,10 @@ void WaitMouseRelease() {
   }
 }
 
+void WaitOpenerRelease() {
+  if (PeekMousePress(kMouseLeft) == 0) WaitMouseRelease();
+}
+
 namespace {
 
 // Fades picture in over the back buffer in 32 cumulative steps and a full one.

@@ -32,6 +32,10 @@ int32_t MouseInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 bool PointerIn(const ScreenArea& area);
 int32_t WheelStep();
 void WaitMouseRelease();
+// At a screen's first look: waits for the release of the left button held since before
+// the screen opened (the click that opened it); a click made while it opened is the
+// screen's own and stays for it.
+void WaitOpenerRelease();
 // The bare scene over the text until any input, through a surface of its own.
 void HideTextWindow();
 // Captures the screen into capture (an 800x600 surface), fades the bare scene in over it,

@@ -62,35 +62,60 @@ void FollowMouse(ScreenFocus* focus) {
 
 }  // namespace
 
+// Held keys are looked at without being read, so that a quick press stays for a screen's
+// own test of the same key (the backlog's arrow keys and Escape).
 uint32_t HeldKeys() {
   if (!IsWindowActive()) return 0;
-  int padHeld = PadButtons();
+  int padHeld = PadButtonsFor(0);
   uint32_t held = 0;
   for (const KeyMeaning& key : kMeanings) {
-    if ((key.scanCode != 0 && IsKeyDown(key.scanCode)) || (padHeld & key.padButtons) != 0) {
+    if ((key.scanCode != 0 && PeekKeyDown(key.scanCode)) || (padHeld & key.padButtons) != 0) {
       held |= key.asks;
     }
   }
   return held;
 }
 
+// What a key asks, all its meanings together (Escape is back and the menu at once).
+uint32_t AsksOfKey(int scanCode) {
+  uint32_t asks = 0;
+  for (const KeyMeaning& key : kMeanings) {
+    if (key.scanCode == scanCode) asks |= key.asks;
+  }
+  return asks;
+}
+
+// The keys and buttons that went down since their presses were last taken; takes them.
+uint32_t TakeKeyPresses() {
+  uint32_t presses = 0;
+  for (const KeyMeaning& key : kMeanings) {
+    if (key.scanCode != 0 && TakeKeyPress(key.scanCode) != 0) presses |= AsksOfKey(key.scanCode);
+    if (key.padButtons != 0 && TakePadPress(key.padButtons) != 0) presses |= key.asks;
+  }
+  return presses;
+}
+
 void StartKeyWatch(KeyWatch* watch) {
   watch->opening = ++screenOpenings;
   watch->held = HeldKeys();
   watch->repeatAt = Milliseconds() + kFirstRepeatMs;
+  TakeKeyPresses();
 }
 
-// The clock is read only while a moving key repeats, so that a wait with no key held
-// lets the headless clock pass idle time.
+// Presses are counted from the kit's record of them, not from the held keys between two
+// looks, so that a key pressed and let go between looks, or again after a look that saw
+// it held, counts once. The clock is read only while a moving key repeats, so that a wait
+// with no key held lets the headless clock pass idle time.
 uint32_t NewKeyPresses(KeyWatch* watch) {
   uint32_t held = HeldKeys();
   if (watch->opening != screenOpenings) {
     watch->opening = screenOpenings;
     watch->held = held;
     watch->repeatAt = Milliseconds() + kFirstRepeatMs;
+    TakeKeyPresses();
     return 0;
   }
-  uint32_t presses = held & ~watch->held;
+  uint32_t presses = TakeKeyPresses();
   uint32_t heldMoves = held & watch->held & kMoves;
   if (presses & kMoves) {
     watch->repeatAt = Milliseconds() + kFirstRepeatMs;
@@ -113,6 +138,7 @@ void ResetScreenKeys() {
 void OpenNextScreenByKeys(bool byKeys) { nextScreenByKeys = byKeys; }
 
 void StartFocus(ScreenFocus* focus, int32_t row, int32_t column) {
+  ForgetInputPresses();
   *focus = ScreenFocus{};
   focus->row = row;
   focus->column = column;
@@ -134,6 +160,8 @@ uint32_t ReadFocusKeys(ScreenFocus* focus, const int32_t* rowLengths, int32_t ro
   MoveFocus(focus, presses & moves, rowLengths, rows);
   return presses;
 }
+
+void ScreenOpened() { LatchPendingPresses(); }
 
 bool FocusChanged(const ScreenFocus& focus) {
   if (focus.shown != focus.drawn) return true;

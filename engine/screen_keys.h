@@ -47,11 +47,12 @@ struct KeyWatch {
   int32_t repeatAt = 0;   // when a held move counts again
 };
 
-// Starts a watch: what is held now is no press.
+// Starts a watch: the presses not yet taken are no presses for it.
 void StartKeyWatch(KeyWatch* watch);
-// The keys pressed since the last look. A move held on counts again after 400 ms, then
-// every 100 ms. A screen opened since the last look starts the watch afresh: a key that
-// went down for that screen is no press for the one below.
+// The keys pressed since the last look, each once, also when let go before the look. A
+// move held on counts again after 400 ms, then every 100 ms. A screen opened since the
+// last look starts the watch afresh: a key that went down for that screen is no press for
+// the one below.
 uint32_t NewKeyPresses(KeyWatch* watch);
 // A screen that waits for any input (the bare picture, the help page) has opened.
 void ForgetHeldKeys();
@@ -73,8 +74,13 @@ struct ScreenFocus {
 };
 
 // Starts a screen's focus on its first button (row, column), shown at once when the
-// screen was opened by a key or a gamepad button.
+// screen was opened by a key or a gamepad button. Called as the screen begins to open,
+// before its fade: the presses not yet taken are forgotten (they were made for the screen
+// below), and those made from now on are the screen's own.
 void StartFocus(ScreenFocus* focus, int32_t row = 0, int32_t column = 0);
+// The screen has faded in: a key or button pressed and let go while it opened reads as
+// held at its first look, as one pressed just then would.
+void ScreenOpened();
 // One look at the keys: returns the new presses. Moving the mouse hides the focus; a move
 // or a press of the focused button while it is hidden only shows it (taken out of the
 // result); moves go over rows of the given lengths (up and down wrap around, left and

@@ -16,6 +16,7 @@
 #include "engine/resources.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
+#include "engine/screenshots.h"
 #include "engine/script.h"
 #include "engine/vertical_forms.h"
 #include "engine/voice_replay.h"
@@ -241,8 +242,11 @@ bool CloseHeld() {
 
 // The gamepad's shoulders page like the arrow keys; the D-pad and the left stick move the
 // focus over the buttons, which Return, Space or A press. The arrow keys keep their pages.
+// The keys that close the backlog close it on their presses too, which stay taken when
+// the key is let go before the test of the held keys looks.
 Move ReadPadKeys() {
   uint32_t presses = ReadFocusKeys(&backlog.focus, &kButtonCount, 1, kPadMoves);
+  if (presses & (kKeyBack | kArrowUp | kArrowDown)) return Move::kClose;
   if (presses & kKeyOlder) return GoBack(1);
   if (presses & kKeyNewer) return OneNewer();
   if (presses & kKeyPress) return Press(kBacklogButtons[backlog.focus.column]);
@@ -302,6 +306,7 @@ bool BrowsePages() {
     PumpAndFlip();
     ContinueVoiceReplay();
     if (!IsWindowActive()) continue;
+    OfferScreenshotKey();
     Move move = ReadInput();
     bool goBack = move == Move::kGoBack || move == Move::kGoBackByKeys;
     if (goBack && AskToGoBack(move == Move::kGoBackByKeys)) return true;
@@ -366,6 +371,7 @@ void ShowBacklog() {
   backlog.page = LastPage();
   PrepareBacklog();
   ShowPage();
+  ScreenOpened();
   // Going back leaves the backlog on the screen: the restore fades to black from it.
   if (BrowsePages()) {
     ReleaseBacklog();

@@ -9,6 +9,7 @@
 #include "engine/resources.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
+#include "engine/screenshots.h"
 #include "menus/menu_layout.h"
 #include "platform/kit.h"
 
@@ -109,20 +110,20 @@ int32_t ReadAnswerKeys(const Dialog& d, ScreenFocus* focus) {
 }
 
 // A press held from the caller's click is not an answer; a press that starts outside the
-// areas answers once it is dragged onto one. Asked for by a key, the dialog shows its
-// focus at once on いいえ.
-int32_t WaitForAnswer(const Dialog& d) {
-  ScreenFocus focus;
-  StartFocus(&focus, 0, kFirstFocusColumn);
-  WaitMouseRelease();
+// areas answers once it is dragged onto one. A press made while the dialog faded in
+// answers at once.
+int32_t WaitForAnswer(const Dialog& d, ScreenFocus* focus) {
+  ScreenOpened();
+  WaitOpenerRelease();
   int32_t answer = -1;
   while (answer < 0) {
     PumpOrEnd();
+    OfferScreenshotKey();
     bool held = (MouseButtons() & kMouseLeft) != 0;
-    answer = held ? AnswerUnderMouse() : ReadAnswerKeys(d, &focus);
+    answer = held ? AnswerUnderMouse() : ReadAnswerKeys(d, focus);
   }
-  focus.shown = false;
-  ShowFocus(d, &focus);  // the fade out starts from the dialog without its frame
+  focus->shown = false;
+  ShowFocus(d, focus);  // the fade out starts from the dialog without its frame
   return answer;
 }
 
@@ -142,12 +143,15 @@ void Release(const Dialog& d) {
 
 }  // namespace
 
+// Asked for by a key, the dialog shows its focus at once on いいえ.
 int32_t AskConfirmation(const char* question) {
+  ScreenFocus focus;
+  StartFocus(&focus, 0, kFirstFocusColumn);
   Dialog d;
   BuildBox(d, question);
   CaptureScreen(d);
   FadeIn(d);
-  int32_t answer = WaitForAnswer(d);
+  int32_t answer = WaitForAnswer(d, &focus);
   FadeOut(d);
   Release(d);
   SetDefaultFontType(kFontEdged);

@@ -79,13 +79,15 @@ bool SettingsAsked() {
 // The page goes before the settings page opens, so that the settings lie over the screen
 // the reader left.
 void ShowHelpPage() {
+  ForgetInputPresses();  // those made from now on close the page
   int32_t backup = MakeSurface(kScreenWidth, kScreenHeight, 0);
   int32_t page = MakeSurface(kScreenWidth, kScreenHeight, 0);
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, backup, 0);
   DrawPage(page, backup);
   FadeIn(page);
-  WaitAnyInput();
+  ScreenOpened();
+  if (TakeAnyPress() == 0) WaitAnyInput();
   bool settings = SettingsAsked();
   bool byKeys = settings && (MouseButtons() & kMouseLeft) == 0;
   ForgetHeldKeys();  // the key that closes the page does nothing more

@@ -15,6 +15,8 @@
 #include "engine/pacing.h"
 #include "engine/program_end.h"
 #include "engine/reading_state.h"
+#include "engine/screen_keys.h"
+#include "engine/screenshots.h"
 #include "menus/dialog.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"
@@ -90,8 +92,10 @@ bool LoadScreen() {
   SlotScreen screen{&kLoadScreenLook};
   OpenSlotScreen(&screen);
   ListSlots(&screen);
+  ScreenOpened();
   while (!screen.leaving && !LoadRequested()) {
     PumpOrEnd();
+    OfferScreenshotKey();
     int32_t buttons = MouseButtons();
     if (buttons == kMouseRight) break;
     if (buttons & kMouseLeft) {

@@ -6,6 +6,8 @@
 #include "engine/notices.h"
 #include "engine/pacing.h"
 #include "engine/program_end.h"
+#include "engine/screen_keys.h"
+#include "engine/screenshots.h"
 #include "menus/dialog.h"
 #include "menus/saved_game.h"
 #include "menus/slot_listing.h"
@@ -59,9 +61,11 @@ bool SaveScreen() {
   SlotScreen screen{&kSaveScreenLook};
   OpenSlotScreen(&screen);
   ListSlots(&screen);
-  WaitMouseRelease();
+  ScreenOpened();
+  WaitOpenerRelease();
   while (!screen.leaving) {
     PumpOrEnd();
+    OfferScreenshotKey();
     int32_t buttons = MouseButtons();
     if (buttons == kMouseRight) screen.leaving = true;
     if (buttons & kMouseLeft) {

@@ -134,6 +134,7 @@ void Open(Page& page) {
   DrawPanel(page);
   for (int32_t a = 1; a <= 225; a += 32) DrawFrame(page, a);
   DrawFrame(page, 255);
+  ScreenOpened();
 }
 
 void Close(Page& page) {
@@ -194,19 +195,15 @@ bool ReadKeys(Page& page) {
   return page.focus.row == kCloseRow && (presses & kKeyPress) != 0;
 }
 
-// A press held when the page opened (F2, the click on the help page) acts only once let
-// go and pressed again. The window's close button ends the program from here.
+// Clicks and F2 act on their presses: one held when the page began to open (F2, the click
+// on the help page) acts only once let go and pressed again, and one made while it faded
+// in acts at once. The window's close button ends the program from here.
 void RunPage(Page& page) {
-  bool clickWas = (MouseButtons() & kMouseLeft) != 0;
-  bool f2Was = IsKeyDown(scan::kF2) != 0;
   for (;;) {
     DrawFrame(page, 255);
     PumpOrEnd();
-    bool click = (MouseButtons() & kMouseLeft) != 0;
-    bool f2 = IsKeyDown(scan::kF2) != 0;
-    bool clicked = click && !clickWas, f2Pressed = f2 && !f2Was;
-    clickWas = click;
-    f2Was = f2;
+    bool clicked = TakeMousePress(kMouseLeft) != 0;
+    bool f2Pressed = TakeKeyPress(scan::kF2) != 0;
     if (f2Pressed || (MouseButtons() & kMouseRight) != 0) return;
     if (clicked && Click(page)) return;
     if (ReadKeys(page)) return;

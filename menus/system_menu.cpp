@@ -245,19 +245,16 @@ void DrawFocus(const ScreenFocus& focus) {
   DrawFocusFrame(FocusedEntry(focus).area);
 }
 
-// One frame of the open menu every pass; a gone window ends the program. Opened by a key,
-// the menu shows its focus at once on ロード.
-After RunMenu() {
-  ScreenFocus focus;
-  StartFocus(&focus);
+// One frame of the open menu every pass; a gone window ends the program.
+After RunMenu(ScreenFocus* focus) {
   for (;;) {
     DrawMenu(255);
-    DrawFocus(focus);
+    DrawFocus(*focus);
     PumpAndFlip();
     PumpOrEnd();
     OfferScreenshotKey();
-    After after = ActOnKeys(&focus);
-    if (after == After::kStay && (MouseButtons() & kMouseLeft) != 0) after = ActOnPointer(focus);
+    After after = ActOnKeys(focus);
+    if (after == After::kStay && (MouseButtons() & kMouseLeft) != 0) after = ActOnPointer(*focus);
     if (after != After::kStay) return after;
   }
 }
@@ -288,9 +285,14 @@ void ReleaseMenu() {
 
 void ResetSystemMenu() { menuPictures = MenuPictures{}; }
 
+// Opened by a key, the menu shows its focus at once on ロード; what the reader presses
+// while it fades in acts once it is open.
 void SystemMenu() {
+  ScreenFocus focus;
+  StartFocus(&focus);
   Open();
-  Close(RunMenu());
+  ScreenOpened();
+  Close(RunMenu(&focus));
 }
 
 bool PointerAtMenuStrip() { return PointerIn(kMenuStrip); }

@@ -224,9 +224,11 @@ constexpr int kLeftTrigger = 1 << 25;
 constexpr int kRightTrigger = 1 << 26;
 }  // namespace pad
 
-// A key or button pressed and released between two pumps reads as held until it has been
-// read once, then as released: no quick press is lost.
+// A key or button pressed and released before anything read it reads as held until it has
+// been read once, then as released: no quick press is lost.
 int IsKeyDown(int scanCode);
+// IsKeyDown without reading it: a quick press stays for the reader that acts on it.
+int PeekKeyDown(int scanCode);
 int MouseButtons();                    // bit 1 left, bit 2 right
 int PadButtons();                      // pad:: bits
 // The held set as MouseButtons and PadButtons give it, where only the buttons in acted (the
@@ -238,7 +240,16 @@ int PadButtonsFor(int acted);
 // (during a fade or a delay) acts when the engine next asks.
 int TakeKeyPress(int scanCode);
 int TakePadPress(int buttons);
+int TakeMousePress(int buttons);       // kMouseLeft, kMouseRight
+int PeekMousePress(int buttons);       // TakeMousePress without taking the press
+// Whether any key (the desktop's modifiers left out), mouse button or gamepad button went
+// down since its press was last taken; takes every press.
+int TakeAnyPress();
 void ForgetInputPresses();             // every press not yet taken is dropped
+// Every key or button whose press is not yet taken and that is up now reads as held until
+// it has been read once: a screen that forgot the presses as it began to open calls it
+// once open, so that a press made while it faded in acts at its first look.
+void LatchPendingPresses();
 int MousePosition(int* x, int* y);     // client pixels, also outside the window
 int WheelNotches(int reset);           // whole notches, + away from the reader; remainder kept
 int WaitAnyInput();                    // all released, then any key, button or pad input

@@ -110,6 +110,11 @@ int IsKeyDown(int scanCode) {
   return Input().keys.Read(scanCode) ? 1 : 0;
 }
 
+int PeekKeyDown(int scanCode) {
+  Input().polled = true;
+  return Input().keys.Held(scanCode) ? 1 : 0;
+}
+
 int MouseButtons() {
   Input().polled = true;
   return static_cast<int>(Input().mouse.ReadBits(kMouseLeft | kMouseRight));
@@ -135,6 +140,29 @@ int TakeKeyPress(int scanCode) {
 
 int TakePadPress(int buttons) {
   return Input().pad.TakePresses(static_cast<uint32_t>(buttons)) ? 1 : 0;
+}
+
+int TakeMousePress(int buttons) {
+  return Input().mouse.TakePresses(static_cast<uint32_t>(buttons)) ? 1 : 0;
+}
+
+int TakeAnyPress() {
+  kit::InputState& input = Input();
+  bool any = input.mouse.TakePresses(~uint32_t{0}) | input.pad.TakePresses(~uint32_t{0});
+  for (int code = 0; code < 256; ++code) {
+    if (input.keys.TakePress(code) && !scan::IsDesktopModifier(code)) any = true;
+  }
+  return any ? 1 : 0;
+}
+
+int PeekMousePress(int buttons) {
+  return Input().mouse.AnyPressed(static_cast<uint32_t>(buttons)) ? 1 : 0;
+}
+
+void LatchPendingPresses() {
+  Input().keys.LatchPendingPresses();
+  Input().mouse.LatchPendingPresses();
+  Input().pad.LatchPendingPresses();
 }
 
 void ForgetInputPresses() {

@@ -1,6 +1,6 @@
 // F12's screenshots, played on the headless device: the file holds the screen as the game
-// shows it, never the notice that says it was saved (in a wait, after a fade, with the
-// menu open), under a name of the local date and time, and a second one in the same second
+// shows it, never the notice that says it was saved (in a wait, after a fade, on every
+// screen over the story), under a name of the local date and time, and a second one in the same second
 // takes "_2".
 #include <gtest/gtest.h>
 
@@ -68,6 +68,13 @@ const ScreenshotCase kScreenshotCases[] = {
     {"InAWait", "あ▲い■\n", "", 1500, 1600},
     {"PressedDuringAFade", "[black_02.com]あ▲\n■\n", "", 200, 3000},
     {"WithTheMenuOpen", "あ▲い■\n", TimelineKey(1200, "ESCAPE"), 2500, 2600},
+    {"WithTheBacklogOpen", "あ▲い■\n", TimelineKey(1200, "RIGHT"), 2500, 2600},
+    {"OnTheSaveScreen", "あ▲い■\n",
+     TimelineKey(1000, "ESCAPE") + TimelineKey(2500, "DOWN") + TimelineKey(3000, "RETURN"), 4500,
+     4600},
+    {"WithAQuestionOpen", "あ▲い■\n",
+     TimelineKey(1000, "ESCAPE") + TimelineKey(2500, "UP") + TimelineKey(3000, "RETURN"), 4500,
+     4600},
 };
 
 TEST(ScreenshotTest, ThePictureIsTheScreenWithoutTheNotice) {

@@ -163,6 +163,30 @@ TEST_F(BacklogTest, HoldingRightPagesBackOncePerPass) {
   }
 }
 
+// A quick Right, from the moment the backlog is asked for on (while its first page fades
+// in, and at every millisecond of a frame once it is open; held 1 to 3 ms, so that the
+// press and its release come in one pump or in two): one page back, once. Round j opens
+// the backlog at 2000 (j + 1) and presses 1 + 18 j ms later; Escape leaves it 1 s in.
+TEST_F(BacklogTest, AQuickRightPagesBackOnceWheneverItComes) {
+  constexpr int kRounds = 25, kRoundMs = 2000;
+  std::string timeline;
+  for (int j = 0; j < kRounds; ++j) {
+    int t = kRoundMs * (j + 1);
+    timeline += std::to_string(t + 1 + 18 * j) + " keydown RIGHT\n" +
+                std::to_string(t + 2 + 18 * j + j % 3) + " keyup RIGHT\n";
+    timeline += std::to_string(t + 1000) + " keydown ESCAPE\n" + std::to_string(t + 1040) +
+                " keyup ESCAPE\n";
+  }
+  Open(kPages, {1, 2, 3, 4, 5}, 5, timeline);
+  for (int j = 0; j < kRounds; ++j) {
+    Delay(kRoundMs * (j + 1) - Milliseconds());
+    size_t from = HeadlessTrace().size();
+    ShowBacklog();
+    EXPECT_EQ(FirstOfEach(Layouts(HeadlessTrace(), from)), (std::vector<std::string>{"五", "四"}))
+        << "Right " << 1 + 18 * j << " ms after the backlog was asked for";
+  }
+}
+
 struct CloseCase {
   const char* name;
   const char* input;  // at 1500

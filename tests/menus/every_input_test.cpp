@@ -194,6 +194,99 @@ TEST_F(QuickPressTest, TheScreensHearAQuickClickAtEveryMillisecondOfAFrame) {
   }
 }
 
+// A quick press on each screen, from the moment the screen is asked for on: while it fades
+// in and once it is open, at every millisecond of a frame (round j presses 1 + 18 j ms
+// after the screen was asked for, 18 being one ms more than a frame), held 1 to 3 ms so
+// that the press and its release come in one pump or in two. Each round gives the screen
+// a way out 1.6 s in, should the press be lost.
+constexpr int kSweepRoundMs = 2400, kSweepRounds = 23, kSweepStepMs = 18, kWayOutMs = 1600;
+
+int SweepStart(int j) { return kSweepRoundMs * (j + 1); }
+
+struct ScreenSweep {
+  const char* name;
+  const char* press;   // the input, "keydown X", "down left", ... at the pointer (x, y)
+  int x, y;
+  const char* wayOut;  // the input that leaves the screen if the press was lost
+  bool (*open)();      // runs the screen; true when the press did what it asks
+};
+
+std::string Release(const std::string& press) {
+  if (press.rfind("keydown", 0) == 0) return "keyup" + press.substr(7);
+  if (press.rfind("paddown", 0) == 0) return "padup" + press.substr(7);
+  return "up" + press.substr(4);
+}
+
+std::string SweepTimeline(const ScreenSweep& c) {
+  std::string timeline = "0 padadd\n";
+  auto at = [](int ms) { return std::to_string(ms) + " "; };
+  for (int j = 0; j < kSweepRounds; ++j) {
+    int t = SweepStart(j) + 1 + kSweepStepMs * j;
+    timeline += at(t) + "move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+    timeline += at(t) + c.press + "\n" + at(t + 1 + j % 3) + Release(c.press) + "\n";
+    int out = SweepStart(j) + kWayOutMs;
+    timeline += at(out) + "move 400 300\n" + at(out) + c.wayOut + "\n";
+    timeline += at(out + 40) + Release(c.wayOut) + "\n";
+  }
+  return timeline;
+}
+
+// A screen that was left by its way out, not by the press, has not heard it.
+bool LeftBeforeWayOut() { return Milliseconds() % kSweepRoundMs < kWayOutMs; }
+
+bool WithMenuBackup(bool (*screen)()) {
+  menuPictures.backup = MakeSurface(800, 600, 1);
+  bool heard = screen() && LeftBeforeWayOut();
+  DeletePicture(menuPictures.backup);
+  menuPictures.backup = -1;
+  return heard;
+}
+
+// The screen, left by the press.
+template <void (*Screen)()>
+bool Closes() {
+  Screen();
+  return LeftBeforeWayOut();
+}
+
+const ScreenSweep kScreenSweeps[] = {
+    {"MenuEscape", "keydown ESCAPE", 400, 300, "down left", Closes<SystemMenu>},
+    {"MenuClick", "down left", 55, 335, "down left",
+     [] {
+       readerConfig.textSpeed = 4;
+       SystemMenu();
+       return readerConfig.textSpeed == 2;
+     }},
+    {"QuestionClick", "down left", 300, 330, "keydown ESCAPE",
+     [] { return AskConfirmation("?") == 1; }},
+    {"QuestionEscape", "keydown ESCAPE", 400, 300, "paddown b",
+     [] { return AskConfirmation("?") == 0 && LeftBeforeWayOut(); }},
+    {"SaveScreenReturnButton", "down left", 600, 550, "keydown ESCAPE",
+     [] { return WithMenuBackup([] { return !SaveScreen(); }); }},
+    {"SaveScreenEscape", "keydown ESCAPE", 400, 300, "down right",
+     [] { return WithMenuBackup(SaveScreen); }},
+    {"LoadScreenRightButton", "down right", 400, 300, "keydown ESCAPE",
+     [] { return WithMenuBackup([] { return !LoadScreen(); }); }},
+    {"HelpSpace", "keydown SPACE", 400, 300, "down left", Closes<ShowHelpPage>},
+    {"SettingsEscape", "keydown ESCAPE", 400, 300, "down right", Closes<SettingsPage>},
+    {"SettingsPadB", "paddown b", 400, 300, "down right", Closes<SettingsPage>},
+    {"BacklogEscape", "keydown ESCAPE", 400, 300, "down right", Closes<ShowBacklog>},
+};
+
+class ScreenSweepTest : public MenuTest, public testing::WithParamInterface<ScreenSweep> {};
+
+TEST_P(ScreenSweepTest, HearsAQuickPressWhileItFadesInAndOnceOpen) {
+  const ScreenSweep& c = GetParam();
+  Start(SweepTimeline(c));
+  for (int j = 0; j < kSweepRounds; ++j) {
+    Delay(SweepStart(j) - Milliseconds());
+    EXPECT_TRUE(c.open()) << c.name << ": the press " << 1 + kSweepStepMs * j
+                          << " ms after the screen was asked for";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenSweepTest, testing::ValuesIn(kScreenSweeps), CaseName());
+
 // ---- Walks with the keyboard alone and with a gamepad alone -------------------------------
 
 // What the reader does at each step, and the key or gamepad button that does it.

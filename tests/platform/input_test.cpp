@@ -109,6 +109,51 @@ TEST_P(LatchTest, HeldPressesReadAsTheyAre) {
   EXPECT_TRUE(c.read());
 }
 
+// Released a few pumps after it went down, with nothing reading it meanwhile: it reads
+// held once all the same.
+TEST_P(LatchTest, APressReleasedBeforeAnyReadReadsHeldOnce) {
+  const LatchCase& c = GetParam();
+  Start(Timeline(c, "100 $D\n105 $U\n"));
+  PumpUntil(110);
+  EXPECT_TRUE(c.read());
+  PumpMessages();
+  EXPECT_FALSE(c.read());
+}
+
+// A screen forgets the presses as it begins to open and latches those made since once it
+// is open: one made and let go while it opened reads held once, however long ago it came;
+// one made before the screen began does not.
+TEST_P(LatchTest, PressesMadeSinceTheyWereForgottenLatchAgain) {
+  const LatchCase& c = GetParam();
+  Start(Timeline(c, "50 $D\n55 $U\n300 $D\n305 $U\n"));
+  PumpUntil(60);
+  ForgetInputPresses();
+  PumpUntil(60 + kit::kLatchMostMs);
+  EXPECT_FALSE(c.read()) << "the press before the forget has gone";
+  PumpUntil(1000);
+  EXPECT_FALSE(c.read()) << "so has the later one, unread for long";
+  LatchPendingPresses();
+  EXPECT_TRUE(c.read());
+  PumpMessages();
+  EXPECT_FALSE(c.read());
+  LatchPendingPresses();
+  EXPECT_TRUE(c.read()) << "until its press is taken or forgotten";
+  ForgetInputPresses();
+  PumpMessages();
+  LatchPendingPresses();
+  EXPECT_FALSE(c.read());
+}
+
+// A latched press still waiting when the screen opens is kept as long again from then.
+TEST_P(LatchTest, ALatchedPressWaitingAtTheOpeningIsKeptAsLongAgain) {
+  const LatchCase& c = GetParam();
+  Start(Timeline(c, "100 $D\n100 $U\n"));
+  PumpUntil(100 + kit::kLatchMostMs - 10);
+  LatchPendingPresses();
+  PumpUntil(100 + kit::kLatchMostMs + 50);
+  EXPECT_TRUE(c.read());
+}
+
 // WaitAnyInput sees a quick press too; it counts as seen.
 TEST_P(LatchTest, WaitAnyInputSeesAQuickPress) {
   const LatchCase& c = GetParam();
