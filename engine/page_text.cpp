@@ -1,5 +1,5 @@
-// The page's text for the clipboard (page_text.h): the reading loop's layout walked again
-// over the script's cells (engine/page_layout.h), without drawing. Every
+// The page's text for the clipboard and for reading aloud (page_text.h): the reading loop's
+// layout walked again over the script's cells (engine/page_layout.h), without drawing. Every
 // drawn character is kept as the script has it (the reader's own characters, never the
 // pictures of vertical forms), each column becomes one line, and ruby readings follow
 // their characters in brackets as plain-text Japanese writes them.
@@ -165,4 +165,27 @@ void CopyPageText(int32_t end) {
   bool betweenPages = reading.penX < kLastColumnX;
   std::string text = PageText(pageRecord.pageStartPos, end, betweenPages);
   if (!text.empty()) CopyTextToClipboard(text.c_str());
+}
+
+// A ruby's reading is what a speech engine without a dictionary of kanji reads right.
+std::string SpokenText(int32_t* end) {
+  LayoutWalk w = WalkFromPen();
+  w.pos = FirstCellOfPage(reading.readPos);
+  std::string text, pendingReading;
+  while (!w.PageFull() && w.pos < w.count) {
+    const CharCell& cell = w.Cell(w.pos);
+    if (IsEndMark(cell) || IsClickMark(cell) || IsPageMark(cell)) break;
+    if (IsCommand(cell) && IsChainCommand(w.pos)) break;
+    if (cell.IsCrLf() && !text.empty()) text += '\n';
+    Laid laid = TakeLayoutCell(&w);
+    if (laid.kind == Laid::kRuby) pendingReading = RubyReading(laid.at + 1);
+    if (laid.kind != Laid::kCharacter) continue;
+    if (!IsControlCell(CellAt(laid.at))) {
+      text += pendingReading.empty() ? std::string(CellAt(laid.at).text()) : pendingReading;
+    }
+    pendingReading.clear();
+  }
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  *end = w.pos;
+  return text;
 }

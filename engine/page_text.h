@@ -2,7 +2,8 @@
 // laid out again as the reading loop lays them, one line per column, ruby written after
 // their characters in the form 漢字《かんじ》, commands and markers left out. The reader's
 // copy key and the setting that copies every page (reading/page_copy.cpp) call it. The
-// same walk tells whether the page being read has text still to come (the read marks).
+// same walk tells whether the page being read has text still to come (the read marks),
+// and gives the text to read aloud from the pen to the next wait (reading/read_aloud.cpp).
 #pragma once
 
 #include <cstdint>
@@ -32,3 +33,11 @@ void CopyPageText(int32_t end);
 // end of the loaded cells. False once the page's text has been shown to its end (its last
 // wait reached or passed), which is when a page counts as read.
 bool PageTextRemains();
+
+// The text to read aloud from the character under the pen (at readPos, with the ruby group
+// right before it) up to the reading loop's next wait (▲, △, the page's end), a chain to
+// another script, ■ or the end of the loaded cells: the script's characters, each ruby's
+// reading in place of the character it glosses (an emphasis mark leaves the character),
+// a line feed where the script ends a line, no command or marker. *end is the cell where
+// the text stops.
+std::string SpokenText(int32_t* end);

@@ -24,7 +24,7 @@ struct HelpLine {
 enum class ReaderAction : int32_t {
   kReadOn, kReadOnByWheel, kHideText, kShowAtOnce, kMenu, kBacklog, kHelp, kFullscreen,
   kAuto, kSkip, kSkipWhileHeld, kSettings, kVoiceAgain, kQuickSave, kQuickLoad, kCopy,
-  kScreenshot,
+  kScreenshot, kReadAloud,
 };
 
 // When the reader's keys are read.
@@ -88,6 +88,9 @@ constexpr ReaderKey kReaderKeys[] = {
      {0, "文をコピー", "Ctrl+C", "Copy the page's text to the clipboard.", "Ctrl+C"}},
     {ReaderAction::kScreenshot, ReaderKeyRead::kModePress, scan::kF12, 0, false,
      {0, "画面を保存", "F12", "Save the screen as a PNG in screenshots/.", "F12"}},
+    {ReaderAction::kReadAloud, ReaderKeyRead::kPress, scan::kK, pad::kRightStick, false,
+     {0, "読み上げ", "K ［R3］",
+      "Switch reading aloud on or off.", "K, gamepad right stick press"}},
 };
 
 // The keys of the reading modes, and the desktop's modifiers, are not the input that ends

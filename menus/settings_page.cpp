@@ -19,6 +19,7 @@
 #include "engine/pacing.h"
 #include "engine/player_settings.h"
 #include "engine/program_end.h"
+#include "engine/read_aloud.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
 #include "engine/sound_channels.h"
@@ -155,6 +156,7 @@ void SetValue(Page& page, int32_t r, int32_t i) {
   playerSettings.*row.member = row.choices[i].value;
   page.changed = true;
   ApplyReaderLevels();
+  ApplyReadAloud();
   DrawPanel(page);
 }
 
