@@ -13,6 +13,7 @@ namespace {
 
 struct ReadAloud {
   bool missingSaid = false;  // 読み上げを使えません was shown in this run
+  bool labelLast = false;    // the text handed over last was a button's
 };
 ReadAloud readAloud;
 
@@ -43,6 +44,7 @@ void NoteSpeechService() {
 
 void SpeakPageText(const std::string& text) {
   if (!ReadingAloud() || text.empty()) return;
+  readAloud.labelLast = false;
   NoteSpeechService();
   if (IsSoundPlaying(channels.voiceHandle) == 1) HoldSpeechFor(channels.voiceHandle);
   SpeakText(text.c_str());
@@ -53,6 +55,14 @@ void SpeakScreenText(const char* text) {
   NoteSpeechService();
   StopSpeech();
   SpeakText(text);
+  readAloud.labelLast = false;
+}
+
+void SpeakFocusLabel(const char* text) {
+  if (!SettingOn()) return;
+  if (readAloud.labelLast) StopSpeech();
+  SpeakText(text);
+  readAloud.labelLast = true;
 }
 
 void StopReadingAloud() { StopSpeech(); }

@@ -29,9 +29,12 @@ void NoteSpeechService();
 
 // Text (CP932) of the page, spoken after what was handed over before it.
 void SpeakPageText(const std::string& text);
-// Text of a screen (a question as it opens, the button the frame moved to): what was
-// being spoken stops and this is spoken at once.
+// The text of a screen as it opens (its name, a question): what was being spoken stops
+// and this is spoken at once.
 void SpeakScreenText(const char* text);
+// The text of the button the frame moved to: spoken after the screen's own text, and in
+// place of the button read before.
+void SpeakFocusLabel(const char* text);
 // The reader went on: what is spoken stops, and nothing queued is spoken.
 void StopReadingAloud();
 // A voice of the game (or a voice heard again) begins on the voice channel: speech holds

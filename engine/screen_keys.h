@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/screen_area.h"
 
@@ -62,6 +63,10 @@ void ResetScreenKeys();
 // any more): it shows its focus at once. Read, and forgotten, by the screen as it opens.
 void OpenNextScreenByKeys(bool byKeys = true);
 
+// What reading aloud says of a screen's button when the frame comes onto it: its text
+// (CP932) by its place.
+using FocusLabel = std::function<const char*(int32_t row, int32_t column)>;
+
 // A screen's focus: its buttons in rows, read top to bottom, each row left to right.
 struct ScreenFocus {
   bool shown = false;        // the reader uses keys: the frame is to be drawn
@@ -70,12 +75,16 @@ struct ScreenFocus {
   KeyWatch keys;
   bool drawn = false;        // the screen shows the frame where the focus says
   int32_t drawnRow = -1, drawnColumn = -1;
+  FocusLabel label;          // the buttons' texts for reading aloud; empty: none
+  int32_t spokenRow = -1, spokenColumn = -1;  // the button read aloud last
 };
 
 // Starts a screen's focus on its first button (row, column), shown at once when the
-// screen was opened by a key or a gamepad button.
-void StartFocus(ScreenFocus* focus, int32_t row = 0, int32_t column = 0);
-// One look at the keys: returns the new presses. Moving the mouse hides the focus; a move
+// screen was opened by a key or a gamepad button; label gives its buttons' texts.
+void StartFocus(ScreenFocus* focus, int32_t row = 0, int32_t column = 0,
+                FocusLabel label = nullptr);
+// One look at the keys: returns the new presses. With reading aloud on, the button the
+// frame came onto since the last look (as the screen left the focus) is read aloud. Moving the mouse hides the focus; a move
 // or a press of the focused button while it is hidden only shows it (taken out of the
 // result); moves go over rows of the given lengths (up and down wrap around, left and
 // right stop at the ends of a row). Only the moves in `moves` move it.

@@ -5,6 +5,7 @@
 #include "menus/dialog.h"
 
 #include "engine/pacing.h"
+#include "engine/read_aloud.h"
 #include "engine/program_end.h"
 #include "engine/resources.h"
 #include "engine/screen_area.h"
@@ -113,7 +114,8 @@ int32_t ReadAnswerKeys(const Dialog& d, ScreenFocus* focus) {
 // focus at once on いいえ.
 int32_t WaitForAnswer(const Dialog& d) {
   ScreenFocus focus;
-  StartFocus(&focus, 0, kFirstFocusColumn);
+  StartFocus(&focus, 0, kFirstFocusColumn,
+             [](int32_t, int32_t column) { return kAnswerAreas[column].answer == 1 ? "はい" : "いいえ"; });
   WaitMouseRelease();
   int32_t answer = -1;
   while (answer < 0) {
@@ -147,6 +149,7 @@ int32_t AskConfirmation(const char* question) {
   BuildBox(d, question);
   CaptureScreen(d);
   FadeIn(d);
+  SpeakScreenText(question);
   int32_t answer = WaitForAnswer(d);
   FadeOut(d);
   Release(d);

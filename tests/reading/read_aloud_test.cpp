@@ -188,6 +188,19 @@ TEST_P(VoiceFirstTest, AVoiceOfTheGameIsNeverSpokenOver) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, VoiceFirstTest, testing::ValuesIn(kVoiceCases), CaseName());
 
+// ---- The screens ------------------------------------------------------------------------
+
+// The menu opened by Escape says its name, then the button its frame is on; the frame
+// moved says the button it came to, and a question says itself, then its framed answer.
+TEST_F(ReadAloudTest, TheMenuItsButtonsAndItsQuestion) {
+  ReadAloud("あ▲い△■", Key(1000, "ESCAPE") + Key(3000, "UP") + Key(4000, "RETURN") +
+                           Key(6000, "ESCAPE") + Key(7000, "ESCAPE"));
+  EXPECT_EQ(Texts(SpeechOf(trace_)),
+            (std::vector<std::string>{"あ", "メニュー", "ロード", "終了", "　　終了しますか？",
+                                      "いいえ"}))
+      << trace_;
+}
+
 // ---- The switch, and a desktop without a speech service ---------------------------------
 
 struct SwitchCase {
