@@ -115,14 +115,17 @@ bool IsChainCommand(int32_t pos) {
   return true;
 }
 
-// A walk that goes on from the pen: the row and the column the pen is on.
-LayoutWalk WalkFromPen() {
+// A walk that goes on from a place of the page: its cell, and the row and the column its
+// pen is on.
+LayoutWalk WalkFrom(const PagePlace& place) {
   LayoutWalk w{ScriptBuffer, loadedScript.cellCount};
-  w.pos = reading.readPos;
-  w.row = (reading.penY - kFirstRowY) / kRowStep + 1;
-  w.column = (kFirstColumnX - reading.penX) / kColumnStep + 1;
+  w.pos = place.pos;
+  w.row = (place.penY - kFirstRowY) / kRowStep + 1;
+  w.column = (kFirstColumnX - place.penX) / kColumnStep + 1;
   return w;
 }
+
+LayoutWalk WalkFromPen() { return WalkFrom(PenPlace()); }
 
 }  // namespace
 
@@ -168,9 +171,9 @@ void CopyPageText(int32_t end) {
 }
 
 // A ruby's reading is what a speech engine without a dictionary of kanji reads right.
-std::string SpokenText(int32_t* end) {
-  LayoutWalk w = WalkFromPen();
-  w.pos = FirstCellOfPage(reading.readPos);
+std::string SpokenText(const PagePlace& from, int32_t* end) {
+  LayoutWalk w = WalkFrom(from);
+  w.pos = FirstCellOfPage(from.pos);
   std::string text, pendingReading;
   while (!w.PageFull() && w.pos < w.count) {
     const CharCell& cell = w.Cell(w.pos);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/reading_state.h"
+
 // The text (CP932, lines joined by "\n") of the page that the cells from start up to, not
 // including, end make when the reading loop lays them out from the top of a page: each
 // column one line, a ruby as 《reading》 after its character (consecutive characters with
@@ -34,10 +36,17 @@ void CopyPageText(int32_t end);
 // wait reached or passed), which is when a page counts as read.
 bool PageTextRemains();
 
-// The text to read aloud from the character under the pen (at readPos, with the ruby group
+// A place on the page: a cell and the pen where the reading loop takes it.
+struct PagePlace {
+  int32_t pos, penX, penY;
+};
+// Where the reading loop is now: readPos under the pen.
+inline PagePlace PenPlace() { return {reading.readPos, reading.penX, reading.penY}; }
+
+// The text to read aloud from the character at a place of the page (with the ruby group
 // right before it) up to the reading loop's next wait (▲, △, the page's end), a chain to
 // another script, ■ or the end of the loaded cells: the script's characters, each ruby's
 // reading in place of the character it glosses (an emphasis mark leaves the character),
 // a line feed where the script ends a line, no command or marker. *end is the cell where
 // the text stops.
-std::string SpokenText(int32_t* end);
+std::string SpokenText(const PagePlace& from, int32_t* end);

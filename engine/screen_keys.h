@@ -83,11 +83,12 @@ struct ScreenFocus {
 // screen was opened by a key or a gamepad button; label gives its buttons' texts.
 void StartFocus(ScreenFocus* focus, int32_t row = 0, int32_t column = 0,
                 FocusLabel label = nullptr);
-// One look at the keys: returns the new presses. With reading aloud on, the button the
-// frame came onto since the last look (as the screen left the focus) is read aloud. Moving the mouse hides the focus; a move
+// One look at the keys: returns the new presses. Moving the mouse hides the focus; a move
 // or a press of the focused button while it is hidden only shows it (taken out of the
 // result); moves go over rows of the given lengths (up and down wrap around, left and
-// right stop at the ends of a row). Only the moves in `moves` move it.
+// right stop at the ends of a row). Only the moves in `moves` move it. With reading aloud
+// on, the button the frame came onto since the last look (where the screen left the
+// focus) is read aloud first.
 uint32_t ReadFocusKeys(ScreenFocus* focus, const int32_t* rowLengths, int32_t rows,
                        uint32_t moves = kMoves);
 // Whether the frame on the screen differs from the focus: the screen is to be drawn again.

@@ -10,9 +10,9 @@
 // whose scene the page record knows) after the confirmation dialog, and hear its voices
 // again (V, the left trigger). Going back leaves pendingPageReturn for the reading loop.
 #include "engine/pacing.h"
-#include "engine/read_aloud.h"
 #include "engine/page_scenes.h"
 #include "engine/program_end.h"
+#include "engine/read_aloud.h"
 #include "engine/reading_state.h"
 #include "engine/resources.h"
 #include "engine/screen_area.h"

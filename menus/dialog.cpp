@@ -5,8 +5,8 @@
 #include "menus/dialog.h"
 
 #include "engine/pacing.h"
-#include "engine/read_aloud.h"
 #include "engine/program_end.h"
+#include "engine/read_aloud.h"
 #include "engine/resources.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
@@ -109,13 +109,17 @@ int32_t ReadAnswerKeys(const Dialog& d, ScreenFocus* focus) {
   return -1;
 }
 
+// What reading aloud says of the framed answer.
+const char* AnswerText(int32_t, int32_t column) {
+  return kAnswerAreas[column].answer == 1 ? "はい" : "いいえ";
+}
+
 // A press held from the caller's click is not an answer; a press that starts outside the
 // areas answers once it is dragged onto one. Asked for by a key, the dialog shows its
 // focus at once on いいえ.
 int32_t WaitForAnswer(const Dialog& d) {
   ScreenFocus focus;
-  StartFocus(&focus, 0, kFirstFocusColumn,
-             [](int32_t, int32_t column) { return kAnswerAreas[column].answer == 1 ? "はい" : "いいえ"; });
+  StartFocus(&focus, 0, kFirstFocusColumn, AnswerText);
   WaitMouseRelease();
   int32_t answer = -1;
   while (answer < 0) {

@@ -11,8 +11,8 @@
 // request waits for the caller.
 #include "engine/config.h"
 #include "engine/pacing.h"
-#include "engine/read_aloud.h"
 #include "engine/program_end.h"
+#include "engine/read_aloud.h"
 #include "engine/reading_modes.h"
 #include "engine/reading_state.h"
 #include "engine/resources.h"

@@ -9,8 +9,9 @@ void SwitchAuto();
 
 // Auto mode's delay at one wait: 1 s and autoMsPerCharacter for each character drawn
 // since the last wait, counted once the wait has begun, no voice plays, nothing is read
-// aloud and auto mode is on; screens opened over the wait do not count. While auto mode is off the clock is not
-// looked at, so that a wait for input alone lets the headless clock pass idle time.
+// aloud and auto mode is on; screens opened over the wait do not count. While auto mode
+// is off the clock is not looked at, so that a wait for input alone lets the headless
+// clock pass idle time.
 class AutoDelay {
  public:
   AutoDelay();

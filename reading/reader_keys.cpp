@@ -13,6 +13,7 @@
 #include "reading/auto_mode.h"
 #include "reading/over_reading.h"
 #include "reading/page_copy.h"
+#include "reading/read_aloud.h"
 #include "reading/skip_mode.h"
 
 namespace {
@@ -47,7 +48,7 @@ void Act(ReaderAction action) {
     case ReaderAction::kQuickSave: QuickSave(); break;
     case ReaderAction::kQuickLoad: OpenOverReading(QuickLoad); break;
     case ReaderAction::kScreenshot: SaveScreenshot(); break;
-    case ReaderAction::kReadAloud: SwitchReadAloud(); break;
+    case ReaderAction::kReadAloud: SwitchReadAloudAndSpeak(); break;
     default: break;
   }
 }

@@ -235,11 +235,13 @@ class SwitchTest : public ReadingTest, public testing::WithParamInterface<Switch
   }
 };
 
-// Switched on, off and on again in a click wait: the page's text from the next stretch on,
-// and the setting kept in player.txt.
+// Switched on, off and on again in a click wait: the stretch on the screen is read each
+// time it is switched on, the next stretch after the click, and the setting is kept in
+// player.txt.
 TEST_P(SwitchTest, SwitchesItAndKeepsTheSetting) {
   std::string trace = Run(GetParam().presses + Click(4000), true);
-  EXPECT_EQ(Texts(SpeechOf(trace)), std::vector<std::string>{"えお"}) << trace;
+  EXPECT_EQ(Texts(SpeechOf(trace)), (std::vector<std::string>{"あいう", "あいう", "えお"}))
+      << trace;
   EXPECT_NE(game_.Read("player.txt").find("read_aloud 1\r\n"), std::string::npos);
 }
 
