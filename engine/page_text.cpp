@@ -1,5 +1,5 @@
-// The page's text for the clipboard (page_text.h): the reading loop's layout walked again
-// over the script's cells (engine/page_layout.h), without drawing. Every
+// The page's text for the clipboard and for reading aloud (page_text.h): the reading loop's
+// layout walked again over the script's cells (engine/page_layout.h), without drawing. Every
 // drawn character is kept as the script has it (the reader's own characters, never the
 // pictures of vertical forms), each column becomes one line, and ruby readings follow
 // their characters in brackets as plain-text Japanese writes them.
@@ -115,14 +115,17 @@ bool IsChainCommand(int32_t pos) {
   return true;
 }
 
-// A walk that goes on from the pen: the row and the column the pen is on.
-LayoutWalk WalkFromPen() {
+// A walk that goes on from a place of the page: its cell, and the row and the column its
+// pen is on.
+LayoutWalk WalkFrom(const PagePlace& place) {
   LayoutWalk w{ScriptBuffer, loadedScript.cellCount};
-  w.pos = reading.readPos;
-  w.row = (reading.penY - kFirstRowY) / kRowStep + 1;
-  w.column = (kFirstColumnX - reading.penX) / kColumnStep + 1;
+  w.pos = place.pos;
+  w.row = (place.penY - kFirstRowY) / kRowStep + 1;
+  w.column = (kFirstColumnX - place.penX) / kColumnStep + 1;
   return w;
 }
+
+LayoutWalk WalkFromPen() { return WalkFrom(PenPlace()); }
 
 }  // namespace
 
@@ -165,4 +168,27 @@ void CopyPageText(int32_t end) {
   bool betweenPages = reading.penX < kLastColumnX;
   std::string text = PageText(pageRecord.pageStartPos, end, betweenPages);
   if (!text.empty()) CopyTextToClipboard(text.c_str());
+}
+
+// A ruby's reading is what a speech engine without a dictionary of kanji reads right.
+std::string SpokenText(const PagePlace& from, int32_t* end) {
+  LayoutWalk w = WalkFrom(from);
+  w.pos = FirstCellOfPage(from.pos);
+  std::string text, pendingReading;
+  while (!w.PageFull() && w.pos < w.count) {
+    const CharCell& cell = w.Cell(w.pos);
+    if (IsEndMark(cell) || IsClickMark(cell) || IsPageMark(cell)) break;
+    if (IsCommand(cell) && IsChainCommand(w.pos)) break;
+    if (cell.IsCrLf() && !text.empty()) text += '\n';
+    Laid laid = TakeLayoutCell(&w);
+    if (laid.kind == Laid::kRuby) pendingReading = RubyReading(laid.at + 1);
+    if (laid.kind != Laid::kCharacter) continue;
+    if (!IsControlCell(CellAt(laid.at))) {
+      text += pendingReading.empty() ? std::string(CellAt(laid.at).text()) : pendingReading;
+    }
+    pendingReading.clear();
+  }
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  *end = w.pos;
+  return text;
 }

@@ -2,11 +2,14 @@
 // laid out again as the reading loop lays them, one line per column, ruby written after
 // their characters in the form 漢字《かんじ》, commands and markers left out. The reader's
 // copy key and the setting that copies every page (reading/page_copy.cpp) call it. The
-// same walk tells whether the page being read has text still to come (the read marks).
+// same walk tells whether the page being read has text still to come (the read marks),
+// and gives the text to read aloud from the pen to the next wait (reading/read_aloud.cpp).
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "engine/reading_state.h"
 
 // The text (CP932, lines joined by "\n") of the page that the cells from start up to, not
 // including, end make when the reading loop lays them out from the top of a page: each
@@ -32,3 +35,18 @@ void CopyPageText(int32_t end);
 // end of the loaded cells. False once the page's text has been shown to its end (its last
 // wait reached or passed), which is when a page counts as read.
 bool PageTextRemains();
+
+// A place on the page: a cell and the pen where the reading loop takes it.
+struct PagePlace {
+  int32_t pos, penX, penY;
+};
+// Where the reading loop is now: readPos under the pen.
+inline PagePlace PenPlace() { return {reading.readPos, reading.penX, reading.penY}; }
+
+// The text to read aloud from the character at a place of the page (with the ruby group
+// right before it) up to the reading loop's next wait (▲, △, the page's end), a chain to
+// another script, ■ or the end of the loaded cells: the script's characters, each ruby's
+// reading in place of the character it glosses (an emphasis mark leaves the character),
+// a line feed where the script ends a line, no command or marker. *end is the cell where
+// the text stops.
+std::string SpokenText(const PagePlace& from, int32_t* end);

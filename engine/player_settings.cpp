@@ -34,6 +34,8 @@ const ReaderSetting kReaderSettings[] = {
      "フラッシュを抑える", {{"しない", 0}, {"する", 1}}, 2},
     {"text_back_opacity", &PlayerSettings::textBackOpacity, 0, 100, 50,
      "文字の背景の濃さ", {{"0", 0}, {"25", 25}, {"50", 50}, {"75", 75}, {"100", 100}}, 5},
+    {"read_aloud", &PlayerSettings::readAloud, 0, 1, 0,
+     "読み上げ", {{"しない", 0}, {"する", 1}}, 2},
 };
 const int32_t kReaderSettingCount = sizeof kReaderSettings / sizeof kReaderSettings[0];
 

@@ -1,8 +1,9 @@
 // The reader's settings of the player itself, beside the two of config.txt: the click
 // that finishes the page, auto mode's pace, skip of unread pages, the music and voice
 // levels, the resume slot at a quit, the copy of every page to the clipboard, calmer
-// effects and the opacity of the strip behind the text, one row each in kReaderSettings. They live in "player.txt" beside config.txt,
-// one line a setting, "name value".
+// effects, the opacity of the strip behind the text and reading aloud, one row each in
+// kReaderSettings. They live in "player.txt" beside config.txt, one line a setting,
+// "name value".
 // Start-up reads them when the file is there; the settings page (menus/settings_page.cpp)
 // changes them and writes the file. Owned by engine/player_settings.cpp.
 #pragma once
@@ -22,6 +23,7 @@ struct PlayerSettings {
   int32_t calmEffects;         // 1: the screen's brightness changes by small steps only
   int32_t textBackOpacity;     // percent opacity of the strip behind the text; 50 is the
                                // strip's own look
+  int32_t readAloud;           // 1: the text is read aloud by the desktop's speech service
 };
 extern PlayerSettings playerSettings;
 

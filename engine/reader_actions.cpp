@@ -45,6 +45,9 @@ const ReaderKey kReaderKeys[] = {
      {0, "文をコピー", "Ctrl+C", "Copy the page's text to the clipboard.", "Ctrl+C"}},
     {ReaderAction::kScreenshot, ReaderKeyRead::kModePress, scan::kF12, 0, false,
      {0, "画面を保存", "F12", "Save the screen as a PNG in screenshots/.", "F12"}},
+    {ReaderAction::kReadAloud, ReaderKeyRead::kPress, scan::kK, pad::kRightStick, false,
+     {0, "読み上げ", "K ［R3］",
+      "Switch reading aloud on or off.", "K, gamepad right stick press"}},
 };
 const int32_t kReaderKeyCount = sizeof kReaderKeys / sizeof kReaderKeys[0];
 

@@ -24,7 +24,7 @@ struct HelpLine {
 enum class ReaderAction : int32_t {
   kReadOn, kReadOnByWheel, kHideText, kShowAtOnce, kMenu, kBacklog, kHelp, kFullscreen,
   kAuto, kSkip, kSkipWhileHeld, kSettings, kVoiceAgain, kQuickSave, kQuickLoad, kCopy,
-  kScreenshot,
+  kScreenshot, kReadAloud,
 };
 
 // When the reader's keys are read.

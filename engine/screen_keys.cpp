@@ -3,6 +3,9 @@
 // over a screen's rows of buttons and its frame.
 #include "engine/screen_keys.h"
 
+#include <utility>
+
+#include "engine/read_aloud.h"
 #include "platform/kit.h"
 
 namespace {
@@ -137,11 +140,25 @@ void ResetScreenKeys() {
 
 void OpenNextScreenByKeys(bool byKeys) { nextScreenByKeys = byKeys; }
 
-void StartFocus(ScreenFocus* focus, int32_t row, int32_t column) {
+namespace {
+
+// A frame shown on a button other than the one read last: its text is read aloud.
+void SpeakFocusWhenMoved(ScreenFocus* focus) {
+  if (!focus->label || !focus->shown) return;
+  if (focus->row == focus->spokenRow && focus->column == focus->spokenColumn) return;
+  focus->spokenRow = focus->row;
+  focus->spokenColumn = focus->column;
+  SpeakFocusLabel(focus->label(focus->row, focus->column));
+}
+
+}  // namespace
+
+void StartFocus(ScreenFocus* focus, int32_t row, int32_t column, FocusLabel label) {
   ForgetInputPresses();
   *focus = ScreenFocus{};
   focus->row = row;
   focus->column = column;
+  focus->label = std::move(label);
   focus->shown = nextScreenByKeys;
   nextScreenByKeys = false;
   MousePosition(&focus->mouseX, &focus->mouseY);
@@ -150,6 +167,7 @@ void StartFocus(ScreenFocus* focus, int32_t row, int32_t column) {
 
 uint32_t ReadFocusKeys(ScreenFocus* focus, const int32_t* rowLengths, int32_t rows,
                        uint32_t moves) {
+  SpeakFocusWhenMoved(focus);
   FollowMouse(focus);
   uint32_t presses = NewKeyPresses(&focus->keys);
   uint32_t asks = presses & (moves | kKeyPress);

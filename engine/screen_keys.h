@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/screen_area.h"
 
@@ -63,6 +64,10 @@ void ResetScreenKeys();
 // any more): it shows its focus at once. Read, and forgotten, by the screen as it opens.
 void OpenNextScreenByKeys(bool byKeys = true);
 
+// What reading aloud says of a screen's button when the frame comes onto it: its text
+// (CP932) by its place.
+using FocusLabel = std::function<const char*(int32_t row, int32_t column)>;
+
 // A screen's focus: its buttons in rows, read top to bottom, each row left to right.
 struct ScreenFocus {
   bool shown = false;        // the reader uses keys: the frame is to be drawn
@@ -71,20 +76,26 @@ struct ScreenFocus {
   KeyWatch keys;
   bool drawn = false;        // the screen shows the frame where the focus says
   int32_t drawnRow = -1, drawnColumn = -1;
+  FocusLabel label;          // the buttons' texts for reading aloud; empty: none
+  int32_t spokenRow = -1, spokenColumn = -1;  // the button read aloud last
 };
 
 // Starts a screen's focus on its first button (row, column), shown at once when the
-// screen was opened by a key or a gamepad button. Called as the screen begins to open,
-// before its fade: the presses not yet taken are forgotten (they were made for the screen
-// below), and those made from now on are the screen's own.
-void StartFocus(ScreenFocus* focus, int32_t row = 0, int32_t column = 0);
+// screen was opened by a key or a gamepad button; label gives its buttons' texts for
+// reading aloud. Called as the screen begins to open, before its fade: the presses not yet
+// taken are forgotten (they were made for the screen below), and those made from now on
+// are the screen's own.
+void StartFocus(ScreenFocus* focus, int32_t row = 0, int32_t column = 0,
+                FocusLabel label = nullptr);
 // The screen has faded in: a key or button pressed and let go while it opened reads as
 // held at its first look, as one pressed just then would.
 void ScreenOpened();
 // One look at the keys: returns the new presses. Moving the mouse hides the focus; a move
 // or a press of the focused button while it is hidden only shows it (taken out of the
 // result); moves go over rows of the given lengths (up and down wrap around, left and
-// right stop at the ends of a row). Only the moves in `moves` move it.
+// right stop at the ends of a row). Only the moves in `moves` move it. With reading aloud
+// on, the button the frame came onto since the last look (where the screen left the
+// focus) is read aloud first.
 uint32_t ReadFocusKeys(ScreenFocus* focus, const int32_t* rowLengths, int32_t rows,
                        uint32_t moves = kMoves);
 // Whether the frame on the screen differs from the focus: the screen is to be drawn again.

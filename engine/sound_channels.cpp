@@ -7,6 +7,7 @@
 #include "engine/pacing.h"
 #include "engine/page_scenes.h"
 #include "engine/player_settings.h"
+#include "engine/read_aloud.h"
 #include "engine/reading_modes.h"
 #include "engine/voice_replay.h"
 #include "platform/kit.h"
@@ -37,6 +38,7 @@ void ApplyReaderLevels() {
 // would be cut by the next page's at once.
 void PlayVoice(int32_t playType) {
   if (Skipping()) return;
+  HoldReadingAloudForVoice();
   PlaySound(channels.voiceHandle, playType, 1);
 }
 

@@ -2,6 +2,7 @@
 // voice channel holds a replay.
 #include "engine/voice_replay.h"
 
+#include "engine/read_aloud.h"
 #include "engine/sound_channels.h"
 #include "platform/kit.h"
 
@@ -18,6 +19,7 @@ void PlayNext() {
   LoadChannel(channels.voiceHandle, replay.voices.voices[replay.next].c_str());
   replay.next += 1;
   replay.playing = true;
+  HoldReadingAloudForVoice();
   PlaySound(channels.voiceHandle, kPlayBackground, 1);
 }
 

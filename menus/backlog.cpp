@@ -12,6 +12,7 @@
 #include "engine/pacing.h"
 #include "engine/page_scenes.h"
 #include "engine/program_end.h"
+#include "engine/read_aloud.h"
 #include "engine/reading_state.h"
 #include "engine/resources.h"
 #include "engine/screen_area.h"
@@ -221,6 +222,17 @@ Move ReadKeysAndWheel() {
 
 constexpr int32_t kButtonCount = 5, kOnePageBack = 2;
 
+// What reading aloud says of each button, by the pages it moves.
+const char* ButtonText(int32_t, int32_t column) {
+  switch (kBacklogButtons[column].pages) {
+    case 5: return "5ページ先へ";
+    case 1: return "1ページ先へ";
+    case -1: return "1ページ前へ";
+    case -5: return "5ページ前へ";
+    default: return "閉じる";
+  }
+}
+
 Move Press(const BacklogButton& b) {
   if (b.pages == 0) return Move::kClose;
   return b.pages > 0 ? GoForward(b.pages) : GoBack(-b.pages);
@@ -366,7 +378,8 @@ void ReleaseBacklog() {
 void ResetBacklog() { backlog = Backlog{}; }
 
 void ShowBacklog() {
-  StartFocus(&backlog.focus, 0, kOnePageBack);
+  SpeakScreenText("バックログ");
+  StartFocus(&backlog.focus, 0, kOnePageBack, ButtonText);
   backlog.cursor = HistoryEntry(pageRecord.pageCount);
   backlog.page = LastPage();
   PrepareBacklog();

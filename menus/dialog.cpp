@@ -6,6 +6,7 @@
 
 #include "engine/pacing.h"
 #include "engine/program_end.h"
+#include "engine/read_aloud.h"
 #include "engine/resources.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
@@ -109,6 +110,11 @@ int32_t ReadAnswerKeys(const Dialog& d, ScreenFocus* focus) {
   return -1;
 }
 
+// What reading aloud says of the framed answer.
+const char* AnswerText(int32_t, int32_t column) {
+  return kAnswerAreas[column].answer == 1 ? "はい" : "いいえ";
+}
+
 // A press held from the caller's click is not an answer; a press that starts outside the
 // areas answers once it is dragged onto one. A press made while the dialog faded in
 // answers at once.
@@ -146,11 +152,12 @@ void Release(const Dialog& d) {
 // Asked for by a key, the dialog shows its focus at once on いいえ.
 int32_t AskConfirmation(const char* question) {
   ScreenFocus focus;
-  StartFocus(&focus, 0, kFirstFocusColumn);
+  StartFocus(&focus, 0, kFirstFocusColumn, AnswerText);
   Dialog d;
   BuildBox(d, question);
   CaptureScreen(d);
   FadeIn(d);
+  SpeakScreenText(question);
   int32_t answer = WaitForAnswer(d, &focus);
   FadeOut(d);
   Release(d);

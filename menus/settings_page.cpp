@@ -13,12 +13,14 @@
 // or F2 close. The window's close button ends the program from here, as from the story.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/notices.h"
 #include "engine/pacing.h"
 #include "engine/player_settings.h"
 #include "engine/program_end.h"
+#include "engine/read_aloud.h"
 #include "engine/screen_area.h"
 #include "engine/screen_keys.h"
 #include "engine/sound_channels.h"
@@ -69,6 +71,15 @@ int32_t ChosenIndex(const ReaderSetting& row) {
       chosen = i;
   }
   return chosen;
+}
+
+// What reading aloud says of the focus: a setting's label and the choice it has, or
+// 閉じる. The text lives until the next call.
+const char* FocusText(int32_t row, int32_t) {
+  static std::string text;
+  if (row == kCloseRow) return "閉じる";
+  text = std::string(kRows[row].label) + " " + kRows[row].choices[ChosenIndex(kRows[row])].label;
+  return text.c_str();
 }
 
 // ---- Drawing ----------------------------------------------------------------------------
@@ -126,7 +137,8 @@ void Open(Page& page) {
   page.panel = MakeSurface(kScreenWidth, kScreenHeight, 1);
   page.font = CreateFont(nullptr, 20, 6, kFontEdged, -1, -1, 0, -1);
   NameFont(page.font, "settings");
-  StartFocus(&page.focus, 0, ChosenIndex(kRows[0]));
+  SpeakScreenText("設定");
+  StartFocus(&page.focus, 0, ChosenIndex(kRows[0]), FocusText);
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, page.backup, 0);
   CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, page.backdrop, 0);
@@ -157,6 +169,7 @@ void SetValue(Page& page, int32_t r, int32_t i) {
   page.changed = true;
   ApplyReaderLevels();
   ApplyCalmEffects();
+  ApplyReadAloud();
   DrawPanel(page);
 }
 

@@ -6,6 +6,7 @@
 #include "menus/slot_listing.h"
 
 #include "engine/pacing.h"
+#include "engine/read_aloud.h"
 #include "engine/resources.h"
 #include "engine/screen_area.h"
 #include "menus/menu_layout.h"
@@ -189,7 +190,11 @@ SlotKeys ReadSlotKeys(SlotScreen* screen) {
 }  // namespace
 
 void OpenSlotScreen(SlotScreen* screen) {
-  StartFocus(&screen->focus);
+  SpeakScreenText(screen->look->loadScreen ? "ロード" : "セーブ");
+  StartFocus(&screen->focus, 0, 0, [screen](int32_t row, int32_t column) {
+    if (row == kReturnRow) return "戻る";
+    return column == 1 ? "削除" : SlotText(*screen, row + 1);
+  });
   screen->backup = MakePicture(kScreenWidth, kScreenHeight);
   SetDrawTarget(kFrontBuffer);
   CaptureDrawTarget(0, 0, kScreenWidth, kScreenHeight, screen->backup, 0);

@@ -12,6 +12,7 @@
 #include "engine/config.h"
 #include "engine/pacing.h"
 #include "engine/program_end.h"
+#include "engine/read_aloud.h"
 #include "engine/reading_modes.h"
 #include "engine/reading_state.h"
 #include "engine/resources.h"
@@ -192,6 +193,13 @@ const int32_t kRowLengths[kFocusRows] = {1, 1, 1, 1, 2, 6, 1, 1};
 const int32_t kRowEntries[kFocusRows][6] = {{2}, {1}, {3}, {4}, {11, 12}, {5, 6, 7, 8, 9, 10},
                                             {13}, {14}};
 
+// What reading aloud says of each entry, by the focus's rows.
+const char* const kRowLabels[kFocusRows][6] = {
+    {"ロード"}, {"セーブ"}, {"バックログ"}, {"画像を見る"},
+    {"クリック待ち あり", "クリック待ち なし"},
+    {"文字の速さ 1", "文字の速さ 2", "文字の速さ 3", "文字の速さ 4", "文字の速さ 5", "文字の速さ 6"},
+    {"タイトルへ"}, {"終了"}};
+
 const Entry& FocusedEntry(const ScreenFocus& focus) {
   return kEntries[kRowEntries[focus.row][focus.column]];
 }
@@ -289,9 +297,10 @@ void ResetSystemMenu() { menuPictures = MenuPictures{}; }
 // while it fades in acts once it is open.
 void SystemMenu() {
   ScreenFocus focus;
-  StartFocus(&focus);
+  StartFocus(&focus, 0, 0, [](int32_t row, int32_t column) { return kRowLabels[row][column]; });
   Open();
   ScreenOpened();
+  SpeakScreenText("メニュー");
   Close(RunMenu(&focus));
 }
 

@@ -159,6 +159,26 @@ int IsSoundPlaying(int sound);
 int SoundLengthMs(int sound);
 
 // ---------------------------------------------------------------------------------------
+// Speech. Text (CP932) read aloud by the desktop's speech service (speech-dispatcher), one
+// text after another, in the reader's own voice and rate, in Japanese; the headless device
+// traces each text as a "speak" line instead. The service is reached off the frame loop:
+// StartSpeech begins to connect and returns at once.
+
+constexpr int kSpeechConnecting = 0;  // not known yet
+constexpr int kSpeechReady = 1;
+constexpr int kSpeechMissing = 2;     // no service could be reached
+int StartSpeech();                     // begins to connect (once a run); the state so far
+int SpeechState();                     // kSpeechConnecting before StartSpeech
+// Queues text to be spoken after the texts queued before it; -1 when the service is
+// missing (nothing is queued), else 0.
+int SpeakText(const char* text);
+int StopSpeech();                      // stops what is spoken; drops what is queued
+// A sound begins (or plays) that nothing may be spoken over: the text being spoken stops,
+// and is spoken again from its start, with the queue after it, once that sound has stopped.
+int HoldSpeechFor(int sound);
+int IsSpeaking();                      // 1 while a text is spoken or waits to be
+
+// ---------------------------------------------------------------------------------------
 // Input. Keys are named by the scan codes of the keyboard table below.
 
 namespace scan {
@@ -169,6 +189,7 @@ constexpr int kReturn = 0x1C;
 constexpr int kLeftCtrl = 0x1D;
 constexpr int kA = 0x1E;
 constexpr int kS = 0x1F;
+constexpr int kK = 0x25;
 constexpr int kC = 0x2E;
 constexpr int kV = 0x2F;
 constexpr int kLeftShift = 0x2A;
@@ -209,6 +230,7 @@ constexpr int kX = 1 << 2;
 constexpr int kY = 1 << 3;
 constexpr int kBack = 1 << 4;
 constexpr int kStart = 1 << 6;
+constexpr int kRightStick = 1 << 8;  // the right stick pressed in
 constexpr int kLeftShoulder = 1 << 9;
 constexpr int kRightShoulder = 1 << 10;
 constexpr int kUp = 1 << 11;

@@ -12,6 +12,7 @@
 #include "platform/device/input.h"
 #include "platform/files/streams.h"
 #include "platform/kit.h"
+#include "platform/speech/speech_service.h"
 #include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
 #include "platform/sound/sound_check.h"
@@ -68,6 +69,7 @@ int InitKit() {
 void EndKit() {
   if (!kit::CurrentDevice()) return;
   kit::NoteDeviceEnd();
+  kit::EndSpeech();
   kit::ReleaseAllSounds();
   kit::ReleaseAllFonts();
   kit::CloseAllFiles();

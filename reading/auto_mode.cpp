@@ -2,6 +2,7 @@
 #include "reading/auto_mode.h"
 
 #include "engine/player_settings.h"
+#include "engine/read_aloud.h"
 #include "engine/reading_modes.h"
 #include "engine/sound_channels.h"
 #include "platform/kit.h"
@@ -27,7 +28,8 @@ void AutoDelay::Restart() {
 }
 
 bool AutoDelay::Due() {
-  if (!readingModes.autoMode || IsSoundPlaying(channels.voiceHandle) == 1) {
+  if (!readingModes.autoMode || IsSoundPlaying(channels.voiceHandle) == 1 ||
+      ReadingAloudPlays()) {
     restart_ = true;
     return false;
   }
@@ -36,5 +38,6 @@ bool AutoDelay::Due() {
     Restart();
   }
   int32_t opened = MsSpentInScreens() - openedAtStart_;
-  return Milliseconds() - start_ - opened >= delay_;
+  passed_ = Milliseconds() - start_ - opened >= delay_;
+  return passed_;
 }

@@ -3,6 +3,7 @@
 // presses not yet taken, so a key pressed with one that opens a screen does nothing.
 #include "reading/reader_keys.h"
 
+#include "engine/read_aloud.h"
 #include "engine/reader_actions.h"
 #include "engine/screen_keys.h"
 #include "engine/screenshots.h"
@@ -12,6 +13,7 @@
 #include "reading/auto_mode.h"
 #include "reading/over_reading.h"
 #include "reading/page_copy.h"
+#include "reading/read_aloud.h"
 #include "reading/skip_mode.h"
 
 namespace {
@@ -46,6 +48,7 @@ void Act(ReaderAction action) {
     case ReaderAction::kQuickSave: QuickSave(); break;
     case ReaderAction::kQuickLoad: OpenOverReading(QuickLoad); break;
     case ReaderAction::kScreenshot: SaveScreenshot(); break;
+    case ReaderAction::kReadAloud: SwitchReadAloudAndSpeak(); break;
     default: break;
   }
 }
@@ -67,8 +70,10 @@ void ActOnKeys(ReaderKeyRead read) {
 // The switches act on presses, also those made while nothing looked at the keys.
 void ReadModeKeys() { ActOnKeys(ReaderKeyRead::kModePress); }
 
+// A missing speech service is told as soon as it is known: connecting takes its time.
 bool OfferReaderKeys(int32_t drawnEnd) {
   ActOnKeys(ReaderKeyRead::kPress);
+  NoteSpeechService();
   ReadModeKeys();
   return OfferCopyKey(drawnEnd);
 }

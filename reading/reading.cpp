@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "reading/glyph.h"
 #include "reading/page_copy.h"
+#include "reading/read_aloud.h"
 #include "reading/ruby.h"
 #include "reading/waits.h"
 #include "menus/menus.h"
@@ -68,6 +69,7 @@ Step ReadRuby() {
 // A character on row 20 stays for the next column unless it is closing punctuation.
 Step ReadCharacter(const CharCell& cell) {
   if (reading.penY < kLastRowY || HangsOnLastRow(cell)) {
+    SpeakFromPen();
     DrawGlyph(reading.penX, reading.penY);
     reading.readPos += 1;
   }
@@ -128,6 +130,7 @@ void TakeRestoreRequest() {
 Step Top() {
   TakeRestoreRequest();
   NotePageBegins();
+  ResetPageSpeech();
   glyphState.charCounter = 0;
   TakeTextBackOpacity();
   reading.penX = kFirstColumnX;

@@ -9,6 +9,7 @@
 #include "engine/config.h"
 #include "engine/notices.h"
 #include "engine/player_settings.h"
+#include "engine/read_aloud.h"
 #include "engine/read_marks.h"
 #include "engine/reading_modes.h"
 #include "engine/reading_state.h"
@@ -23,6 +24,7 @@
 #include "reading/glyph.h"
 #include "reading/over_reading.h"
 #include "reading/page_copy.h"
+#include "reading/read_aloud.h"
 #include "reading/reading.h"
 #include "reading/skip_mode.h"
 #include "menus/menus.h"
@@ -119,6 +121,8 @@ void ResetEngineState() {
   ResetSkipMode();
   ResetFinishingInput();
   ResetPageCopy();
+  ResetReadAloud();
+  ResetPageSpeech();
   ResetGlyphState();
   ResetSceneState();
   ResetSoundChannels();
@@ -142,6 +146,7 @@ int StartUp() {
   RecoverWrittenFiles();
   ReadConfig();
   ReadPlayerSettings();
+  NoteSpeechService();
   ReadReadMarks();
   NoteResumeSlot();
   if (!LoadScript(kStartScript, true)) EndWithoutStartScript();

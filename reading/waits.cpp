@@ -9,6 +9,7 @@
 
 #include "engine/config.h"
 #include "engine/pacing.h"
+#include "engine/read_aloud.h"
 #include "engine/program_end.h"
 #include "engine/reading_modes.h"
 #include "engine/reading_state.h"
@@ -175,6 +176,12 @@ PagePass WaitTwoChanges(int32_t start, AutoDelay& autoDelay) {
   return pass == PagePass::kChanged ? WaitSecondChange(count, autoDelay) : pass;
 }
 
+// A wait that waited ends: unless auto mode's delay ended it (which waited for the speech
+// to end), the reader went on, and what is read aloud stops.
+void GoOn(const AutoDelay& autoDelay) {
+  if (!autoDelay.Passed()) StopReadingAloud();
+}
+
 }  // namespace
 
 bool ShiftHeld() { return KeyHeld(scan::kLeftShift) || KeyHeld(scan::kRightShift); }
@@ -202,11 +209,12 @@ void ClickWait() {
     PumpAndFlip();
     if (IsWindowActive()) {
       ClickPass pass = ReadClickInput(autoDelay);
-      if (pass == ClickPass::kReturn) return;
+      if (pass == ClickPass::kReturn) return GoOn(autoDelay);
       if (pass == ClickPass::kAdvance) break;
     }
     EndProgramIfClosed();
   }
+  GoOn(autoDelay);
   LeaveClickWait();
 }
 
@@ -227,4 +235,5 @@ void PageWait() {
     start = HeldPageInputs();
     WheelStep();
   }
+  GoOn(autoDelay);
 }

@@ -329,6 +329,7 @@ class HeadlessDevice : public Device {
 std::unique_ptr<Device> MakeHeadlessDevice() { return std::make_unique<HeadlessDevice>(); }
 bool HeadlessSelected() { return session.selected; }
 int HeadlessNow() { return NowMs(); }
+bool HeadlessSpeechService() { return session.options.speechService; }
 
 bool HeadlessDateTime(DateTime* out) {
   if (!session.hasClock) return false;

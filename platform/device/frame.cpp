@@ -16,6 +16,7 @@
 #include "platform/raster/raster_blend.h"
 #include "platform/raster/screen_changes.h"
 #include "platform/raster/surface.h"
+#include "platform/speech/speech_service.h"
 #include "platform/work.h"
 
 namespace kit {
@@ -190,6 +191,7 @@ int PumpMessages() {
   Input().polled = false;
   kit::BeginInputPump(Input(), frame.device->Now());
   frame.device->Pump(Input());
+  kit::ServeSpeech();
   // An end signal is the close button pressed.
   if (kit::TakeEndSignal()) (frame.userClose ? Input().gone : Input().closeRequested) = true;
   return Input().gone ? -1 : 0;

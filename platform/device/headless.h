@@ -26,6 +26,7 @@ struct HeadlessOptions {
   std::string clipboardPath;      // every copy to the clipboard is appended here; empty:
                                   // copies go nowhere
   bool frameLuminance = false;    // keep each presented frame's brightness
+  bool speechService = true;      // false: the desktop has no speech service to read aloud
 };
 
 // What ends each copy in the clipboard file: a line feed, then a line of one form feed.
@@ -59,6 +60,7 @@ class Device;
 std::unique_ptr<Device> MakeHeadlessDevice();
 bool HeadlessSelected();   // true while UseHeadlessDevice is in force
 int HeadlessNow();         // the session's virtual clock in ms, also between runs
+bool HeadlessSpeechService();  // the session's speechService option
 // The session's fixed local time (its clock option) plus the virtual clock; false when
 // the session has none, and the real local time counts.
 bool HeadlessDateTime(DateTime* out);
