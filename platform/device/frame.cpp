@@ -191,6 +191,7 @@ int PumpMessages() {
   Input().polled = false;
   kit::BeginInputPump(Input(), frame.device->Now());
   frame.device->Pump(Input());
+  if (!Input().active) kit::ForgetUnseenInput(Input());
   kit::ServeSpeech();
   // An end signal is the close button pressed.
   if (kit::TakeEndSignal()) (frame.userClose ? Input().gone : Input().closeRequested) = true;

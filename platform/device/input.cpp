@@ -66,6 +66,12 @@ void BeginInputPump(InputState& input, int nowMs) {
   input.pad.BeginPump(nowMs);
 }
 
+void ForgetUnseenInput(InputState& input) {
+  input.keys.ForgetUnseen();
+  input.mouse.ForgetUnseen();
+  input.pad.ForgetUnseen();
+}
+
 void SetPadButtons(InputState& input, uint32_t down) {
   uint32_t changed = down ^ input.pad.DownBits();
   for (int i = 0; i < 32; ++i) {

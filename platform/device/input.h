@@ -25,6 +25,8 @@ struct InputState {
 InputState& Input();
 // Starts a pump of the device: lets latched presses that were read go (input_latch.h).
 void BeginInputPump(InputState& input, int nowMs);
+// Ends a pump while the window is not active: what came in was not the reader's to see.
+void ForgetUnseenInput(InputState& input);
 // Sets the gamepad bits to down, all gamepads together, reporting each change.
 void SetPadButtons(InputState& input, uint32_t down);
 // The pad:: bits of one stick or trigger axis after it moved to value (-32768..32767),

@@ -120,6 +120,13 @@ class LatchedInputs {
   bool Held(size_t i) const { return i < N && held_[i]; }
   bool Any() const { return held_.any(); }
   bool AnyLatched() const { return latched_.any(); }
+  // Nothing reads the inputs (the window is not active): no press waits to be seen.
+  void ForgetUnseen() {
+    for (size_t i = 0; i < N; ++i) {
+      if (latched_[i]) held_[i] = latched_[i] = false;
+    }
+    unread_.reset();
+  }
   void MarkAllRead() {
     read_ |= latched_;
     unread_.reset();

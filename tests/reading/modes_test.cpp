@@ -492,7 +492,7 @@ TEST_F(SkipTest, StopsOnAPageLeftBeforeItsTextEnded) {
 // the end.
 TEST(ReadMarksFollowTheReader, ASecondRunOfTheDemoSkipsEveryPageTheFirstShowed) {
   namespace fs = std::filesystem;
-  for (int firstRunMs : {50000, 120000}) {
+  for (int firstRunMs : {47000, 120000}) {
     SCOPED_TRACE(firstRunMs);
     GameDir game;
     fs::copy(fs::path(HZ_GAME_DIR) / "data", fs::path(game.path()) / "data",
@@ -520,7 +520,7 @@ TEST(ReadMarksFollowTheReader, ASecondRunOfTheDemoSkipsEveryPageTheFirstShowed) 
       }
     }
     ASSERT_NE(firstWait, nullptr);
-    if (firstRunMs == 50000) {
+    if (firstRunMs == 47000) {
       // Stopped before that page's text had ended (at a wait inside it, or while it was
       // drawn): it is not read, and skip stops on it.
       ASSERT_NE(lastShown.event, ReadingEvent::kPageWait);
