@@ -147,6 +147,35 @@ TEST(VoiceReplay, AClickStopsItAndAutoModeWaitsForIt) {
   EXPECT_GE(nextMs, 3000 + 1000 + 1000);
 }
 
+// A voice that waits for its end, then the ▲ after it: V there (or V pressed while the
+// voice played) replays it, and one click then passes one wait, whether it comes during
+// the replay or after it.
+const char kWaitedVoicePages[] = "あ[vo000002.wav]い▲う▲え▲■\n";
+
+struct OneClickCase {
+  const char* name;
+  const char* timeline;
+};
+
+const OneClickCase kOneClickCases[] = {
+    {"ClickDuringTheReplay", "3000 keydown V\n3040 keyup V\n3500 down left\n3550 up left\n"},
+    {"ClickAfterTheReplay", "3000 keydown V\n3040 keyup V\n5500 down left\n5550 up left\n"},
+    {"VWhileTheVoiceWaited", "1000 keydown V\n1040 keyup V\n5500 down left\n5550 up left\n"},
+    {"QuickClickAsTheReplayEnds", "3000 keydown V\n3040 keyup V\n4540 down left\n4541 up left\n"},
+};
+
+class OneClickAfterReplayTest : public testing::TestWithParam<OneClickCase> {};
+
+TEST_P(OneClickAfterReplayTest, PassesOneWait) {
+  HeadlessRun run = PlayVoices(GetParam().timeline, "", 1500, kWaitedVoicePages);
+  EXPECT_EQ(LinesFrom(run.trace, 0, "sound-play").size(), 2u) << "the voice, then its replay";
+  EXPECT_NE(run.trace.find("main \"う\""), std::string::npos) << "the click passed the ▲";
+  EXPECT_EQ(run.trace.find("main \"え\""), std::string::npos) << "and only that ▲";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneClickAfterReplayTest, testing::ValuesIn(kOneClickCases),
+                         CaseName());
+
 // ---- Hostile ------------------------------------------------------------------------------
 
 // Backspace and V where they have nothing to do: during fades, in the dialog, in a backlog
