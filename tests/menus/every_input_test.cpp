@@ -196,8 +196,8 @@ TEST_F(QuickPressTest, TheScreensHearAQuickClickAtEveryMillisecondOfAFrame) {
 
 // A quick press on each screen, from the moment the screen is asked for on: while it fades
 // in and once it is open, at every millisecond of a frame (round j presses 1 + 18 j ms
-// after the screen was asked for, 18 being one ms more than a frame), held 1 to 3 ms so
-// that the press and its release come in one pump or in two. Each round gives the screen
+// after the screen was asked for, 18 being one ms more than a frame), held 0 to 3 ms so
+// that the press and its release come in one millisecond, in one pump or in two. Each round gives the screen
 // a way out 1.6 s in, should the press be lost.
 constexpr int kSweepRoundMs = 2400, kSweepRounds = 23, kSweepStepMs = 18, kWayOutMs = 1600;
 
@@ -223,7 +223,7 @@ std::string SweepTimeline(const ScreenSweep& c) {
   for (int j = 0; j < kSweepRounds; ++j) {
     int t = SweepStart(j) + 1 + kSweepStepMs * j;
     timeline += at(t) + "move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
-    timeline += at(t) + c.press + "\n" + at(t + 1 + j % 3) + Release(c.press) + "\n";
+    timeline += at(t) + c.press + "\n" + at(t + j % 4) + Release(c.press) + "\n";
     int out = SweepStart(j) + kWayOutMs;
     timeline += at(out) + "move 400 300\n" + at(out) + c.wayOut + "\n";
     timeline += at(out + 40) + Release(c.wayOut) + "\n";

@@ -146,6 +146,47 @@ TEST_P(PageWaitTest, ReturnsAfterTwoChangesOfTheHeldInputs) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageWaitTest, testing::ValuesIn(kPageCases), CaseName());
 
+// A press and its release in the same millisecond, at every millisecond of a frame: round
+// k presses k ms later in its 201 ms, so each wait starts at another phase of its frames.
+// Each press passes exactly one wait: the next wait returns only with the next press.
+struct SameMillisecondCase {
+  const char* name;
+  const char* press;
+  const char* release;
+  void (*wait)();
+};
+
+const SameMillisecondCase kSameMillisecondCases[] = {
+    {"ClickWaitClick", "down left", "up left", ClickWait},
+    {"ClickWaitSpace", "keydown SPACE", "keyup SPACE", ClickWait},
+    {"PageWaitClick", "down left", "up left", PageWait},
+    {"PageWaitSpace", "keydown SPACE", "keyup SPACE", PageWait},
+};
+
+constexpr int kFrameMs = 17, kRoundMs = 200;
+int SameMillisecondPress(int k) { return kWaitStart + 100 + (kRoundMs + 1) * k; }
+
+class SameMillisecondTest : public WaitTest,
+                            public testing::WithParamInterface<SameMillisecondCase> {};
+
+TEST_P(SameMillisecondTest, APressOfNoTimeIsHeardOnce) {
+  const SameMillisecondCase& c = GetParam();
+  std::string timeline;
+  for (int k = 0; k <= kFrameMs; ++k) {
+    std::string at = std::to_string(SameMillisecondPress(k)) + " ";
+    timeline += at + c.press + "\n" + at + c.release + "\n";
+  }
+  Start(timeline);
+  for (int k = 0; k <= kFrameMs; ++k) {
+    c.wait();
+    EXPECT_GE(Milliseconds(), SameMillisecondPress(k)) << "round " << k;
+    EXPECT_LT(Milliseconds(), SameMillisecondPress(k + 1)) << "round " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameMillisecondTest, testing::ValuesIn(kSameMillisecondCases),
+                         CaseName());
+
 struct CloseCase {
   const char* name;
   const char* timeline;
